@@ -1,6 +1,7 @@
 #include "TestAppDir.h"
 
 #include "AppDir.h"
+#include "Database.h"
 
 #include <QDir>
 
@@ -8,11 +9,13 @@ namespace quorvia::test {
 
 TestAppDir::TestAppDir()
 {
+    Database::closeAll();
     setAppDir(m_dir.path());
 }
 
 TestAppDir::~TestAppDir()
 {
+    Database::closeAll();
     setAppDir(QString());
 }
 

@@ -1,0 +1,287 @@
+#include "RecordView.h"
+
+#include "Schema.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace quorvia {
+
+namespace {
+
+QVariant normalized(const QVariant& value)
+{
+    if (value.isNull())
+        return QVariant();
+    if (value.typeId() == QMetaType::QString && value.toString().isEmpty())
+        return QVariant();
+    return value;
+}
+
+} // namespace
+
+RecordView::RecordView(DatabaseKind kind, const QString& table)
+    : m_kind(kind), m_connection(Database::connectionName(kind)), m_table(table)
+{
+    const QSqlRecord record = db().record(table);
+    for (int i = 0; i < record.count(); ++i)
+        m_columns << record.fieldName(i);
+    moveFirst();
+}
+
+RecordView::RecordView(const QString& connectionName, const QString& table)
+    : m_connection(connectionName), m_table(table)
+{
+    const QSqlRecord record = db().record(table);
+    for (int i = 0; i < record.count(); ++i)
+        m_columns << record.fieldName(i);
+    moveFirst();
+}
+
+QSqlDatabase RecordView::db() const
+{
+    if (m_kind)
+        return Database::connection(*m_kind);
+    return QSqlDatabase::database(m_connection, false);
+}
+
+bool RecordView::hasColumn(const QString& column) const
+{
+    return m_columns.contains(column, Qt::CaseInsensitive);
+}
+
+QString RecordView::whereClause(const QString& extra) const
+{
+    QStringList conditions;
+    if (m_filterColumn)
+        conditions << Schema::quote(*m_filterColumn) + QStringLiteral(" = ?");
+    if (!extra.isEmpty())
+        conditions << extra;
+    return conditions.isEmpty() ? QString()
+                                : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+}
+
+int RecordView::count() const
+{
+    QSqlQuery q(db());
+    q.prepare(
+        QStringLiteral("SELECT count(*) FROM %1%2").arg(Schema::quote(m_table), whereClause(QString())));
+    if (m_filterColumn)
+        q.addBindValue(m_filterValue);
+    if (!q.exec() || !q.next()) {
+        m_lastError = q.lastError().text();
+        return 0;
+    }
+    return q.value(0).toInt();
+}
+
+bool RecordView::isEmpty() const
+{
+    QSqlQuery q(db());
+    q.prepare(
+        QStringLiteral("SELECT 1 FROM %1%2 LIMIT 1").arg(Schema::quote(m_table), whereClause(QString())));
+    if (m_filterColumn)
+        q.addBindValue(m_filterValue);
+    if (!q.exec()) {
+        m_lastError = q.lastError().text();
+        return true;
+    }
+    return !q.next();
+}
+
+void RecordView::clearRow()
+{
+    m_rowId.reset();
+    m_isNew = false;
+    m_values.clear();
+    m_dirty.clear();
+}
+
+bool RecordView::load(const QString& extraCondition, const QVariantList& extraValues, bool descending)
+{
+    QSqlQuery q(db());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT rowid, * FROM %1%2 ORDER BY rowid %3 LIMIT 1")
+                  .arg(Schema::quote(m_table), whereClause(extraCondition),
+                       descending ? QStringLiteral("DESC") : QStringLiteral("ASC")));
+    if (m_filterColumn)
+        q.addBindValue(m_filterValue);
+    for (const QVariant& v : extraValues)
+        q.addBindValue(v);
+    clearRow();
+    if (!q.exec()) {
+        m_lastError = q.lastError().text();
+        return false;
+    }
+    if (!q.next())
+        return false;
+    const QSqlRecord record = q.record();
+    m_rowId = q.value(0).toLongLong();
+    for (int i = 1; i < record.count(); ++i)
+        m_values.insert(record.fieldName(i), normalized(record.value(i)));
+    return true;
+}
+
+bool RecordView::moveFirst()
+{
+    return load(QString(), {}, false);
+}
+
+bool RecordView::moveLast()
+{
+    return load(QString(), {}, true);
+}
+
+bool RecordView::moveNext()
+{
+    if (!m_rowId)
+        return false;
+    const qint64 from = *m_rowId;
+    if (load(QStringLiteral("rowid > ?"), {from}, false))
+        return true;
+    return false;
+}
+
+bool RecordView::movePrevious()
+{
+    if (!m_rowId)
+        return false;
+    const qint64 from = *m_rowId;
+    return load(QStringLiteral("rowid < ?"), {from}, true);
+}
+
+bool RecordView::selectBy(const QString& column, const QVariant& value)
+{
+    if (!hasColumn(column)) {
+        m_filterColumn.reset();
+        clearRow();
+        m_lastError = QStringLiteral("unknown column %1").arg(column);
+        return false;
+    }
+    m_filterColumn = column;
+    m_filterValue = value;
+    return moveFirst();
+}
+
+void RecordView::addRow()
+{
+    clearRow();
+    m_isNew = true;
+}
+
+bool RecordView::writeRow()
+{
+    if (!hasRow())
+        return false;
+    QSqlQuery q(db());
+    QStringList quoted;
+    for (const QString& c : m_dirty)
+        quoted << Schema::quote(c);
+    if (m_isNew) {
+        if (quoted.isEmpty()) {
+            q.prepare(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Schema::quote(m_table)));
+        } else {
+            QStringList marks;
+            for (int i = 0; i < quoted.size(); ++i)
+                marks << QStringLiteral("?");
+            q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(Schema::quote(m_table), quoted.join(QStringLiteral(", ")),
+                               marks.join(QStringLiteral(", "))));
+        }
+    } else {
+        if (quoted.isEmpty())
+            return true;
+        QStringList sets;
+        for (const QString& c : quoted)
+            sets << c + QStringLiteral(" = ?");
+        q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                      .arg(Schema::quote(m_table), sets.join(QStringLiteral(", "))));
+    }
+    for (const QString& c : m_dirty)
+        q.addBindValue(m_values.value(c));
+    if (!m_isNew)
+        q.addBindValue(*m_rowId);
+    if (!q.exec()) {
+        m_lastError = q.lastError().text();
+        return false;
+    }
+    if (m_isNew) {
+        m_rowId = q.lastInsertId().toLongLong();
+        m_isNew = false;
+    }
+    m_dirty.clear();
+    return true;
+}
+
+bool RecordView::deleteRow()
+{
+    if (m_isNew) {
+        clearRow();
+        return true;
+    }
+    if (!m_rowId)
+        return false;
+    const qint64 removed = *m_rowId;
+    QSqlQuery q(db());
+    q.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(Schema::quote(m_table)));
+    q.addBindValue(removed);
+    if (!q.exec()) {
+        m_lastError = q.lastError().text();
+        return false;
+    }
+    load(QStringLiteral("rowid > ?"), {removed}, false);
+    return true;
+}
+
+void RecordView::reread()
+{
+    m_filterColumn.reset();
+    m_filterValue = QVariant();
+    moveFirst();
+}
+
+QVariant RecordView::value(const QString& column) const
+{
+    const auto it = m_values.constFind(column);
+    if (it != m_values.constEnd())
+        return *it;
+    for (auto i = m_values.constBegin(); i != m_values.constEnd(); ++i)
+        if (i.key().compare(column, Qt::CaseInsensitive) == 0)
+            return i.value();
+    return QVariant();
+}
+
+QString RecordView::text(const QString& column) const
+{
+    return value(column).toString();
+}
+
+bool RecordView::setValue(const QString& column, const QVariant& value)
+{
+    if (!hasRow())
+        return false;
+    const int index = m_columns.indexOf(column, 0);
+    QString name = column;
+    if (index < 0) {
+        bool found = false;
+        for (const QString& c : m_columns) {
+            if (c.compare(column, Qt::CaseInsensitive) == 0) {
+                name = c;
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            return false;
+    }
+    const QVariant v = normalized(value);
+    const QVariant old = m_values.value(name);
+    const bool same = old.isNull() == v.isNull() && (v.isNull() || old.toString() == v.toString());
+    m_values.insert(name, v);
+    if ((!same || m_isNew) && !m_dirty.contains(name))
+        m_dirty << name;
+    return true;
+}
+
+} // namespace quorvia

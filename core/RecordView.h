@@ -1,0 +1,89 @@
+#pragma once
+
+#include "Database.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+
+namespace quorvia {
+
+/// A window's view of one table: all rows in stored order (row id order), optionally narrowed
+/// to the rows whose column equals a value, with one current row whose columns are read and set
+/// by name. Changes are stored only by writeRow(); reread() drops them. Every operation reads the
+/// table as it is now, so a row stored by another view is found by the next lookup. Values are
+/// always bound, never spliced into SQL.
+class RecordView {
+public:
+    RecordView(DatabaseKind kind, const QString& table);
+    /// A view over another open connection (an exchange file, for instance).
+    RecordView(const QString& connectionName, const QString& table);
+
+    const QString& table() const { return m_table; }
+    const QStringList& columns() const { return m_columns; }
+    bool hasColumn(const QString& column) const;
+
+    /// Number of rows in the view (narrowed by the selection, if any).
+    int count() const;
+    /// True when the view has no row; cheaper than count() on a large table.
+    bool isEmpty() const;
+
+    bool moveFirst();
+    bool moveLast();
+    bool moveNext();
+    bool movePrevious();
+
+    /// Narrows the view to rows whose column equals the value; the first becomes current.
+    /// Returns false (and leaves no current row) when none matches or the column is unknown.
+    bool selectBy(const QString& column, const QVariant& value);
+    bool isSelected() const { return m_filterColumn.has_value(); }
+
+    /// Starts a new, empty row; nothing is stored until writeRow().
+    void addRow();
+    bool isNewRow() const { return m_isNew; }
+
+    /// Stores the changed columns of the current row (new or existing) in one statement.
+    bool writeRow();
+    /// Removes the current row; the next row of the view (if any) becomes current.
+    bool deleteRow();
+    /// Drops unstored changes and any selection, and reads the table again from its first row.
+    void reread();
+
+    /// True while there is a current row (a stored one or a new one).
+    bool hasRow() const { return m_isNew || m_rowId.has_value(); }
+    std::optional<qint64> rowId() const { return m_rowId; }
+
+    /// Column of the current row; null when there is no row or the value is empty.
+    QVariant value(const QString& column) const;
+    /// Column of the current row as text; empty for null.
+    QString text(const QString& column) const;
+    /// Sets a column of the current row; an empty text stores null. False for an unknown
+    /// column or when there is no current row.
+    bool setValue(const QString& column, const QVariant& value);
+    bool isModified() const { return !m_dirty.isEmpty(); }
+
+    QString lastError() const { return m_lastError; }
+
+private:
+    QSqlDatabase db() const;
+    QString whereClause(const QString& extra) const;
+    bool load(const QString& extraCondition, const QVariantList& extraValues, bool descending);
+    void clearRow();
+
+    std::optional<DatabaseKind> m_kind;
+    QString m_connection;
+    QString m_table;
+    QStringList m_columns;
+    std::optional<QString> m_filterColumn;
+    QVariant m_filterValue;
+    std::optional<qint64> m_rowId;
+    bool m_isNew = false;
+    QHash<QString, QVariant> m_values;
+    QStringList m_dirty;
+    mutable QString m_lastError;
+};
+
+} // namespace quorvia

@@ -1,0 +1,425 @@
+#include "AnswerRecord.h"
+#include "ClinicSettings.h"
+#include "Database.h"
+#include "QuestionRecord.h"
+#include "RecordView.h"
+#include "Schema.h"
+#include "SubjectRecord.h"
+#include "TestAppDir.h"
+#include "Transaction.h"
+
+#include <QCryptographicHash>
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace quorvia;
+using quorvia::test::TestAppDir;
+
+namespace {
+
+QByteArray fileHash(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+void addSubject(const QString& code, const QString& fName = QStringLiteral("علي"))
+{
+    RecordView ide(DatabaseKind::Main, QStringLiteral("IDE"));
+    ide.addRow();
+    SubjectRecord r;
+    r.code = code;
+    r.fName = fName;
+    r.identityTo(ide);
+    QVERIFY(ide.writeRow());
+}
+
+// Builds a database file that SQLite accepts but that lacks something.
+void writeForeignDatabase(const QString& path, const QString& sql)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        for (const QString& statement : sql.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            QVERIFY2(q.exec(statement), qPrintable(statement));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+}
+
+} // namespace
+
+class TestDataStore : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStartCreatesBothDatabases();
+    void refusedFiles_data();
+    void refusedFiles();
+    void boundValuesAreNeverSpliced();
+    void quotedColumnsRoundTrip();
+    void storedOrder();
+    void rereadDropsUnstoredChanges();
+    void deleteRow();
+    void otherViewsSeeStoredRows();
+    void transactionIsAllOrNothing();
+    void emptyTextIsStoredAsNull();
+    void clinicSettingsContactText();
+    void lookupsUseIndexes_data();
+    void lookupsUseIndexes();
+};
+
+void TestDataStore::firstStartCreatesBothDatabases()
+{
+    TestAppDir dir;
+    const DatabaseStatus status = Database::openAll();
+    QVERIFY2(status.ok, qPrintable(status.message));
+    QVERIFY(QFile::exists(dir.file("quorvia.adz")));
+    QVERIFY(QFile::exists(dir.file("quorvia2.adz")));
+
+    RecordView qus(DatabaseKind::Main, QStringLiteral("QUS"));
+    QCOMPARE(qus.count(), 75);
+    QCOMPARE(qus.value("code").toInt(), 1);
+    QVERIFY(qus.text("QU").contains(QStringLiteral("1")));
+    QVERIFY(qus.moveLast());
+    QCOMPARE(QuestionRecord::fromView(qus).code, 75);
+
+    RecordView theme(DatabaseKind::Settings, QStringLiteral("Theme"));
+    QCOMPARE(theme.count(), 1);
+    const ClinicSettings settings = ClinicSettings::fromView(theme);
+    QVERIFY(!settings.check1);
+    QVERIFY(settings.contactText().isEmpty());
+
+    RecordView ide(DatabaseKind::Main, QStringLiteral("IDE"));
+    QCOMPARE(ide.count(), 0);
+    QVERIFY(!ide.moveLast());
+    QVERIFY(!ide.hasRow());
+    for (const TableDef* t : Schema::tables(DatabaseKind::Main)) {
+        RecordView view(DatabaseKind::Main, t->name);
+        for (const QString& c : t->columnNames())
+            QVERIFY2(view.hasColumn(c), qPrintable(t->name + "." + c));
+    }
+
+    // A rollback journal, so that a closed database is one self-contained file.
+    QSqlQuery q(Database::connection(DatabaseKind::Main));
+    QVERIFY(q.exec("PRAGMA journal_mode") && q.next());
+    QCOMPARE(q.value(0).toString().toLower(), QStringLiteral("delete"));
+
+    // A second start finds the files and leaves the rows alone.
+    addSubject("1");
+    Database::closeAll();
+    QVERIFY(Database::openAll().ok);
+    QCOMPARE(RecordView(DatabaseKind::Main, "IDE").count(), 1);
+    QCOMPARE(RecordView(DatabaseKind::Main, "QUS").count(), 75);
+}
+
+void TestDataStore::refusedFiles_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("sql");     // empty: a plain text file
+    QTest::addColumn<QString>("mention"); // what the message must name
+    QTest::newRow("text file as main") << "quorvia.adz"
+                                       << ""
+                                       << "";
+    QTest::newRow("text file as settings") << "quorvia2.adz"
+                                           << ""
+                                           << "";
+    QTest::newRow("main without QUS") << "quorvia.adz"
+                                      << "CREATE TABLE IDE (ID INTEGER PRIMARY KEY, Code TEXT);"
+                                         "CREATE TABLE Answer (ID INTEGER PRIMARY KEY, Code TEXT)"
+                                      << "IDE";
+    QTest::newRow("IDE without Group") << "quorvia.adz"
+                                       << "CREATE TABLE IDE (ID INTEGER PRIMARY KEY, Code TEXT, FName TEXT)"
+                                       << "LName";
+    QTest::newRow("settings without Theme") << "quorvia2.adz"
+                                            << "CREATE TABLE Other (x TEXT)"
+                                            << "Theme";
+}
+
+void TestDataStore::refusedFiles()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, sql);
+    QFETCH(QString, mention);
+    TestAppDir dir;
+    const QString path = dir.file(file);
+    if (sql.isEmpty()) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("These are not the tables you are looking for.\n");
+    } else {
+        writeForeignDatabase(path, sql);
+    }
+    const QByteArray before = fileHash(path);
+    const QDateTime modified = QFileInfo(path).lastModified();
+
+    const DatabaseStatus status = Database::openAll();
+    QVERIFY(!status.ok);
+    QCOMPARE(status.file, path);
+    QVERIFY(status.message.contains(path));
+    if (!mention.isEmpty())
+        QVERIFY2(status.message.contains(mention), qPrintable(status.message));
+    Database::closeAll();
+    QCOMPARE(fileHash(path), before);
+    QCOMPARE(QFileInfo(path).lastModified(), modified);
+    QVERIFY(!QFile::exists(path + "-journal"));
+}
+
+void TestDataStore::boundValuesAreNeverSpliced()
+{
+    TestAppDir dir;
+    QVERIFY(Database::openAll().ok);
+    const QString evil = QStringLiteral("7' OR '1'='1");
+    addSubject("5");
+    addSubject(evil, QStringLiteral("x\"); DROP TABLE IDE; --"));
+    addSubject("7");
+
+    RecordView ide(DatabaseKind::Main, "IDE");
+    QVERIFY(ide.selectBy("Code", evil));
+    QCOMPARE(ide.count(), 1);
+    QCOMPARE(ide.text("Code"), evil);
+    QCOMPARE(ide.text("FName"), QStringLiteral("x\"); DROP TABLE IDE; --"));
+    QVERIFY(!ide.moveNext());
+
+    QVERIFY(ide.selectBy("Code", "7"));
+    QCOMPARE(ide.count(), 1);
+    QCOMPARE(ide.text("Code"), QStringLiteral("7"));
+
+    QVERIFY(!ide.selectBy("Code", "' OR 1=1 --"));
+    QVERIFY(!ide.hasRow());
+    QCOMPARE(ide.count(), 0);
+    ide.reread();
+    QCOMPARE(ide.count(), 3);
+
+    // A column name that is not the table's is refused, not spliced.
+    QVERIFY(!ide.selectBy("Code\" OR 1=1 --", "x"));
+}
+
+void TestDataStore::quotedColumnsRoundTrip()
+{
+    TestAppDir dir;
+    QVERIFY(Database::openAll().ok);
+    RecordView ide(DatabaseKind::Main, "IDE");
+    ide.addRow();
+    SubjectRecord r;
+    r.code = "12";
+    r.date = "1405/09/23";
+    r.time = "10:11:12";
+    r.group = "C";
+    for (int k = 0; k < ScaleCount; ++k)
+        r.scores[k] = k * 2;
+    r.identityTo(ide);
+    r.scoresTo(ide);
+    QVERIFY2(ide.writeRow(), qPrintable(ide.lastError()));
+
+    RecordView answer(DatabaseKind::Main, "Answer");
+    answer.addRow();
+    AnswerRecord a;
+    a.code = "12";
+    for (int i = 1; i <= ItemCount; ++i)
+        a.answer(i) = QString::number((i % 6) + 1);
+    a.answer(75) = "";
+    answer.setValue("Code", a.code);
+    a.answersTo(answer);
+    QVERIFY2(answer.writeRow(), qPrintable(answer.lastError()));
+
+    RecordView ide2(DatabaseKind::Main, "IDE");
+    QVERIFY(ide2.selectBy("Group", "C"));
+    const SubjectRecord back = SubjectRecord::fromView(ide2);
+    QCOMPARE(back.date, r.date);
+    QCOMPARE(back.time, r.time);
+    QCOMPARE(back.group, r.group);
+    for (int k = 0; k < ScaleCount; ++k)
+        QCOMPARE(back.scores[k].toInt(), k * 2);
+
+    RecordView answer2(DatabaseKind::Main, "Answer");
+    QVERIFY(answer2.selectBy("Code", "12"));
+    const AnswerRecord aback = AnswerRecord::fromView(answer2);
+    QCOMPARE(aback.answers, a.answers);
+    QVERIFY(answer2.value("75").isNull());
+}
+
+void TestDataStore::storedOrder()
+{
+    TestAppDir dir;
+    QVERIFY(Database::openAll().ok);
+    for (const char* code : {"30", "10", "20"})
+        addSubject(code);
+    RecordView ide(DatabaseKind::Main, "IDE");
+    QCOMPARE(ide.text("Code"), QStringLiteral("30")); // a new view stands on its first row
+    QVERIFY(ide.moveLast());
+    QCOMPARE(ide.text("Code"), QStringLiteral("20")); // the most recently stored, not the largest
+    QStringList seen;
+    for (bool ok = ide.moveFirst(); ok; ok = ide.moveNext())
+        seen << ide.text("Code");
+    QCOMPARE(seen, QStringList({"30", "10", "20"}));
+    QVERIFY(!ide.hasRow());
+}
+
+void TestDataStore::rereadDropsUnstoredChanges()
+{
+    TestAppDir dir;
+    QVERIFY(Database::openAll().ok);
+    addSubject("1", "first");
+    RecordView ide(DatabaseKind::Main, "IDE");
+    QVERIFY(ide.setValue("FName", "changed"));
+    QVERIFY(ide.isModified());
+    ide.reread();
+    QCOMPARE(ide.text("FName"), QStringLiteral("first"));
+
+    ide.addRow();
+    ide.setValue("Code", "2");
+    ide.reread(); // the new row is abandoned
+    QCOMPARE(ide.count(), 1);
+    QVERIFY(!ide.isNewRow());
+
+    QVERIFY(ide.selectBy("Code", "1"));
+    ide.reread(); // drops the selection too
+    addSubject("3");
+    QCOMPARE(ide.count(), 2);
+}
+
+void TestDataStore::deleteRow()
+{
+    TestAppDir dir;
+    QVERIFY(Database::openAll().ok);
+    for (const char* code : {"1", "2", "3"})
+        addSubject(code);
+    RecordView ide(DatabaseKind::Main, "IDE");
+    QVERIFY(ide.selectBy("Code", "2"));
+    QVERIFY(ide.deleteRow());
+    ide.reread();
+    QCOMPARE(ide.count(), 2);
+    QVERIFY(!ide.selectBy("Code", "2"));
+    QVERIFY(ide.selectBy("Code", "3"));
+}
+
+void TestDataStore::otherViewsSeeStoredRows()
+{
+    TestAppDir dir;
+    QVERIFY(Database::openAll().ok);
+    RecordView lookup(DatabaseKind::Main, "IDE"); // opened before the row exists
+    RecordView registration(DatabaseKind::Main, "IDE");
+    registration.addRow();
+    registration.setValue("Code", "44");
+    QVERIFY(!lookup.selectBy("Code", "44")); // not stored yet
+    QVERIFY(registration.writeRow());
+    QVERIFY(lookup.selectBy("Code", "44"));
+    QVERIFY(lookup.moveLast());
+    QCOMPARE(lookup.text("Code"), QStringLiteral("44"));
+
+    // Writing an existing row updates it in place.
+    QVERIFY(lookup.setValue("FName", "Sara"));
+    QVERIFY(lookup.writeRow());
+    RecordView third(DatabaseKind::Main, "IDE");
+    QCOMPARE(third.count(), 1);
+    QCOMPARE(third.text("FName"), QStringLiteral("Sara"));
+}
+
+void TestDataStore::transactionIsAllOrNothing()
+{
+    TestAppDir dir;
+    QVERIFY(Database::openAll().ok);
+    {
+        Transaction tx(DatabaseKind::Main);
+        QVERIFY(tx.isActive());
+        addSubject("1");
+        RecordView answer(DatabaseKind::Main, "Answer");
+        answer.addRow();
+        answer.setValue("Code", "1");
+        QVERIFY(answer.writeRow());
+        // not committed: both rows go
+    }
+    QCOMPARE(RecordView(DatabaseKind::Main, "IDE").count(), 0);
+    QCOMPARE(RecordView(DatabaseKind::Main, "Answer").count(), 0);
+    {
+        Transaction tx(DatabaseKind::Main);
+        addSubject("1");
+        RecordView answer(DatabaseKind::Main, "Answer");
+        answer.addRow();
+        answer.setValue("Code", "1");
+        QVERIFY(answer.writeRow());
+        QVERIFY(tx.commit());
+    }
+    QCOMPARE(RecordView(DatabaseKind::Main, "IDE").count(), 1);
+    QCOMPARE(RecordView(DatabaseKind::Main, "Answer").count(), 1);
+}
+
+void TestDataStore::emptyTextIsStoredAsNull()
+{
+    TestAppDir dir;
+    QVERIFY(Database::openAll().ok);
+    RecordView answer(DatabaseKind::Main, "Answer");
+    answer.addRow();
+    answer.setValue("Code", "9");
+    answer.setValue("3", "");
+    QVERIFY(answer.writeRow());
+    QSqlQuery q(Database::connection(DatabaseKind::Main));
+    QVERIFY(q.exec("SELECT count(*) FROM Answer WHERE \"3\" IS NULL AND \"75\" IS NULL") && q.next());
+    QCOMPARE(q.value(0).toInt(), 1);
+    QVERIFY(answer.selectBy("Code", "9"));
+    const AnswerRecord a = AnswerRecord::fromView(answer);
+    for (const QString& v : a.answers)
+        QVERIFY(v.isEmpty());
+}
+
+void TestDataStore::clinicSettingsContactText()
+{
+    TestAppDir dir;
+    QVERIFY(Database::openAll().ok);
+    RecordView theme(DatabaseKind::Settings, "Theme");
+    ClinicSettings s = ClinicSettings::fromView(theme);
+    s.name = "کلينيک";
+    s.t[2] = "@clinic";
+    s.check1 = true;
+    s.to(theme);
+    QVERIFY(theme.writeRow());
+    RecordView again(DatabaseKind::Settings, "Theme");
+    const ClinicSettings back = ClinicSettings::fromView(again);
+    QCOMPARE(back.contactText(), QStringLiteral("@clinic\r\n"));
+    QVERIFY(back.check1);
+    QCOMPARE(back.name, s.name);
+    s.t = {"a", "", "c", "", "", "f"};
+    QCOMPARE(s.contactText(), QStringLiteral("a\r\nc\r\nf\r\n"));
+}
+
+void TestDataStore::lookupsUseIndexes_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::newRow("IDE.Code") << "IDE"
+                              << "Code";
+    QTest::newRow("IDE.FName") << "IDE"
+                               << "FName";
+    QTest::newRow("IDE.LName") << "IDE"
+                               << "LName";
+    QTest::newRow("IDE.Group") << "IDE"
+                               << "Group";
+    QTest::newRow("Answer.Code") << "Answer"
+                                 << "Code";
+    QTest::newRow("QUS.code") << "QUS"
+                              << "code";
+}
+
+void TestDataStore::lookupsUseIndexes()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    TestAppDir dir;
+    QVERIFY(Database::openAll().ok);
+    QSqlQuery q(Database::connection(DatabaseKind::Main));
+    // The same statement shape that a view uses for a selection.
+    QVERIFY(q.exec(
+        QStringLiteral("EXPLAIN QUERY PLAN SELECT rowid, * FROM %1 WHERE %2 = 'x' ORDER BY rowid ASC LIMIT 1")
+            .arg(Schema::quote(table), Schema::quote(column))));
+    QString plan;
+    while (q.next())
+        plan += q.value(3).toString() + '\n';
+    QVERIFY2(plan.contains("USING INDEX") || plan.contains("USING COVERING INDEX"), qPrintable(plan));
+}
+
+QTEST_GUILESS_MAIN(TestDataStore)
+#include "tst_datastore.moc"
