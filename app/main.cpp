@@ -1,12 +1,28 @@
+#include "Database.h"
+#include "Dialogs.h"
+#include "Fonts.h"
+#include "Frm1.h"
+
 #include <QApplication>
-#include <QWidget>
+#include <QMessageBox>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Quorvia"));
-    window.setLayoutDirection(Qt::RightToLeft);
+    QApplication::setApplicationName(QStringLiteral("Quorvia"));
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    quorvia::installFontSubstitutions();
+
+    const quorvia::DatabaseStatus status = quorvia::Database::openAll();
+    if (!status.ok) {
+        quorvia::Dialogs::message(nullptr, status.message, QStringLiteral("Quorvia"), QMessageBox::Critical);
+        return 1;
+    }
+
+    quorvia::Frm1 window;
+    if (window.refusedAsSecondInstance())
+        return 0;
+    QObject::connect(&window, &quorvia::Frm1::closed, &app, &QApplication::quit, Qt::QueuedConnection);
     window.show();
     return app.exec();
 }

@@ -1,0 +1,172 @@
+#include "Dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QPushButton>
+#include <QTimer>
+
+#include <deque>
+
+namespace quorvia {
+
+namespace {
+
+// Scripted answers and the log exist only for tests; production never fills the queues.
+struct Seam {
+    std::deque<QMessageBox::StandardButton> answers;
+    std::deque<std::optional<QString>> inputs;
+    std::deque<QString> fileNames;
+    QList<Dialogs::Shown> log;
+    double autoConfirmScale = 1.0;
+    int beeps = 0;
+};
+
+Seam& seam()
+{
+    static Seam s;
+    return s;
+}
+
+QString programTitle()
+{
+    return QStringLiteral("Quorvia");
+}
+
+} // namespace
+
+QMessageBox::StandardButton Dialogs::message(QWidget* parent, const QString& text, const QString& title,
+                                             QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                                             QMessageBox::StandardButton defaultButton)
+{
+    const QString shownTitle = title.isEmpty() ? programTitle() : title;
+    seam().log.append({QStringLiteral("message"), shownTitle, text, icon});
+    if (!seam().answers.empty()) {
+        const auto answer = seam().answers.front();
+        seam().answers.pop_front();
+        return answer;
+    }
+    QMessageBox box(icon, shownTitle, text, buttons, parent);
+    box.setLayoutDirection(Qt::RightToLeft);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+void Dialogs::autoConfirm(QWidget* parent, const QString& text, int intervalMs)
+{
+    const QString title = QStringLiteral("پيام");
+    seam().log.append({QStringLiteral("message"), title, text, QMessageBox::NoIcon});
+    if (!seam().answers.empty()) {
+        seam().answers.pop_front();
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+    box.setLayoutDirection(Qt::RightToLeft);
+    QTimer timer(&box);
+    timer.setSingleShot(true);
+    const int interval = std::max(1, static_cast<int>(intervalMs * seam().autoConfirmScale));
+    QObject::connect(&timer, &QTimer::timeout, &box, [&box] {
+        if (QAbstractButton* ok = box.button(QMessageBox::Ok))
+            ok->click();
+    });
+    timer.start(interval);
+    box.exec();
+}
+
+std::optional<QString> Dialogs::input(QWidget* parent, const QString& prompt, const QString& title,
+                                      const QString& initial)
+{
+    seam().log.append({QStringLiteral("input"), title, prompt, QMessageBox::NoIcon});
+    if (!seam().inputs.empty()) {
+        auto answer = seam().inputs.front();
+        seam().inputs.pop_front();
+        return answer;
+    }
+    QInputDialog dialog(parent);
+    dialog.setLayoutDirection(Qt::RightToLeft);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(initial);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
+QString Dialogs::openFileName(QWidget* parent, const QString& caption, const QString& dir,
+                              const QString& filter)
+{
+    seam().log.append({QStringLiteral("open"), caption, dir, QMessageBox::NoIcon});
+    if (!seam().fileNames.empty()) {
+        const QString name = seam().fileNames.front();
+        seam().fileNames.pop_front();
+        return name;
+    }
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter, nullptr,
+                                        QFileDialog::DontUseNativeDialog);
+}
+
+QString Dialogs::saveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                              const QString& filter)
+{
+    seam().log.append({QStringLiteral("save"), caption, dir, QMessageBox::NoIcon});
+    if (!seam().fileNames.empty()) {
+        const QString name = seam().fileNames.front();
+        seam().fileNames.pop_front();
+        return name;
+    }
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter, nullptr,
+                                        QFileDialog::DontUseNativeDialog);
+}
+
+void Dialogs::beep()
+{
+    ++seam().beeps;
+    QApplication::beep();
+}
+
+void Dialogs::setNextAnswer(QMessageBox::StandardButton button)
+{
+    seam().answers.push_back(button);
+}
+
+void Dialogs::setNextInput(std::optional<QString> text)
+{
+    seam().inputs.push_back(std::move(text));
+}
+
+void Dialogs::setNextFileName(const QString& name)
+{
+    seam().fileNames.push_back(name);
+}
+
+void Dialogs::setAutoConfirmScale(double factor)
+{
+    seam().autoConfirmScale = factor;
+}
+
+QList<Dialogs::Shown> Dialogs::log()
+{
+    return seam().log;
+}
+
+QStringList Dialogs::loggedTexts()
+{
+    QStringList texts;
+    for (const Shown& s : seam().log)
+        texts << s.text;
+    return texts;
+}
+
+int Dialogs::beeps()
+{
+    return seam().beeps;
+}
+
+void Dialogs::reset()
+{
+    seam() = Seam();
+}
+
+} // namespace quorvia

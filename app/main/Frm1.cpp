@@ -1,0 +1,382 @@
+#include "Frm1.h"
+
+#include "BannerPicture.h"
+#include "ClinicLogo.h"
+#include "ClinicSettings.h"
+#include "Dialogs.h"
+#include "Fonts.h"
+#include "RegistrationPanel.h"
+#include "SingleInstance.h"
+#include "Skin.h"
+#include "Twips.h"
+#include "WebLinks.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFrame>
+#include <QGridLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStyle>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace quorvia {
+
+namespace {
+
+constexpr int WindowWidth = 860;
+constexpr int WindowHeight = 620;
+
+void openLink(const QString& address)
+{
+    QDesktopServices::openUrl(QUrl(address)); // a link that cannot be opened does nothing
+}
+
+QFrame* panel(const QString& name, QWidget* parent)
+{
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(name);
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setAutoFillBackground(true);
+    frame->hide();
+    return frame;
+}
+
+} // namespace
+
+Frm1::Frm1(QWidget* parent)
+    : QWidget(parent), m_themeFlag(DatabaseKind::Settings, QStringLiteral("Theme")),
+      m_themeDetails(DatabaseKind::Settings, QStringLiteral("Theme")),
+      m_answer(DatabaseKind::Main, QStringLiteral("Answer")), m_qus(DatabaseKind::Main, QStringLiteral("QUS"))
+{
+    setObjectName(QStringLiteral("Frm1"));
+    setWindowTitle(QStringLiteral("Quorvia"));
+    setLayoutDirection(Qt::RightToLeft);
+    setFont(uiFont(11));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    buildUi();
+
+    // 1. Views are open (members); the settings row fills the heading and the logo flag.
+    readClinicSettings();
+
+    // 2. One instance per application directory.
+    if (!SingleInstance::acquireForProcess()) {
+        m_refused = true;
+        Dialogs::message(this, QStringLiteral("برنامه در حال اجراست"), QStringLiteral("Warnnig"),
+                         QMessageBox::Information, QMessageBox::Ok);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                                  Qt::QueuedConnection);
+        return;
+    }
+
+    // 3. – 5.
+    move(pxPoint(2340, 765));
+    m_version->setText(QStringLiteral("Quorvia %1.%2").arg(QUORVIA_VERSION_MAJOR).arg(QUORVIA_VERSION_MINOR));
+    m_skinName = applyCurrentSkin(this);
+
+    // 6. – 7.
+    loadLogo();
+    m_clinic.contactText = ClinicSettings::fromView(m_themeDetails).contactText();
+}
+
+void Frm1::buildUi()
+{
+    setFixedSize(WindowWidth, WindowHeight);
+    setMouseTracking(true);
+
+    m_heading = new QLabel(this);
+    m_heading->setObjectName(QStringLiteral("SkinLabel1"));
+    m_heading->setAlignment(Qt::AlignCenter);
+    QFont headingFont = uiFont(17);
+    m_heading->setFont(headingFont);
+    m_heading->setMinimumHeight(44);
+
+    m_version = new QLabel(this);
+    m_version->setObjectName(QStringLiteral("SkinLabel9"));
+    m_version->setLayoutDirection(Qt::LeftToRight);
+    m_version->setAlignment(Qt::AlignCenter);
+
+    auto* help = new QPushButton(QStringLiteral("Help"), this);
+    help->setObjectName(QStringLiteral("CmdHelp"));
+    help->setLayoutDirection(Qt::LeftToRight);
+    help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    help->setToolTip(QStringLiteral("براي مشاهده اين قسمت بايد به اينترنت کانکت شويد"));
+    help->setFixedWidth(90);
+    connect(help, &QPushButton::clicked, this, [] { openLink(WebLinks::helpPage()); });
+
+    auto* header = new QHBoxLayout;
+    header->addWidget(m_version);
+    header->addWidget(m_heading, 1);
+    header->addWidget(help);
+
+    // The menu, top to bottom.
+    m_menu = new QFrame(this);
+    m_menu->setObjectName(QStringLiteral("Frame7"));
+    m_menu->setFrameShape(QFrame::StyledPanel);
+    m_menu->setMouseTracking(true);
+    m_menu->installEventFilter(this);
+    m_menu->setFixedWidth(210);
+    auto* menuLayout = new QVBoxLayout(m_menu);
+    menuLayout->setContentsMargins(10, 10, 10, 10);
+    menuLayout->setSpacing(7);
+
+    m_register =
+        menuButton(QStringLiteral("Command1"), QStringLiteral("ثبت نام آزمودني"),
+                   QStringLiteral(" شما بايد هر آزمودني را ابتدا ثبت نام کرده و سپس روي دکمه اجراي تست کليک "
+                                  "کرده و کد آزمودني را وارد کنيد"));
+    auto* runTest =
+        menuButton(QStringLiteral("Command2"), QStringLiteral("اجراي تست"),
+                   QStringLiteral(" جهت جواب دادن به سؤالها روي اين دکمه کليک کنيد و کد آزمودني مورد نظر "
+                                  "را وارد کنيد "));
+    auto* scoring = menuButton(QStringLiteral("Command3"), QStringLiteral("کليد گذاري"),
+                               QStringLiteral(" جهت کليد گذاري روي اين دکمه کليک مي کنيد"));
+    auto* subjects =
+        menuButton(QStringLiteral("Command4"), QStringLiteral("نمايش کد آزمودني"),
+                   QStringLiteral(" درصورتيکه کد آزمودني را فراموش کرده ايد با کليک بر روي  اين قسمت مي "
+                                  "توانيد آن را بدست بياوريد"));
+    auto* answerSheet = menuButton(QStringLiteral("Cmdpasokh"), QStringLiteral("پاسخنامه"), QString());
+    auto* subjectFile = menuButton(QStringLiteral("Command5"), QStringLiteral("فايل آزمودني"), QString());
+    auto* settings =
+        menuButton(QStringLiteral("Command9"), QStringLiteral("تنظيمات"),
+                   QStringLiteral("با کليک بر روي اين دکمه شمامي توانيد:1- تم برنامه را عوض کنيد 2- نام و "
+                                  "آدرس کلينيک را وارد کنيد"));
+    auto* about = menuButton(QStringLiteral("Command12"), QStringLiteral("درباره ما"), QString());
+    auto* update = menuButton(QStringLiteral("Cmdupdate7"), QStringLiteral("بروز رساني"), QString());
+    auto* exit = menuButton(QStringLiteral("Command6"), QStringLiteral("خروج"), QString());
+    menuLayout->addStretch();
+
+    connect(m_register, &QPushButton::clicked, this, &Frm1::openRegistration);
+    connect(runTest, &QPushButton::clicked, this, [this] {
+        if (hasSubjects())
+            emit testWindowRequested();
+    });
+    connect(scoring, &QPushButton::clicked, this, [this] {
+        if (hasSubjects())
+            emit scoringWindowRequested();
+    });
+    connect(subjects, &QPushButton::clicked, this, [this] {
+        if (hasSubjects())
+            emit subjectListRequested();
+    });
+    connect(answerSheet, &QPushButton::clicked, this, &Frm1::answerSheetRequested);
+    connect(subjectFile, &QPushButton::clicked, this, [this] {
+        closeAllPanels();
+        emit subjectFileRequested();
+    });
+    connect(settings, &QPushButton::clicked, this, &Frm1::openSettings);
+    connect(about, &QPushButton::clicked, this, [this] {
+        closeAllPanels();
+        emit aboutRequested();
+    });
+    connect(update, &QPushButton::clicked, this, &Frm1::updateRequested);
+    connect(exit, &QPushButton::clicked, this, &Frm1::exitProgram);
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(esc, &QShortcut::activated, exit, &QPushButton::click);
+
+    // The content area: the banner, with the panels over it.
+    m_content = new QWidget(this);
+    m_content->setMouseTracking(true);
+    m_content->installEventFilter(this);
+    auto* stack = new QGridLayout(m_content);
+    stack->setContentsMargins(0, 0, 0, 0);
+    m_banner = new QLabel(m_content);
+    m_banner->setObjectName(QStringLiteral("Picture1"));
+    m_banner->setCursor(Qt::PointingHandCursor);
+    m_banner->setToolTip(QStringLiteral("جهت ورود به سايت کليک کنيد"));
+    m_banner->setAlignment(Qt::AlignCenter);
+    m_banner->installEventFilter(this);
+    stack->addWidget(m_banner, 0, 0);
+
+    m_registration = new RegistrationPanel(m_content);
+    connect(m_registration, &RegistrationPanel::closeRequested, this, &Frm1::closeAllPanels);
+    stack->addWidget(m_registration, 0, 0);
+
+    m_settings = panel(QStringLiteral("Frame8"), m_content);
+    stack->addWidget(m_settings, 0, 0);
+    m_logoBox = new QLabel(m_settings);
+    m_logoBox->setObjectName(QStringLiteral("Picture2"));
+    m_logoBox->setScaledContents(true);
+    m_logoBox->setGeometry(20, 20, 160, 120);
+    m_theme = panel(QStringLiteral("Frame6"), m_settings);
+    m_clinicDetails = panel(QStringLiteral("Frame9"), m_settings);
+    m_questions = panel(QStringLiteral("Frame1"), m_content);
+    stack->addWidget(m_questions, 0, 0);
+
+    auto* body = new QHBoxLayout;
+    body->setSpacing(12);
+    body->addWidget(m_menu);
+    body->addWidget(m_content, 1);
+
+    // Links to the maker.
+    auto* channel = new QPushButton(QStringLiteral("عضويت در کانال"), this);
+    channel->setObjectName(QStringLiteral("Cmandkanal"));
+    connect(channel, &QPushButton::clicked, this, [] { openLink(WebLinks::telegramChannel()); });
+    auto* softwareList = new QPushButton(QStringLiteral("دانلود ليست نرم افزار "), this);
+    softwareList->setObjectName(QStringLiteral("Command14"));
+    connect(softwareList, &QPushButton::clicked, this, [] { openLink(WebLinks::softwareList()); });
+    auto* notice = new QLabel(
+        QStringLiteral("براي اطلاع از آخرين به روز رساني هاي نرم افزار در کانال تلگرام %1 عضو شويد")
+            .arg(WebLinks::telegramChannelName()),
+        this);
+    notice->setObjectName(QStringLiteral("SkinLabel21_10"));
+    notice->setWordWrap(true);
+    auto* links = new QHBoxLayout;
+    links->addWidget(notice, 1);
+    links->addWidget(channel);
+    links->addWidget(softwareList);
+
+    m_hint = new QLabel(this);
+    m_hint->setObjectName(QStringLiteral("SkinLabel2"));
+    m_hint->setWordWrap(true);
+    m_hint->setMinimumHeight(48);
+    m_hint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QSizePolicy keep = m_hint->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_hint->setSizePolicy(keep);
+    m_hint->hide();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 10, 14, 10);
+    layout->setSpacing(10);
+    layout->addLayout(header);
+    layout->addLayout(body, 1);
+    layout->addLayout(links);
+    layout->addWidget(m_hint);
+}
+
+QPushButton* Frm1::menuButton(const QString& name, const QString& caption, const QString& hint)
+{
+    auto* button = new QPushButton(caption, m_menu);
+    button->setObjectName(name);
+    button->setMinimumHeight(38);
+    if (!hint.isEmpty()) {
+        button->setProperty("hint", hint);
+        button->installEventFilter(this);
+    }
+    m_menu->layout()->addWidget(button);
+    return button;
+}
+
+void Frm1::readClinicSettings()
+{
+    const ClinicSettings settings = ClinicSettings::fromView(m_themeDetails);
+    m_heading->setText(settings.name);
+    m_clinic.clinicName = settings.name;
+    m_clinic.address = settings.adress;
+    m_clinic.logoFlag = ClinicSettings::fromView(m_themeFlag).check1;
+}
+
+void Frm1::loadLogo()
+{
+    QImageReader reader(clinicLogoPath());
+    reader.setDecideFormatFromContent(true); // the logo is read by content, whatever its name says
+    const QImage logo = reader.read();
+    m_clinic.logo = logo;
+    if (!logo.isNull())
+        m_logoBox->setPixmap(QPixmap::fromImage(logo));
+    else
+        m_logoBox->clear();
+}
+
+bool Frm1::hasSubjects() const
+{
+    return !m_answer.isEmpty();
+}
+
+void Frm1::closeAllPanels()
+{
+    for (QWidget* w : {static_cast<QWidget*>(m_theme), static_cast<QWidget*>(m_registration),
+                       static_cast<QWidget*>(m_settings), static_cast<QWidget*>(m_clinicDetails),
+                       static_cast<QWidget*>(m_questions)})
+        w->hide();
+    m_registration->abandon();
+    m_register->setEnabled(true);
+    updateBanner();
+}
+
+void Frm1::openRegistration()
+{
+    closeAllPanels();
+    m_registration->open();
+    m_register->setEnabled(false);
+    updateBanner();
+}
+
+void Frm1::openSettings()
+{
+    closeAllPanels();
+    m_settings->show();
+    m_settings->raise();
+    updateBanner();
+}
+
+void Frm1::updateBanner()
+{
+    const bool anyPanel =
+        m_registration->isVisibleTo(this) || m_settings->isVisibleTo(this) || m_questions->isVisibleTo(this);
+    m_banner->setVisible(!anyPanel);
+}
+
+void Frm1::applyNewSkin(const QString& skinName)
+{
+    m_skinName = skinName;
+    applySkin(this, skinName);
+}
+
+QString Frm1::hintText() const
+{
+    return m_hint->isVisibleTo(this) ? m_hint->text() : QString();
+}
+
+void Frm1::showHint(const QString& text)
+{
+    m_hint->setText(text);
+    m_hint->show();
+}
+
+void Frm1::clearHint()
+{
+    m_hint->clear();
+    m_hint->hide();
+}
+
+bool Frm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Enter) {
+        const QVariant hint = watched->property("hint");
+        if (hint.isValid())
+            showHint(hint.toString());
+    } else if (event->type() == QEvent::MouseMove && (watched == m_menu || watched == m_content)) {
+        clearHint();
+    } else if (event->type() == QEvent::MouseButtonRelease && watched == m_banner) {
+        openLink(WebLinks::webSite());
+        openLink(WebLinks::onlineShop());
+    } else if (event->type() == QEvent::Resize && watched == m_banner) {
+        m_banner->setPixmap(bannerPicture(m_banner->size()));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Frm1::exitProgram()
+{
+    m_themeFlag.reread();
+    m_answer.reread();
+    closeAllPanels();
+    close();
+}
+
+void Frm1::closeEvent(QCloseEvent* event)
+{
+    closeAllPanels();
+    event->accept();
+    if (!m_refused)
+        emit closed();
+}
+
+} // namespace quorvia

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "ClinicData.h"
+#include "RecordView.h"
+
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace quorvia {
+
+class RegistrationPanel;
+
+/// The main window: the menu, the registration panel, the settings panels, and the clinic data
+/// that the reports read. Its construction is the program's start-up.
+class Frm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit Frm1(QWidget* parent = nullptr);
+
+    /// True when another instance holds the application directory: this one showed its message
+    /// and asked the program to end.
+    bool refusedAsSecondInstance() const { return m_refused; }
+
+    /// Hides every panel, abandons an unsaved registration and enables the registration button.
+    void closeAllPanels();
+
+    /// At least one subject is registered (the Answer table is not empty).
+    bool hasSubjects() const;
+
+    /// The clinic data for the reports.
+    const ClinicData& clinicData() const { return m_clinic; }
+    QString currentSkinName() const { return m_skinName; }
+    /// Applies a newly chosen skin at once (the theme panel).
+    void applyNewSkin(const QString& skinName);
+
+    /// The hint line's text for the button under the pointer; empty while it is hidden.
+    QString hintText() const;
+
+signals:
+    // Menu actions whose windows live in other folders; main.cpp (or the owner) opens them.
+    void testWindowRequested();
+    void scoringWindowRequested();
+    void subjectListRequested();
+    void answerSheetRequested();
+    void subjectFileRequested();
+    void aboutRequested();
+    void updateRequested();
+    /// The window was closed (exit button or title-bar close box).
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildUi();
+    QPushButton* menuButton(const QString& name, const QString& caption, const QString& hint);
+    void readClinicSettings();
+    void loadLogo();
+    void openRegistration();
+    void openSettings();
+    void showHint(const QString& text);
+    void clearHint();
+    void updateBanner();
+    void exitProgram();
+
+    RecordView m_themeFlag;
+    RecordView m_themeDetails;
+    RecordView m_answer;
+    RecordView m_qus;
+    QString m_skinName;
+    ClinicData m_clinic;
+    bool m_refused = false;
+
+    QLabel* m_heading = nullptr;
+    QLabel* m_version = nullptr;
+    QLabel* m_hint = nullptr;
+    QLabel* m_banner = nullptr;
+    QFrame* m_menu = nullptr;
+    QWidget* m_content = nullptr;
+    RegistrationPanel* m_registration = nullptr;
+    QFrame* m_settings = nullptr;
+    QFrame* m_theme = nullptr;
+    QFrame* m_clinicDetails = nullptr;
+    QFrame* m_questions = nullptr;
+    QLabel* m_logoBox = nullptr;
+    QPushButton* m_register = nullptr;
+};
+
+} // namespace quorvia

@@ -1,0 +1,259 @@
+#include "RegistrationPanel.h"
+
+#include "Dialogs.h"
+#include "Digits.h"
+#include "NumberKeyFilter.h"
+#include "PersianCalendar.h"
+#include "SubjectRecord.h"
+#include "Transaction.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace quorvia {
+
+namespace {
+
+// The decimal number a code begins with (leading blanks skipped), plus one, without leading
+// zeros. Done on the digits themselves so that no code is too long to count on.
+QString nextNumber(const QString& code)
+{
+    QString digits;
+    int i = 0;
+    while (i < code.size() && code.at(i) == QLatin1Char(' '))
+        ++i;
+    for (; i < code.size() && digitOf(code.at(i)) >= 0; ++i)
+        digits += QChar(u'0' + digitOf(code.at(i)));
+    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
+        digits.remove(0, 1);
+    if (digits.isEmpty())
+        digits = QStringLiteral("0");
+    int pos = digits.size() - 1;
+    while (pos >= 0 && digits.at(pos) == QLatin1Char('9')) {
+        digits[pos] = QLatin1Char('0');
+        --pos;
+    }
+    if (pos < 0)
+        digits.prepend(QLatin1Char('1'));
+    else
+        digits[pos] = QChar(digits.at(pos).unicode() + 1);
+    return digits;
+}
+
+QComboBox* choiceList(const QString& name, const QStringList& items, const QString& tooltip, QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(false); // only the listed items
+    box->addItems(items);
+    box->setCurrentIndex(-1); // nothing chosen until the user chooses
+    box->setToolTip(tooltip);
+    return box;
+}
+
+QLineEdit* textBox(const QString& name, QWidget* parent)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    return box;
+}
+
+} // namespace
+
+RegistrationPanel::RegistrationPanel(QWidget* parent)
+    : QFrame(parent), m_registration(DatabaseKind::Main, QStringLiteral("IDE")),
+      m_codeLookup(DatabaseKind::Main, QStringLiteral("IDE")),
+      m_answer(DatabaseKind::Main, QStringLiteral("Answer")),
+      m_clock([] { return QDateTime::currentDateTime(); })
+{
+    setObjectName(QStringLiteral("Frame10"));
+    setFrameShape(QFrame::StyledPanel);
+    setAutoFillBackground(true);
+
+    m_code = textBox(QStringLiteral("Text11"), this);
+    m_fName = textBox(QStringLiteral("Text6"), this);
+    m_lName = textBox(QStringLiteral("Text4"), this);
+    m_age = textBox(QStringLiteral("Text5"), this);
+    m_age->setMaxLength(2);
+    m_marital = choiceList(
+        QStringLiteral("Combo1"),
+        {QStringLiteral("مجرد"), QStringLiteral("متأهل"), QStringLiteral("مطلقه"), QStringLiteral("بيوه")},
+        QStringLiteral("وضعيت تأهل خود را مشخص کنيد"), this);
+    m_gender = choiceList(QStringLiteral("Combo2"), {QStringLiteral("مرد"), QStringLiteral("زن")},
+                          QStringLiteral("جنسيت را انتخاب كنيد"), this);
+    m_group = choiceList(QStringLiteral("Combo3"),
+                         {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
+                          QStringLiteral("E"), QStringLiteral("F"), QStringLiteral("G")},
+                         QString(), this);
+    m_education = textBox(QStringLiteral("Text7"), this);
+    m_date = textBox(QStringLiteral("Text8"), this);
+    m_time = textBox(QStringLiteral("Text9"), this);
+    m_time->setReadOnly(true);
+
+    auto* ageFilter = new NumberKeyFilter(m_age);
+    connect(ageFilter, &NumberKeyFilter::rejected, this,
+            [this] { Dialogs::autoConfirm(this, QStringLiteral("شما بايد عدد وارد كنيد")); });
+
+    auto* heading = new QLabel(QStringLiteral("ثبت نام آزمودني"), this);
+    heading->setObjectName(QStringLiteral("Frame10Title"));
+    heading->setAlignment(Qt::AlignCenter);
+    QFont headingFont = heading->font();
+    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.3);
+    heading->setFont(headingFont);
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(10);
+    struct Field {
+        const char16_t* label;
+        QWidget* box;
+        int row;
+        int column;
+    };
+    const Field fields[] = {
+        {u":کدآزمودني", m_code, 0, 0}, {u" :تاريخ", m_date, 0, 2},         {u" :نام", m_fName, 1, 0},
+        {u" :ساعت", m_time, 1, 2},     {u" :نام خانوادگي", m_lName, 2, 0}, {u" :تحصيلات", m_education, 2, 2},
+        {u" :سن", m_age, 3, 0},        {u" :تاهل", m_marital, 3, 2},       {u" :جنس", m_gender, 4, 0},
+        {u" :گروه", m_group, 4, 2},
+    };
+    for (const Field& f : fields) {
+        auto* label = new QLabel(QString::fromUtf16(f.label), this);
+        label->setBuddy(f.box);
+        grid->addWidget(label, f.row, f.column);
+        grid->addWidget(f.box, f.row, f.column + 1);
+        f.box->setMinimumWidth(150);
+    }
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    grid->setColumnMinimumWidth(2, 90);
+
+    auto* save = new QPushButton(QStringLiteral("ذخيره"), this);
+    save->setObjectName(QStringLiteral("Command8"));
+    auto* cancel = new QPushButton(QStringLiteral("انصراف"), this);
+    cancel->setObjectName(QStringLiteral("Command10"));
+    for (QPushButton* b : {save, cancel})
+        b->setMinimumWidth(110);
+    connect(save, &QPushButton::clicked, this, &RegistrationPanel::save);
+    connect(cancel, &QPushButton::clicked, this, &RegistrationPanel::cancel);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(save);
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(18, 14, 18, 18);
+    layout->setSpacing(16);
+    layout->addWidget(heading);
+    layout->addLayout(grid);
+    layout->addStretch();
+    layout->addLayout(buttons);
+    hide();
+}
+
+void RegistrationPanel::open()
+{
+    show();
+    raise();
+    m_registration.addRow();
+    for (QLineEdit* box : {m_code, m_fName, m_lName, m_age, m_education, m_date, m_time})
+        box->clear();
+    const QDateTime now = m_clock();
+    m_time->setText(now.time().toString(QStringLiteral("HH:mm:ss")));
+    m_date->setText(FormatPersianDate(now.date(), 0));
+    m_fName->setFocus();
+    m_code->setText(proposeCode());
+}
+
+void RegistrationPanel::abandon()
+{
+    m_registration.reread();
+}
+
+QString RegistrationPanel::proposeCode()
+{
+    m_codeLookup.reread();
+    if (!m_codeLookup.moveLast())
+        return QString();
+    const QString candidate = nextNumber(m_codeLookup.text(QStringLiteral("Code")));
+    if (m_codeLookup.selectBy(QStringLiteral("Code"), candidate))
+        return nextNumber(candidate);
+    return candidate;
+}
+
+bool RegistrationPanel::checkEntries()
+{
+    struct Check {
+        QString text;
+        const char16_t* message;
+        QWidget* focus;
+    };
+    const Check checks[] = {
+        {m_code->text(), u"کد آزمودني را وارد کنيد", m_code},
+        {m_fName->text(), u"نام آزمودني را وارد کنيد", m_fName},
+        {m_lName->text(), u"نام خانوادگي آزمودني را وارد کنيد", m_lName},
+        {m_gender->currentText(), u"جنسيت آزمودني را مشخص کنيد", m_gender},
+        {m_age->text(), u"سن آزمودني را وارد کنيد", m_age},
+        {m_marital->currentText(), u"وضعيت تاهل آزمودني را مشخص کنيد", m_marital},
+        {m_group->currentText(), u"گروه را مشخص کنيد", m_group},
+        {m_education->text(), u"ميزان تحصيلات آزمودني را وارد کنيد", m_education},
+    };
+    for (const Check& c : checks) {
+        if (c.text.isEmpty()) {
+            Dialogs::autoConfirm(this, QString::fromUtf16(c.message));
+            c.focus->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+void RegistrationPanel::save()
+{
+    if (!m_registration.isNewRow())
+        m_registration.addRow(); // a failed earlier store left no pending row
+    SubjectRecord subject;
+    subject.code = m_code->text();
+    subject.fName = m_fName->text();
+    subject.lName = m_lName->text();
+    subject.sen = toAsciiDigits(m_age->text());
+    subject.taahol = m_marital->currentText();
+    subject.jens = m_gender->currentText();
+    subject.group = m_group->currentText();
+    subject.tahsil = m_education->text();
+    subject.date = m_date->text();
+    subject.time = m_time->text();
+    if (!checkEntries())
+        return;
+    if (m_codeLookup.selectBy(QStringLiteral("Code"), subject.code)) {
+        Dialogs::autoConfirm(this, QStringLiteral("فردديگري با اين کد ثبت شده"));
+        return;
+    }
+
+    // Both rows of the subject or neither.
+    {
+        Transaction tx(DatabaseKind::Main);
+        subject.identityTo(m_registration);
+        m_answer.addRow();
+        m_answer.setValue(QStringLiteral("Code"), subject.code);
+        if (m_registration.writeRow() && m_answer.writeRow())
+            tx.commit();
+    }
+    m_registration.reread();
+    m_answer.reread();
+    emit closeRequested();
+}
+
+void RegistrationPanel::cancel()
+{
+    m_registration.reread();
+    emit closeRequested();
+    m_codeLookup.reread();
+}
+
+} // namespace quorvia

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "RecordView.h"
+
+#include <QDateTime>
+#include <QFrame>
+
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace quorvia {
+
+/// The registration panel of the main window: proposes a subject code, stamps date and time,
+/// checks the entries and stores the subject's IDE row and empty Answer row together.
+class RegistrationPanel : public QFrame {
+    Q_OBJECT
+public:
+    explicit RegistrationPanel(QWidget* parent = nullptr);
+
+    /// Shows the panel with a new, empty subject (the main window has closed all panels).
+    void open();
+    /// Abandons an unsaved new subject (close all panels).
+    void abandon();
+
+    /// The code proposed for the next subject from the current contents of IDE; empty when
+    /// IDE has no row.
+    QString proposeCode();
+
+    /// Where "now" comes from; tests replace it.
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+
+signals:
+    /// The panel closed itself after a save or a cancel; the main window closes all panels.
+    void closeRequested();
+
+private:
+    void save();
+    void cancel();
+    bool checkEntries();
+
+    RecordView m_registration;
+    RecordView m_codeLookup;
+    RecordView m_answer;
+    std::function<QDateTime()> m_clock;
+
+    QLineEdit* m_code;
+    QLineEdit* m_fName;
+    QLineEdit* m_lName;
+    QLineEdit* m_age;
+    QComboBox* m_marital;
+    QComboBox* m_gender;
+    QComboBox* m_group;
+    QLineEdit* m_education;
+    QLineEdit* m_date;
+    QLineEdit* m_time;
+};
+
+} // namespace quorvia
