@@ -158,6 +158,7 @@ def light_palette(h, s, ah, a_s, variant):
     p["button_hover"] = shade(mix(p["button"], p["accent"], 0.14), p["text"])
     p["button_pressed"] = shade(mix(p["button"], p["accent"], 0.28), p["text"])
     p["button_text"] = fit(p["text"], [p["button"], p["button_hover"], p["button_pressed"]])
+    p["button_hover_text"] = p["button_text"]
     p["disabled_bg"] = hsl(h, s * 0.5, 0.92)
     p["disabled_border"] = hsl(h, s * 0.5, 0.82)
     p["disabled_text"] = hsl(h, s * 0.3, 0.60)
@@ -226,6 +227,7 @@ def dark_palette(h, s, ah, a_s, variant):
     p["button_hover"] = shade(mix(p["button"], p["accent"], 0.18), p["text"])
     p["button_pressed"] = shade(mix(p["button"], p["accent"], 0.32), p["text"])
     p["button_text"] = fit(p["text"], [p["button"], p["button_hover"], p["button_pressed"]])
+    p["button_hover_text"] = p["button_text"]
     p["disabled_bg"] = hsl(h, s, 0.16)
     p["disabled_border"] = hsl(h, s, 0.22)
     p["disabled_text"] = hsl(h, s * 0.5, 0.42)
@@ -303,6 +305,7 @@ def contrast_palette(h, s, ah, a_s, number):
     p["button_hover"] = accent
     p["button_pressed"] = accent
     p["button_text"] = fg
+    p["button_hover_text"] = on_accent
     p["disabled_bg"] = bg
     p["disabled_border"] = mix(bg, fg, 0.5)
     p["disabled_text"] = mix(bg, fg, 0.55)
@@ -403,10 +406,12 @@ QPushButton:default {
 }
 QPushButton:hover {
     background-color: $button_hover;
+    color: $button_hover_text;
     border-color: $accent;
 }
 QPushButton:pressed, QPushButton:checked {
     background-color: $button_pressed;
+    color: $button_hover_text;
     border-color: $accent;
 }
 QPushButton:disabled {
@@ -464,13 +469,17 @@ QComboBox::drop-down {
     border: none;
     width: 18px;
 }
+/* A down arrow drawn as a wedge of a conical gradient: skins carry no pictures. */
 QComboBox::down-arrow {
     image: none;
-    width: 0px;
-    height: 0px;
-    border-left: 4px solid transparent;
-    border-right: 4px solid transparent;
-    border-top: 5px solid $base_text;
+    width: 10px;
+    height: 6px;
+    background: qconicalgradient(cx:0.5, cy:1, angle:0, stop:0 transparent, stop:0.135 transparent,
+        stop:0.14 $base_text, stop:0.36 $base_text, stop:0.365 transparent, stop:1 transparent);
+}
+QComboBox::down-arrow:disabled {
+    background: qconicalgradient(cx:0.5, cy:1, angle:0, stop:0 transparent, stop:0.135 transparent,
+        stop:0.14 $disabled_text, stop:0.36 $disabled_text, stop:0.365 transparent, stop:1 transparent);
 }
 QComboBox QAbstractItemView {
     background-color: $base;

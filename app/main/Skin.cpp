@@ -1,0 +1,41 @@
+#include "Skin.h"
+
+#include "SkinSelection.h"
+
+#include <QFile>
+#include <QWidget>
+
+namespace quorvia {
+
+namespace {
+// Skins are small text files; a bigger file is not one of ours.
+constexpr qint64 MaxSkinFileSize = 1024 * 1024;
+} // namespace
+
+QString skinStyleSheet(const QString& skinName)
+{
+    // Only a skin number reaches the file system, so a name can never point outside the folder.
+    const int number = skinNumberOf(skinName);
+    if (number == 0)
+        return {};
+    QFile file(skinFilePath(number));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxSkinFileSize)
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+void applySkin(QWidget* window, const QString& skinName)
+{
+    if (window == nullptr)
+        return;
+    window->setStyleSheet(skinStyleSheet(skinName));
+}
+
+QString applyCurrentSkin(QWidget* window)
+{
+    const QString name = QString::number(currentSkinNumber());
+    applySkin(window, name);
+    return name;
+}
+
+} // namespace quorvia
