@@ -1,0 +1,540 @@
+#include "AnswerRecord.h"
+#include "Database.h"
+#include "Dialogs.h"
+#include "Fonts.h"
+#include "Frm1.h"
+#include "ModalWidgetTimer.h"
+#include "PersianCalendar.h"
+#include "RecordView.h"
+#include "RegistrationPanel.h"
+#include "SingleInstance.h"
+#include "SubjectRecord.h"
+#include "TestAppDir.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+using namespace quorvia;
+using quorvia::test::ModalWidgetTimer;
+using quorvia::test::TestAppDir;
+
+namespace {
+
+template <typename T> T* find(QWidget* root, const QString& name)
+{
+    T* w = root->findChild<T*>(name);
+    if (!w)
+        qFatal("control %s not found", qPrintable(name));
+    return w;
+}
+
+void storeSubject(const QString& code)
+{
+    RecordView ide(DatabaseKind::Main, "IDE");
+    ide.addRow();
+    ide.setValue("Code", code);
+    QVERIFY(ide.writeRow());
+    RecordView answer(DatabaseKind::Main, "Answer");
+    answer.addRow();
+    answer.setValue("Code", code);
+    QVERIFY(answer.writeRow());
+}
+
+// Types characters that QTest cannot map to keys (Persian digits) as a keyboard would.
+void typeChars(QWidget* w, const QString& text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(w, &release);
+    }
+}
+
+const QDateTime fixedNow(QDate(2026, 12, 14), QTime(9, 5, 7));
+
+} // namespace
+
+class TestFrm1 : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startupShowsClinicAndVersion();
+    void codeProposal_data();
+    void codeProposal();
+    void twoRegistrationsInARow();
+    void checksInOrder_data();
+    void checksInOrder();
+    void duplicateCodeKeepsPanelOpen();
+    void saveStoresBothRowsAndKeepsChoices();
+    void closeAllPanelsAbandonsRegistration();
+    void ageKeyFilter();
+    void menuNeedsASubject();
+    void hints();
+    void secondInstanceIsRefused();
+    void staleLockDoesNotBlock();
+    void secondProcessWaitsAtItsMessage();
+    void autoConfirmClosesByItself();
+    void autoConfirmOkClosesAtOnce();
+
+private:
+    void fillAll(QWidget* w, const QString& code);
+    std::unique_ptr<TestAppDir> m_dir;
+};
+
+void TestFrm1::initTestCase()
+{
+    installFontSubstitutions();
+}
+
+void TestFrm1::init()
+{
+    m_dir = std::make_unique<TestAppDir>();
+    QVERIFY(Database::openAll().ok);
+    Dialogs::reset();
+    Dialogs::setAutoConfirmScale(0.01);
+}
+
+void TestFrm1::cleanup()
+{
+    Dialogs::reset();
+    m_dir.reset();
+}
+
+void TestFrm1::fillAll(QWidget* w, const QString& code)
+{
+    find<QLineEdit>(w, "Text11")->setText(code);
+    find<QLineEdit>(w, "Text6")->setText("مريم");
+    find<QLineEdit>(w, "Text4")->setText("احمدي");
+    find<QLineEdit>(w, "Text5")->setText("34");
+    find<QComboBox>(w, "Combo1")->setCurrentIndex(1);
+    find<QComboBox>(w, "Combo2")->setCurrentIndex(1);
+    find<QComboBox>(w, "Combo3")->setCurrentIndex(2);
+    find<QLineEdit>(w, "Text7")->setText("ليسانس");
+}
+
+void TestFrm1::startupShowsClinicAndVersion()
+{
+    {
+        RecordView theme(DatabaseKind::Settings, "Theme");
+        theme.setValue("Name", "کلينيک آرامش");
+        theme.setValue("Adress", "تهران");
+        theme.setValue("T2", "@aramesh");
+        theme.setValue("T6", "021-1234");
+        theme.setValue("Check1", 1);
+        QVERIFY(theme.writeRow());
+    }
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    QVERIFY(logo.save(m_dir->file(".jpg"), "BMP")); // read by content, not by name
+
+    Frm1 w;
+    QVERIFY(!w.refusedAsSecondInstance());
+    QCOMPARE(w.windowTitle(), QStringLiteral("Quorvia"));
+    QCOMPARE(find<QLabel>(&w, "SkinLabel1")->text(), QStringLiteral("کلينيک آرامش"));
+    QCOMPARE(find<QLabel>(&w, "SkinLabel9")->text(), QStringLiteral("Quorvia 2.2"));
+    QCOMPARE(w.pos(), QPoint(156, 51));
+    QCOMPARE(w.layoutDirection(), Qt::RightToLeft);
+    QCOMPARE(w.minimumSize(), w.maximumSize());
+    QCOMPARE(w.clinicData().contactText, QStringLiteral("@aramesh\r\n021-1234\r\n"));
+    QCOMPARE(w.clinicData().address, QStringLiteral("تهران"));
+    QVERIFY(w.clinicData().logoFlag);
+    QCOMPARE(w.clinicData().logo.size(), QSize(40, 20));
+    QCOMPARE(w.currentSkinName(), QStringLiteral("1"));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    // The menu, top to bottom.
+    const QStringList menu{"Command1", "Command2", "Command3",  "Command4",   "Cmdpasokh",
+                           "Command5", "Command9", "Command12", "Cmdupdate7", "Command6"};
+    QWidget* frame7 = find<QWidget>(&w, "Frame7");
+    int lastY = -1;
+    for (const QString& name : menu) {
+        auto* b = find<QPushButton>(frame7, name);
+        QVERIFY2(b->geometry().y() > lastY, qPrintable(name));
+        lastY = b->geometry().y();
+    }
+}
+
+void TestFrm1::codeProposal_data()
+{
+    QTest::addColumn<QStringList>("stored"); // codes in stored order
+    QTest::addColumn<QString>("proposal");
+    QTest::newRow("empty IDE") << QStringList{} << "";
+    QTest::newRow("15") << QStringList{"3", "15"} << "16";
+    QTest::newRow("15 with 16 stored before it") << QStringList{"16", "15"} << "17";
+    QTest::newRow("17 taken too: no further check") << QStringList{"17", "16", "15"} << "17";
+    QTest::newRow("abc") << QStringList{"abc"} << "1";
+    QTest::newRow("leading number") << QStringList{"12b"} << "13";
+    QTest::newRow("carry") << QStringList{"0999"} << "1000";
+    QTest::newRow("longer than any integer")
+        << QStringList{"99999999999999999999999"} << "100000000000000000000000";
+}
+
+void TestFrm1::codeProposal()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QString, proposal);
+    for (const QString& code : stored)
+        storeSubject(code);
+    Frm1 w;
+    find<QPushButton>(&w, "Command1")->click();
+    QCOMPARE(find<QLineEdit>(&w, "Text11")->text(), proposal);
+    if (proposal.isEmpty()) {
+        find<QPushButton>(&w, "Command8")->click();
+        QCOMPARE(Dialogs::loggedTexts(), QStringList{"کد آزمودني را وارد کنيد"});
+    }
+}
+
+void TestFrm1::twoRegistrationsInARow()
+{
+    storeSubject("7");
+    Frm1 w;
+    w.show();
+    find<QPushButton>(&w, "Command1")->click();
+    QCOMPARE(find<QLineEdit>(&w, "Text11")->text(), QStringLiteral("8"));
+    fillAll(&w, "8");
+    find<QPushButton>(&w, "Command8")->click();
+    QVERIFY(Dialogs::log().isEmpty());
+
+    find<QPushButton>(&w, "Command1")->click();
+    QCOMPARE(find<QLineEdit>(&w, "Text11")->text(), QStringLiteral("9"));
+    // The first one's code cannot be reused.
+    find<QLineEdit>(&w, "Text11")->setText("8");
+    fillAll(&w, "8");
+    find<QPushButton>(&w, "Command8")->click();
+    QCOMPARE(Dialogs::loggedTexts(), QStringList{"فردديگري با اين کد ثبت شده"});
+    QCOMPARE(RecordView(DatabaseKind::Main, "IDE").count(), 2);
+}
+
+void TestFrm1::checksInOrder_data()
+{
+    QTest::addColumn<QStringList>("emptied"); // controls left empty
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("all empty: only the code")
+        << QStringList{"Text11", "Text6", "Text4", "Text5", "Combo1", "Combo2", "Combo3", "Text7"}
+        << "کد آزمودني را وارد کنيد"
+        << "Text11";
+    QTest::newRow("first name") << QStringList{"Text6"} << "نام آزمودني را وارد کنيد"
+                                << "Text6";
+    QTest::newRow("last name") << QStringList{"Text4"} << "نام خانوادگي آزمودني را وارد کنيد"
+                               << "Text4";
+    QTest::newRow("age and gender: gender first")
+        << QStringList{"Text5", "Combo2"} << "جنسيت آزمودني را مشخص کنيد"
+        << "Combo2";
+    QTest::newRow("age") << QStringList{"Text5"} << "سن آزمودني را وارد کنيد"
+                         << "Text5";
+    QTest::newRow("marital") << QStringList{"Combo1"} << "وضعيت تاهل آزمودني را مشخص کنيد"
+                             << "Combo1";
+    QTest::newRow("group") << QStringList{"Combo3"} << "گروه را مشخص کنيد"
+                           << "Combo3";
+    QTest::newRow("education") << QStringList{"Text7"} << "ميزان تحصيلات آزمودني را وارد کنيد"
+                               << "Text7";
+}
+
+void TestFrm1::checksInOrder()
+{
+    QFETCH(QStringList, emptied);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    Frm1 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    find<QPushButton>(&w, "Command1")->click();
+    fillAll(&w, "5");
+    for (const QString& name : emptied) {
+        if (auto* box = w.findChild<QLineEdit*>(name))
+            box->clear();
+        else
+            find<QComboBox>(&w, name)->setCurrentIndex(-1);
+    }
+    find<QPushButton>(&w, "Command8")->click();
+    QCOMPARE(Dialogs::loggedTexts(), QStringList{message});
+    QCOMPARE(Dialogs::log().first().title, QStringLiteral("پيام"));
+    QVERIFY(w.focusWidget());
+    QCOMPARE(w.focusWidget()->objectName(), focus);
+    QVERIFY(find<QWidget>(&w, "Frame10")->isVisible());
+    QCOMPARE(RecordView(DatabaseKind::Main, "IDE").count(), 0);
+}
+
+void TestFrm1::duplicateCodeKeepsPanelOpen()
+{
+    storeSubject("5");
+    Frm1 w;
+    w.show();
+    find<QPushButton>(&w, "Command1")->click();
+    fillAll(&w, "5");
+    find<QLineEdit>(&w, "Text7")->setText("   "); // blanks only pass the check
+    find<QPushButton>(&w, "Command8")->click();
+    QCOMPARE(Dialogs::loggedTexts(), QStringList{"فردديگري با اين کد ثبت شده"});
+    QVERIFY(find<QWidget>(&w, "Frame10")->isVisible());
+    QCOMPARE(find<QLineEdit>(&w, "Text6")->text(), QStringLiteral("مريم"));
+    QVERIFY(!find<QPushButton>(&w, "Command1")->isEnabled());
+
+    // Correct the code and save again.
+    find<QLineEdit>(&w, "Text11")->setText("6");
+    find<QPushButton>(&w, "Command8")->click();
+    QVERIFY(!find<QWidget>(&w, "Frame10")->isVisible());
+    RecordView ide(DatabaseKind::Main, "IDE");
+    QVERIFY(ide.selectBy("Code", "6"));
+    QCOMPARE(ide.text("Tahsil"), QStringLiteral("   "));
+}
+
+void TestFrm1::saveStoresBothRowsAndKeepsChoices()
+{
+    Frm1 w;
+    w.findChild<RegistrationPanel*>()->setClock([] { return fixedNow; });
+    w.show();
+    find<QPushButton>(&w, "Command1")->click();
+    QVERIFY(!find<QPushButton>(&w, "Command1")->isEnabled());
+    QCOMPARE(find<QLineEdit>(&w, "Text8")->text(), QStringLiteral("1405/09/23"));
+    QCOMPARE(find<QLineEdit>(&w, "Text9")->text(), QStringLiteral("09:05:07"));
+    QVERIFY(find<QLineEdit>(&w, "Text9")->isReadOnly());
+    fillAll(&w, "101");
+    find<QComboBox>(&w, "Combo2")->setCurrentText("زن");
+    find<QPushButton>(&w, "Command8")->click();
+
+    QVERIFY(Dialogs::log().isEmpty()); // no message on success
+    QVERIFY(!find<QWidget>(&w, "Frame10")->isVisible());
+    QVERIFY(find<QPushButton>(&w, "Command1")->isEnabled());
+
+    RecordView ide(DatabaseKind::Main, "IDE");
+    QVERIFY(ide.selectBy("Code", "101"));
+    const SubjectRecord s = SubjectRecord::fromView(ide);
+    QCOMPARE(s.fName, QStringLiteral("مريم"));
+    QCOMPARE(s.lName, QStringLiteral("احمدي"));
+    QCOMPARE(s.sen, QStringLiteral("34"));
+    QCOMPARE(s.jens, QStringLiteral("زن"));
+    QCOMPARE(s.taahol, QStringLiteral("متأهل"));
+    QCOMPARE(s.group, QStringLiteral("C"));
+    QCOMPARE(s.tahsil, QStringLiteral("ليسانس"));
+    QCOMPARE(s.date, QStringLiteral("1405/09/23"));
+    QCOMPARE(s.time, QStringLiteral("09:05:07"));
+    for (const QVariant& score : s.scores)
+        QVERIFY(score.isNull());
+
+    RecordView answer(DatabaseKind::Main, "Answer");
+    QVERIFY(answer.selectBy("Code", "101"));
+    QCOMPARE(answer.count(), 1);
+    for (const QString& a : AnswerRecord::fromView(answer).answers)
+        QVERIFY(a.isEmpty());
+
+    // The lists keep the last choice for the next registration.
+    find<QPushButton>(&w, "Command1")->click();
+    QCOMPARE(find<QComboBox>(&w, "Combo2")->currentText(), QStringLiteral("زن"));
+    QCOMPARE(find<QComboBox>(&w, "Combo1")->currentText(), QStringLiteral("متأهل"));
+    QCOMPARE(find<QComboBox>(&w, "Combo3")->currentText(), QStringLiteral("C"));
+    QVERIFY(find<QLineEdit>(&w, "Text6")->text().isEmpty());
+    QCOMPARE(find<QLineEdit>(&w, "Text11")->text(), QStringLiteral("102"));
+}
+
+void TestFrm1::closeAllPanelsAbandonsRegistration()
+{
+    Frm1 w;
+    w.show();
+    find<QPushButton>(&w, "Command1")->click();
+    fillAll(&w, "1");
+    find<QPushButton>(&w, "Command9")->click(); // settings: closes all panels first
+    QVERIFY(!find<QWidget>(&w, "Frame10")->isVisible());
+    QVERIFY(find<QWidget>(&w, "Frame8")->isVisible());
+    QVERIFY(find<QPushButton>(&w, "Command1")->isEnabled());
+    QCOMPARE(RecordView(DatabaseKind::Main, "IDE").count(), 0);
+
+    find<QPushButton>(&w, "Command1")->click();
+    fillAll(&w, "1");
+    find<QPushButton>(&w, "Command10")->click(); // cancel
+    QVERIFY(!find<QWidget>(&w, "Frame10")->isVisible());
+    QCOMPARE(RecordView(DatabaseKind::Main, "IDE").count(), 0);
+    QCOMPARE(RecordView(DatabaseKind::Main, "Answer").count(), 0);
+
+    for (const char* panel : {"Frame6", "Frame8", "Frame9", "Frame1", "Frame10"}) {
+        find<QWidget>(&w, panel)->show();
+    }
+    w.closeAllPanels();
+    for (const char* panel : {"Frame6", "Frame8", "Frame9", "Frame1", "Frame10"})
+        QVERIFY2(!find<QWidget>(&w, panel)->isVisible(), panel);
+}
+
+void TestFrm1::ageKeyFilter()
+{
+    Frm1 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    find<QPushButton>(&w, "Command1")->click();
+    auto* age = find<QLineEdit>(&w, "Text5");
+    age->setFocus();
+    QTest::keyClicks(age, "2");
+    QTest::keyClick(age, Qt::Key_A);
+    QCOMPARE(age->text(), QStringLiteral("2"));
+    QCOMPARE(Dialogs::beeps(), 1);
+    QCOMPARE(Dialogs::loggedTexts(), QStringList{"شما بايد عدد وارد كنيد"});
+    QTest::keyClicks(age, "34"); // a third digit cannot be typed
+    QCOMPARE(age->text(), QStringLiteral("23"));
+
+    // The digits a Persian keyboard types are stored as ASCII digits.
+    age->clear();
+    typeChars(age, QString::fromUtf16(u"\u06F2\u06F3"));
+    QCOMPARE(age->text(), QStringLiteral("23"));
+    QTest::keyClick(age, Qt::Key_Backspace);
+    QCOMPARE(age->text(), QStringLiteral("2"));
+    QCOMPARE(Dialogs::beeps(), 1);
+}
+
+void TestFrm1::menuNeedsASubject()
+{
+    Frm1 w;
+    w.show();
+    QSignalSpy test(&w, &Frm1::testWindowRequested);
+    QSignalSpy scoring(&w, &Frm1::scoringWindowRequested);
+    QSignalSpy list(&w, &Frm1::subjectListRequested);
+    for (const char* name : {"Command2", "Command3", "Command4"})
+        find<QPushButton>(&w, name)->click();
+    QCOMPARE(test.count() + scoring.count() + list.count(), 0);
+    QVERIFY(Dialogs::log().isEmpty());
+
+    storeSubject("1");
+    for (const char* name : {"Command2", "Command3", "Command4"})
+        find<QPushButton>(&w, name)->click();
+    QCOMPARE(test.count(), 1);
+    QCOMPARE(scoring.count(), 1);
+    QCOMPARE(list.count(), 1);
+}
+
+void TestFrm1::hints()
+{
+    Frm1 w;
+    w.show();
+    QVERIFY(w.hintText().isEmpty());
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(find<QPushButton>(&w, "Command3"), &enter);
+    QCOMPARE(w.hintText(), QStringLiteral(" جهت کليد گذاري روي اين دکمه کليک مي کنيد"));
+    // A button without a hint leaves the line as it is.
+    QCoreApplication::sendEvent(find<QPushButton>(&w, "Cmdpasokh"), &enter);
+    QCOMPARE(w.hintText(), QStringLiteral(" جهت کليد گذاري روي اين دکمه کليک مي کنيد"));
+    QTest::mouseMove(find<QWidget>(&w, "Frame7"), QPoint(2, 2));
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(find<QWidget>(&w, "Frame7"), &move);
+    QVERIFY(w.hintText().isEmpty());
+    QVERIFY(!find<QLabel>(&w, "SkinLabel2")->isVisible());
+}
+
+void TestFrm1::secondInstanceIsRefused()
+{
+    // Another process's lock: same file, held by a live process (this one, through its own handle).
+    QLockFile other(m_dir->file("quorvia.lock"));
+    QVERIFY(other.tryLock(0));
+    const QByteArray before = QFile(m_dir->file("quorvia.adz")).exists() ? QByteArray("db") : QByteArray();
+    Dialogs::setNextAnswer(QMessageBox::Ok);
+    Frm1 w;
+    QVERIFY(w.refusedAsSecondInstance());
+    QCOMPARE(Dialogs::log().size(), 1);
+    QCOMPARE(Dialogs::log().first().text, QStringLiteral("برنامه در حال اجراست"));
+    QCOMPARE(Dialogs::log().first().title, QStringLiteral("Warnnig"));
+    QCOMPARE(Dialogs::log().first().icon, QMessageBox::Information);
+    Q_UNUSED(before);
+}
+
+void TestFrm1::staleLockDoesNotBlock()
+{
+    // A lock file left by a process that no longer runs.
+    QProcess gone;
+    gone.start("true");
+    QVERIFY(gone.waitForFinished());
+    const qint64 deadPid = gone.processId() ? gone.processId() : 999999;
+    QFile lock(m_dir->file("quorvia.lock"));
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.write(QByteArray::number(999999 + deadPid % 7) + "\nquorvia\n" +
+               QSysInfo::machineHostName().toUtf8() + "\n");
+    lock.close();
+    Frm1 w;
+    QVERIFY(!w.refusedAsSecondInstance());
+    QVERIFY(Dialogs::log().isEmpty());
+    // A window created again in the same process passes too.
+    Frm1 again;
+    QVERIFY(!again.refusedAsSecondInstance());
+}
+
+void TestFrm1::secondProcessWaitsAtItsMessage()
+{
+    // The real program, copied into a folder of its own whose lock this test holds.
+    const QString built = QStringLiteral(QUORVIA_APP_DIR);
+    for (const char* file : {"quorvia", "libPictobind.so"})
+        QVERIFY(QFile::copy(built + "/" + file, m_dir->file(file)));
+    QFile::setPermissions(m_dir->file("quorvia"), QFile::permissions(built + "/quorvia"));
+    Database::closeAll();
+    const QDateTime dbTime = QFileInfo(m_dir->file("quorvia.adz")).lastModified();
+    QLockFile held(m_dir->file("quorvia.lock"));
+    QVERIFY(held.tryLock(0));
+    const QByteArray lockBefore = [&] {
+        QFile f(m_dir->file("quorvia.lock"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    second.setProcessEnvironment(env);
+    second.start(m_dir->file("quorvia"), {});
+    QVERIFY(second.waitForStarted());
+    // It shows its message and waits for OK; it does not go on to a main window.
+    QVERIFY(!second.waitForFinished(1500));
+    second.kill();
+    second.waitForFinished();
+    QCOMPARE(QFileInfo(m_dir->file("quorvia.adz")).lastModified(), dbTime);
+    QVERIFY(!QFile::exists(m_dir->file("quorvia.adz-journal")));
+    QFile lock(m_dir->file("quorvia.lock"));
+    QVERIFY(lock.open(QIODevice::ReadOnly));
+    QCOMPARE(lock.readAll(), lockBefore); // the running instance keeps its lock
+}
+
+void TestFrm1::autoConfirmClosesByItself()
+{
+    Dialogs::setAutoConfirmScale(0.05); // 50 ms
+    QString title;
+    QString text;
+    int buttons = 0;
+    QMessageBox::Icon icon = QMessageBox::Warning;
+    ModalWidgetTimer look([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        title = box->windowTitle();
+        text = box->text();
+        buttons = box->buttons().size();
+        icon = box->icon();
+    });
+    look.start();
+    Dialogs::autoConfirm(nullptr, "سلام"); // returns only once the box has closed
+    QVERIFY(look.fired());
+    QCOMPARE(title, QStringLiteral("پيام"));
+    QCOMPARE(text, QStringLiteral("سلام"));
+    QCOMPARE(buttons, 1);
+    QCOMPARE(icon, QMessageBox::NoIcon);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestFrm1::autoConfirmOkClosesAtOnce()
+{
+    Dialogs::setAutoConfirmScale(1000); // the timer would take over 15 minutes
+    ModalWidgetTimer press(
+        [](QWidget* modal) { qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click(); });
+    press.start();
+    Dialogs::autoConfirm(nullptr, "x");
+    QVERIFY(press.fired());
+}
+
+QTEST_MAIN(TestFrm1)
+#include "tst_frm1.moc"
