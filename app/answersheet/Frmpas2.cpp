@@ -1,0 +1,291 @@
+#include "Frmpas2.h"
+
+#include "AnswerBoxKeys.h"
+#include "AnswerSheetTexts.h"
+#include "Digits.h"
+#include "SubjectRecord.h"
+#include "Transaction.h"
+#include "main/Dialogs.h"
+#include "main/Fonts.h"
+#include "main/Skin.h"
+#include "main/Twips.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace quorvia {
+
+namespace {
+
+using namespace answersheet;
+
+QString text(const char16_t* s)
+{
+    return QString::fromUtf16(s);
+}
+
+// The grid's columns: items 1–20, 21–40, 41–60 and 61–75, with a wider gap after every tenth.
+constexpr int ItemsPerColumn = 20;
+constexpr int ItemsPerBlock = 10;
+
+// The digit a box or field holds, 1 … 6; 0 for anything else (empty, "0", not a response).
+int responseIn(const QString& s)
+{
+    if (s.size() != 1)
+        return 0;
+    const int d = digitOf(s.at(0));
+    return d >= MinResponse && d <= MaxResponse ? d : 0;
+}
+
+QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setFont(uiFont(12));
+    b->setMinimumSize(110, 34);
+    return b;
+}
+
+} // namespace
+
+Frmpas2::Frmpas2(QWidget* parent)
+    : QDialog(parent), m_subject(DatabaseKind::Main, QStringLiteral("IDE")),
+      m_answer(DatabaseKind::Main, QStringLiteral("Answer"))
+{
+    setObjectName(QStringLiteral("Frmpas2"));
+    setWindowTitle(text(WindowCaption));
+    setLayoutDirection(Qt::RightToLeft);
+    setFont(uiFont(11));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setModal(true);
+
+    m_instructions = new QLabel(text(Instructions), this);
+    m_instructions->setObjectName(QStringLiteral("SkinLabel1"));
+    m_instructions->setFont(uiFont(12));
+    m_instructions->setWordWrap(true);
+    m_instructions->setAlignment(Qt::AlignCenter);
+
+    buildGrid();
+
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("Text10"));
+    m_name->setReadOnly(true);
+    m_name->setFrame(false);
+    m_name->setFocusPolicy(Qt::NoFocus);
+    m_name->setFont(uiFont(12));
+    m_name->setMinimumWidth(190);
+    // No border even where a skin gives text boxes one.
+    m_name->setStyleSheet(QStringLiteral("QLineEdit#Text10 { border: none; background: transparent; }"));
+
+    m_code = new QLineEdit(this);
+    m_code->setObjectName(QStringLiteral("Text4"));
+    m_code->setFixedWidth(90);
+    m_code->setAlignment(Qt::AlignCenter);
+    connect(m_code, &QLineEdit::returnPressed, this, &Frmpas2::selectSubject);
+
+    auto* select = button(QStringLiteral("Command3"), text(SelectCaption), this);
+    auto* saveButton = button(QStringLiteral("Command1"), text(SaveCaption), this);
+    auto* exit = button(QStringLiteral("Command2"), text(ExitCaption), this);
+    for (QPushButton* b : {select, saveButton, exit})
+        b->setAutoDefault(false); // Enter in the code box selects, nothing else
+    connect(select, &QPushButton::clicked, this, &Frmpas2::selectSubject);
+    connect(saveButton, &QPushButton::clicked, this, &Frmpas2::save);
+    connect(exit, &QPushButton::clicked, this, &Frmpas2::reject);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->setSpacing(8);
+    bottom->addWidget(m_name, 1);
+    bottom->addWidget(m_code);
+    bottom->addSpacing(8);
+    bottom->addWidget(select);
+    bottom->addWidget(saveButton);
+    bottom->addWidget(exit);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 10, 14, 12);
+    layout->setSpacing(10);
+    layout->addWidget(m_instructions);
+    layout->addWidget(m_grid, 0, Qt::AlignHCenter);
+    layout->addLayout(bottom);
+
+    // The window keeps the grid's place while the grid is hidden, and does not change size.
+    QSizePolicy keep = m_grid->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_grid->setSizePolicy(keep);
+    m_instructions->setFixedWidth(640);
+    setFixedSize(sizeHint());
+
+    m_grid->hide();
+    move(pxPoint(2085, 745));
+    applyCurrentSkin(this);
+}
+
+void Frmpas2::buildGrid()
+{
+    m_grid = new QFrame(this);
+    m_grid->setObjectName(QStringLiteral("Frame1"));
+    m_grid->setFrameShape(QFrame::StyledPanel);
+    auto* grid = new QGridLayout(m_grid);
+    grid->setContentsMargins(18, 12, 18, 12);
+    grid->setHorizontalSpacing(5);
+    grid->setVerticalSpacing(3);
+
+    const QRegularExpression oneDigit(QStringLiteral("[0-6]?"));
+    for (int item = 1; item <= ItemCount; ++item) {
+        const int column = (item - 1) / ItemsPerColumn;
+        const int inColumn = (item - 1) % ItemsPerColumn;
+        const int row = inColumn + inColumn / ItemsPerBlock; // one empty row after the tenth
+
+        auto* label = new QLabel(QString::number(item), m_grid);
+        label->setObjectName(QStringLiteral("SkinLbl1_%1").arg(item));
+        label->setFont(uiFont(10));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter | Qt::AlignAbsolute);
+        label->setFixedWidth(22);
+
+        auto* box = new QLineEdit(m_grid);
+        box->setObjectName(QStringLiteral("Txt1_%1").arg(item));
+        box->setMaxLength(1);
+        box->setFixedSize(30, 24);
+        box->setAlignment(Qt::AlignCenter);
+        box->setFont(uiFont(11));
+        // Nothing but a key typed reaches a box: no paste menu, no drops, no other characters.
+        box->setContextMenuPolicy(Qt::NoContextMenu);
+        box->setAcceptDrops(false);
+        box->setValidator(new QRegularExpressionValidator(oneDigit, box));
+        label->setBuddy(box);
+
+        auto* keys = new AnswerBoxKeys(box);
+        connect(keys, &AnswerBoxKeys::keyPressed, this, [this] { m_mode = Mode::Typing; });
+        connect(box, &QLineEdit::textChanged, this, [this, item] { boxChanged(item); });
+
+        // Under right to left the grid mirrors itself: column 0 is the rightmost.
+        grid->addWidget(label, row, 3 * column);
+        grid->addWidget(box, row, 3 * column + 1);
+        m_boxes[item - 1] = box;
+    }
+    grid->setRowMinimumHeight(ItemsPerBlock, 10);
+    for (int gap = 2; gap < 10; gap += 3)
+        grid->setColumnMinimumWidth(gap, 34);
+}
+
+void Frmpas2::selectSubject()
+{
+    m_mode = Mode::Loading;
+    const QString code = m_code->text();
+    if (code.isEmpty()) {
+        Dialogs::autoConfirm(this, text(CodeMissing));
+        return;
+    }
+    RecordView lookup(DatabaseKind::Main, QStringLiteral("IDE"));
+    if (!lookup.selectBy(QStringLiteral("Code"), code)) {
+        Dialogs::autoConfirm(this, text(NoSuchSubject));
+        return;
+    }
+
+    // The entries of the subject on screen are kept, not dropped, when another is selected.
+    if (hasPendingEntries())
+        storeAnswers();
+    m_counter = 0;
+
+    m_subject.selectBy(QStringLiteral("Code"), code);
+    if (!m_answer.selectBy(QStringLiteral("Code"), code)) {
+        // Registered without answers: give the subject an empty row for the entries to go to.
+        Transaction tx(DatabaseKind::Main);
+        m_answer.addRow();
+        m_answer.setValue(QStringLiteral("Code"), code);
+        if (m_answer.writeRow())
+            tx.commit();
+        m_answer.selectBy(QStringLiteral("Code"), code);
+    }
+
+    for (int item = 1; item <= ItemCount; ++item)
+        fieldToBox(item);
+    const SubjectRecord subject = SubjectRecord::fromView(m_subject);
+    m_name->setText(subject.fName + QLatin1Char(' ') + subject.lName);
+    m_name->setCursorPosition(0);
+    m_grid->show();
+}
+
+void Frmpas2::fieldToBox(int item)
+{
+    // A stored value no box can hold shows as an empty box rather than the previous content.
+    const int value = responseIn(m_answer.text(QString::number(item)));
+    m_boxes[item - 1]->setText(value == 0 ? QString() : QString::number(value));
+}
+
+void Frmpas2::boxChanged(int item)
+{
+    if (m_mode == Mode::Loading)
+        return;
+    const int value = responseIn(m_boxes[item - 1]->text());
+    // Written before counting, so that an autosave holds the change that triggered it.
+    m_answer.setValue(QString::number(item), value == 0 ? QString() : QString::number(value));
+    fieldToBox(item); // a typed 0 leaves the box (a change of its own)
+    if (item < ItemCount) {
+        QLineEdit* next = m_boxes[item];
+        next->setFocus();
+        next->selectAll();
+        countChange();
+    }
+}
+
+void Frmpas2::countChange()
+{
+    if (++m_counter < AutosaveEvery)
+        return;
+    storeAnswers();
+    m_counter = 0;
+}
+
+bool Frmpas2::storeAnswers()
+{
+    Transaction tx(DatabaseKind::Main);
+    return m_answer.writeRow() && tx.commit();
+}
+
+bool Frmpas2::hasPendingEntries() const
+{
+    return m_answer.hasRow() && m_answer.isModified();
+}
+
+void Frmpas2::save()
+{
+    // Without a selected subject there is nothing to store.
+    if (m_code->text().isEmpty() || !m_answer.hasRow()) {
+        Dialogs::autoConfirm(this, text(SelectFirst));
+        return;
+    }
+    const bool stored = storeAnswers();
+    m_counter = 0;
+    if (stored)
+        Dialogs::autoConfirm(this, text(Saved));
+    else
+        Dialogs::message(this, text(StoreFailed), QStringLiteral("پيام"), QMessageBox::Warning);
+}
+
+void Frmpas2::reject()
+{
+    if (hasPendingEntries()) {
+        const auto answer =
+            Dialogs::message(this, text(SaveChangesQuestion), QString(), QMessageBox::Question,
+                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        if (answer == QMessageBox::Yes) {
+            if (!storeAnswers()) {
+                Dialogs::message(this, text(StoreFailed), QStringLiteral("پيام"), QMessageBox::Warning);
+                return; // stays open with the entries on screen
+            }
+        } else if (answer != QMessageBox::No) {
+            return;
+        }
+    }
+    QDialog::reject();
+}
+
+} // namespace quorvia

@@ -1,0 +1,393 @@
+#include "FrmTest.h"
+
+#include "Digits.h"
+#include "QuestionRecord.h"
+#include "Questionnaire.h"
+#include "TestWindowTexts.h"
+#include "Transaction.h"
+#include "main/Dialogs.h"
+#include "main/Fonts.h"
+#include "main/NumberKeyFilter.h"
+#include "main/Skin.h"
+#include "main/Twips.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+namespace quorvia {
+
+namespace {
+
+using namespace testwindow;
+
+// The window is laid out in fixed positions, like the question label whose place is fixed in
+// twips; the client area is as wide as that label plus its margins on both sides.
+constexpr QRect QuestionRect = pxRect(480, 2370, 8535, 1455);
+constexpr int WindowWidth = 2 * QuestionRect.x() + QuestionRect.width();
+constexpr int WindowHeight = 540;
+constexpr int ButtonTop = 490;
+constexpr int ButtonHeight = 36;
+
+QString text(const char16_t* s)
+{
+    return QString::fromUtf16(s);
+}
+
+QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setFont(uiFont(12));
+    return b;
+}
+
+// The number a box holds, read the lenient way: blanks around it ignored, anything that is not
+// a number counts 0, a number too long to hold counts as far beyond the items.
+qint64 numberIn(const QString& box)
+{
+    const QString digits = toAsciiDigits(box).trimmed();
+    bool ok = false;
+    const qint64 n = digits.toLongLong(&ok);
+    if (ok)
+        return n;
+    static const QRegularExpression longNumber(QStringLiteral("^-?[0-9]+$"));
+    if (longNumber.match(digits).hasMatch())
+        return digits.startsWith(QLatin1Char('-')) ? -1 : ItemCount + 1;
+    return 0;
+}
+
+} // namespace
+
+FrmTest::FrmTest(QWidget* parent)
+    : QDialog(parent), m_subject(DatabaseKind::Main, QStringLiteral("IDE")),
+      m_answer(DatabaseKind::Main, QStringLiteral("Answer")), m_qus(DatabaseKind::Main, QStringLiteral("QUS"))
+{
+    setObjectName(QStringLiteral("FrmTest"));
+    setWindowTitle(text(WindowCaption));
+    setLayoutDirection(Qt::RightToLeft);
+    setFont(uiFont(11));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(WindowWidth, WindowHeight);
+    setModal(true);
+
+    buildInitialPage();
+    buildIdentityPanel();
+    buildQuestionPanel();
+    buildButtons();
+
+    move(pxPoint(2340, 765));
+    applyCurrentSkin(this);
+}
+
+void FrmTest::buildInitialPage()
+{
+    m_heading = new QLabel(text(Heading), this);
+    m_heading->setObjectName(QStringLiteral("SkinLabel3"));
+    m_heading->setFont(uiFont(18));
+    m_heading->setAlignment(Qt::AlignCenter);
+    m_heading->setGeometry(QuestionRect.x(), 24, QuestionRect.width(), 48);
+
+    m_instructions = new QLabel(text(Instructions), this);
+    m_instructions->setObjectName(QStringLiteral("SkinLabel4"));
+    m_instructions->setFont(uiFont(13));
+    m_instructions->setWordWrap(true);
+    m_instructions->setAlignment(Qt::AlignJustify | Qt::AlignTop);
+    m_instructions->setGeometry(QuestionRect.x(), 90, QuestionRect.width(), ButtonTop - 110);
+}
+
+void FrmTest::buildIdentityPanel()
+{
+    m_identity = new QFrame(this);
+    m_identity->setObjectName(QStringLiteral("Frame1"));
+    m_identity->setFrameShape(QFrame::StyledPanel);
+    m_identity->setGeometry(8, 8, WindowWidth - 16, 140);
+
+    struct Field {
+        const char16_t* label;
+        const char* column;
+        int row;
+        int column_;
+        int minWidth;
+    };
+    // Reading order, right to left in two rows; the grid mirrors itself under right to left.
+    const Field fields[] = {
+        {CodeLabel, "Code", 0, 0, 55},     {FNameLabel, "FName", 0, 2, 80}, {LNameLabel, "LName", 0, 4, 95},
+        {JensLabel, "Jens", 0, 6, 45},     {SenLabel, "Sen", 0, 8, 35},     {TaaholLabel, "Taahol", 1, 0, 55},
+        {TahsilLabel, "Tahsil", 1, 2, 80}, {DateLabel, "Date", 1, 4, 95},   {TimeLabel, "Time", 1, 6, 45},
+    };
+    auto* grid = new QGridLayout(m_identity);
+    grid->setContentsMargins(10, 10, 10, 10);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(10);
+    for (const Field& f : fields) {
+        const QString column = QString::fromLatin1(f.column);
+        auto* box = new QLineEdit(m_identity);
+        box->setObjectName(QStringLiteral("txt") + column);
+        box->setMinimumWidth(f.minWidth);
+        auto* label = new QLabel(text(f.label), m_identity);
+        label->setObjectName(QStringLiteral("lbl") + column);
+        label->setBuddy(box);
+        grid->addWidget(label, f.row, f.column_);
+        grid->addWidget(box, f.row, f.column_ + 1);
+        if (column == QLatin1String("Code"))
+            m_codeBox = box;
+        else
+            m_fields.append({column, box});
+    }
+    for (int c = 1; c < 10; c += 2)
+        grid->setColumnStretch(c, 1);
+
+    // A changed code would leave the subject's answers behind under the old one.
+    m_codeBox->setReadOnly(true);
+
+    QLineEdit* age = m_identity->findChild<QLineEdit*>(QStringLiteral("txtSen"));
+    age->setMaxLength(3);
+    auto* ageFilter = new NumberKeyFilter(age);
+    connect(ageFilter, &NumberKeyFilter::rejected, this,
+            [this] { Dialogs::autoConfirm(this, text(NumberOnly)); });
+
+    auto* save = button(QStringLiteral("Command2"), text(SaveIdentityCaption), m_identity);
+    save->setAutoDefault(false);
+    connect(save, &QPushButton::clicked, this, &FrmTest::saveIdentity);
+    grid->addWidget(save, 1, 8, 1, 2);
+
+    m_identity->hide();
+}
+
+void FrmTest::buildQuestionPanel()
+{
+    m_question = new QLabel(this);
+    m_question->setObjectName(QStringLiteral("SkinLbl5"));
+    m_question->setFont(uiFont(14));
+    m_question->setWordWrap(true);
+    m_question->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    m_question->setGeometry(QuestionRect.x(), QuestionRect.y(), QuestionRect.width() / 2,
+                            QuestionRect.height());
+    m_question->hide();
+
+    m_panel = new QGroupBox(this);
+    m_panel->setObjectName(QStringLiteral("Frame2"));
+    m_panel->setFont(uiFont(12));
+    m_panel->setGeometry(QuestionRect.x(), QuestionRect.bottom() + 8, QuestionRect.width(),
+                         ButtonTop - QuestionRect.bottom() - 20);
+    auto* column = new QVBoxLayout(m_panel);
+    column->setContentsMargins(16, 12, 16, 8);
+    column->setSpacing(0);
+    m_options = new QButtonGroup(this);
+    // Top to bottom; note that "slightly true" (4) stands above "more true than false" (3).
+    for (int k = 1; k <= 6; ++k) {
+        const int value = MaxResponse + 1 - k;
+        auto* option = new QRadioButton(responseCaption(value), m_panel);
+        option->setObjectName(QStringLiteral("Option%1").arg(k));
+        option->setFont(uiFont(13));
+        option->setMinimumHeight(28);
+        option->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        m_options->addButton(option, value);
+        column->addWidget(option);
+    }
+    connect(m_options, &QButtonGroup::idClicked, this, &FrmTest::choose);
+    m_panel->hide();
+}
+
+void FrmTest::buildButtons()
+{
+    m_previous = button(QStringLiteral("Cmdback"), text(PreviousCaption), this);
+    m_previous->setGeometry(WindowWidth - QuestionRect.x() - 110, ButtonTop, 110, ButtonHeight);
+    m_number = new QLineEdit(this);
+    m_number->setObjectName(QStringLiteral("Text6"));
+    m_number->setFont(uiFont(12));
+    m_number->setAlignment(Qt::AlignCenter);
+    m_number->setGeometry(m_previous->x() - 60, ButtonTop + 2, 52, ButtonHeight - 4);
+    m_next = button(QStringLiteral("Cmdnext"), text(NextCaption), this);
+    m_next->setGeometry(m_number->x() - 118, ButtonTop, 110, ButtonHeight);
+    m_next->setDefault(true);
+
+    m_start = button(QStringLiteral("Command1"), text(StartCaption), this);
+    m_start->setGeometry(QuestionRect.x(), ButtonTop, 170, ButtonHeight);
+    m_saveAndExit = button(QStringLiteral("Command5"), text(SaveAndExitCaption), this);
+    m_saveAndExit->setGeometry(m_start->geometry());
+
+    for (QWidget* w : {static_cast<QWidget*>(m_previous), static_cast<QWidget*>(m_number),
+                       static_cast<QWidget*>(m_next), static_cast<QWidget*>(m_saveAndExit)})
+        w->hide();
+
+    auto* filter = new NumberKeyFilter(m_number);
+    connect(filter, &NumberKeyFilter::rejected, this,
+            [this] { Dialogs::autoConfirm(this, text(NumberOnly)); });
+    connect(m_number, &QLineEdit::textChanged, this, &FrmTest::showItem);
+    connect(m_start, &QPushButton::clicked, this, &FrmTest::start);
+    connect(m_next, &QPushButton::clicked, this, [this] { step(1); });
+    connect(m_previous, &QPushButton::clicked, this, [this] { step(-1); });
+    connect(m_saveAndExit, &QPushButton::clicked, this, &FrmTest::saveAndExit);
+}
+
+bool FrmTest::loadSubject(const QString& code)
+{
+    if (!m_answer.selectBy(QStringLiteral("Code"), code))
+        return false;
+    m_code = code;
+    m_subject.selectBy(QStringLiteral("Code"), code); // a missing IDE row leaves the panel empty
+    fillIdentity();
+    return true;
+}
+
+void FrmTest::fillIdentity()
+{
+    m_codeBox->setText(m_subject.hasRow() ? m_subject.text(QStringLiteral("Code")) : m_code);
+    for (const auto& [column, box] : std::as_const(m_fields))
+        box->setText(m_subject.text(column));
+}
+
+void FrmTest::identityToRow()
+{
+    if (!m_subject.hasRow())
+        return;
+    for (const auto& [column, box] : std::as_const(m_fields)) {
+        const QString value = column == QLatin1String("Sen") ? toAsciiDigits(box->text()) : box->text();
+        m_subject.setValue(column, value);
+    }
+}
+
+bool FrmTest::storeAnswers()
+{
+    Transaction tx(DatabaseKind::Main);
+    return m_answer.writeRow() && tx.commit();
+}
+
+bool FrmTest::storeSubject()
+{
+    if (!m_subject.hasRow())
+        return true; // nothing to store for a subject known only by its answers
+    identityToRow();
+    Transaction tx(DatabaseKind::Main);
+    return m_subject.writeRow() && tx.commit();
+}
+
+void FrmTest::start()
+{
+    m_question->setGeometry(QuestionRect);
+    m_question->show();
+    m_heading->hide();
+    m_instructions->hide();
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_identity), static_cast<QWidget*>(m_panel), static_cast<QWidget*>(m_number),
+          static_cast<QWidget*>(m_next), static_cast<QWidget*>(m_previous)})
+        w->show();
+    // Through 0 so that item 1 is shown even when the box already holds 1.
+    m_number->setText(QStringLiteral("0"));
+    m_number->setText(QStringLiteral("1"));
+    m_codeBox->setFocus();
+    m_start->hide();
+    m_saveAndExit->show();
+}
+
+void FrmTest::showItem()
+{
+    const QString typed = m_number->text();
+    if (typed.isEmpty()) {
+        m_question->clear();
+        m_number->setText(QStringLiteral("1")); // shows item 1
+        return;
+    }
+    const qint64 n = numberIn(typed);
+    if (n > ItemCount) {
+        Dialogs::autoConfirm(this, text(EndMessage));
+        m_number->setText(QString::number(ItemCount));
+        return;
+    }
+    if (n < 0) {
+        Dialogs::autoConfirm(this, text(StartMessage));
+        m_number->setText(QStringLiteral("1"));
+        return;
+    }
+    if (n == 0)
+        return; // keeps showing the item it showed
+    m_item = static_cast<int>(n);
+    syncOptions();
+    m_panel->setTitle(QString::number(m_item));
+    QString question;
+    if (m_qus.selectBy(QStringLiteral("code"), m_item))
+        question = QuestionRecord::fromView(m_qus).text;
+    m_question->setText(question);
+}
+
+void FrmTest::syncOptions()
+{
+    const QString stored = m_answer.text(QString::number(m_item));
+    const int value = stored.size() == 1 ? digitOf(stored.at(0)) : -1;
+    if (QAbstractButton* option = m_options->button(value)) {
+        option->setChecked(true);
+        return;
+    }
+    // Empty, or a value no option stands for: nothing marked.
+    m_options->setExclusive(false);
+    for (QAbstractButton* option : m_options->buttons())
+        option->setChecked(false);
+    m_options->setExclusive(true);
+}
+
+void FrmTest::choose(int value)
+{
+    if (m_item >= 1 && m_item <= ItemCount)
+        m_answer.setValue(QString::number(m_item), QString::number(value));
+}
+
+void FrmTest::step(int delta)
+{
+    storeAnswers(); // a failed store stays pending and is tried again at the next one
+    m_number->setText(QString::number(numberIn(m_number->text()) + delta));
+}
+
+void FrmTest::saveIdentity()
+{
+    const bool stored = storeSubject();
+    // Show what is stored now, for the same subject.
+    m_subject.reread();
+    m_subject.selectBy(QStringLiteral("Code"), m_code);
+    fillIdentity();
+    if (stored)
+        Dialogs::autoConfirm(this, text(IdentitySaved));
+    else
+        Dialogs::message(this, text(StoreFailed), QStringLiteral("پيام"), QMessageBox::Warning);
+}
+
+void FrmTest::saveAndExit()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    m_identity->hide();
+    const bool answersStored = storeAnswers();
+    const bool subjectStored = storeSubject();
+    if (!answersStored || !subjectStored)
+        Dialogs::message(this, text(StoreFailed), QStringLiteral("پيام"), QMessageBox::Warning);
+    done(QDialog::Accepted);
+}
+
+void FrmTest::reject()
+{
+    saveAndExit();
+}
+
+void FrmTest::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        // Esc is Save and exit's key; before Start there is no such button to press.
+        if (m_saveAndExit->isVisible())
+            m_saveAndExit->click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace quorvia

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "RecordView.h"
+
+#include <QDialog>
+#include <QList>
+#include <QPair>
+
+class QButtonGroup;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace quorvia {
+
+/// The test window: a registered subject answers the 75 items one at a time. Each choice is
+/// written into the subject's Answer row, which is stored at every move to another item and
+/// when the window closes (by Save and exit, Esc or its close box).
+class FrmTest : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmTest(QWidget* parent = nullptr);
+
+    /// Takes the subject's Answer and IDE rows. False (and nothing taken) when no Answer row
+    /// has the code.
+    bool loadSubject(const QString& code);
+
+    /// The close box: stores like Save and exit instead of dropping the answers.
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildInitialPage();
+    void buildIdentityPanel();
+    void buildQuestionPanel();
+    void buildButtons();
+
+    void start();
+    void showItem();
+    void syncOptions();
+    void choose(int value);
+    void step(int delta);
+    void saveIdentity();
+    void saveAndExit();
+
+    void fillIdentity();
+    void identityToRow();
+    bool storeAnswers();
+    bool storeSubject();
+
+    RecordView m_subject;
+    RecordView m_answer;
+    RecordView m_qus;
+    QString m_code;
+    int m_item = 0; // the item shown; 0 before the first one
+    bool m_closing = false;
+
+    QLabel* m_heading = nullptr;
+    QLabel* m_instructions = nullptr;
+    QPushButton* m_start = nullptr;
+    QFrame* m_identity = nullptr;
+    QLineEdit* m_codeBox = nullptr;
+    QList<QPair<QString, QLineEdit*>> m_fields; // IDE column and its box, code excluded
+    QLabel* m_question = nullptr;
+    QGroupBox* m_panel = nullptr;
+    QButtonGroup* m_options = nullptr;
+    QLineEdit* m_number = nullptr;
+    QPushButton* m_previous = nullptr;
+    QPushButton* m_next = nullptr;
+    QPushButton* m_saveAndExit = nullptr;
+};
+
+} // namespace quorvia
