@@ -1,5 +1,6 @@
 #include "BannerPicture.h"
 
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -45,12 +46,18 @@ QPixmap bannerPicture(const QSize& size)
     p.drawText(top, Qt::AlignCenter, QStringLiteral("Quorvia"));
 
     QFont sub(QStringLiteral("B Nazanin"));
-    sub.setPixelSize(qMax(14, size.height() / 11));
     sub.setBold(true);
+    const QString subtitle = QStringLiteral("پرسشنامه طرحواره ها – نمره گذاري، نمودار و گزارش");
+    // The largest size at which the line fits with a margin on either side.
+    for (int pixels = qMax(14, size.height() / 11); pixels > 10; --pixels) {
+        sub.setPixelSize(pixels);
+        if (QFontMetrics(sub).horizontalAdvance(subtitle) < size.width() * 0.9)
+            break;
+    }
     p.setFont(sub);
     p.setPen(QColor(0xe8, 0xf1, 0xf6));
     p.drawText(QRectF(0, size.height() * 0.36, size.width(), size.height() * 0.16), Qt::AlignCenter,
-               QStringLiteral("پرسشنامه طرحواره ها – نمره گذاري، نمودار و گزارش"));
+               subtitle);
     return pixmap;
 }
 

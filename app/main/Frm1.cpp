@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -29,7 +28,7 @@ namespace quorvia {
 namespace {
 
 constexpr int WindowWidth = 860;
-constexpr int WindowHeight = 620;
+constexpr int WindowHeight = 610;
 
 void openLink(const QString& address)
 {
@@ -105,7 +104,6 @@ void Frm1::buildUi()
     auto* help = new QPushButton(QStringLiteral("Help"), this);
     help->setObjectName(QStringLiteral("CmdHelp"));
     help->setLayoutDirection(Qt::LeftToRight);
-    help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     help->setToolTip(QStringLiteral("براي مشاهده اين قسمت بايد به اينترنت کانکت شويد"));
     help->setFixedWidth(90);
     connect(help, &QPushButton::clicked, this, [] { openLink(WebLinks::helpPage()); });
@@ -234,7 +232,7 @@ void Frm1::buildUi()
     m_hint = new QLabel(this);
     m_hint->setObjectName(QStringLiteral("SkinLabel2"));
     m_hint->setWordWrap(true);
-    m_hint->setMinimumHeight(48);
+    m_hint->setMinimumHeight(40);
     m_hint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QSizePolicy keep = m_hint->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
