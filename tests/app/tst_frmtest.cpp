@@ -1,0 +1,544 @@
+#include "Database.h"
+#include "Dialogs.h"
+#include "Fonts.h"
+#include "FrmTest.h"
+#include "ModalWidgetTimer.h"
+#include "RecordView.h"
+#include "TestAppDir.h"
+#include "TestWindowLauncher.h"
+#include "Twips.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QtTest>
+
+#include <map>
+#include <memory>
+
+using namespace quorvia;
+using quorvia::test::ModalWidgetTimer;
+using quorvia::test::TestAppDir;
+
+namespace {
+
+const QString endText = QStringLiteral("پايان");
+const QString startText = QStringLiteral("شروع");
+const QString numberOnlyText = QStringLiteral("شما بايد عدد وارد كنيد");
+
+template <typename T> T* find(QWidget* root, const QString& name)
+{
+    T* w = root->findChild<T*>(name);
+    if (!w)
+        qFatal("control %s not found", qPrintable(name));
+    return w;
+}
+
+void storeSubject(const QString& code, const std::map<int, QString>& answers = {}, bool withIde = true,
+                  bool withAnswer = true)
+{
+    if (withIde) {
+        RecordView ide(DatabaseKind::Main, "IDE");
+        ide.addRow();
+        ide.setValue("Code", code);
+        ide.setValue("FName", QStringLiteral("مريم"));
+        ide.setValue("LName", QStringLiteral("احمدي"));
+        ide.setValue("Sen", "34");
+        QVERIFY(ide.writeRow());
+    }
+    if (withAnswer) {
+        RecordView answer(DatabaseKind::Main, "Answer");
+        answer.addRow();
+        answer.setValue("Code", code);
+        for (const auto& [item, value] : answers)
+            answer.setValue(QString::number(item), value);
+        QVERIFY(answer.writeRow());
+    }
+}
+
+QString stored(const QString& code, int item)
+{
+    RecordView answer(DatabaseKind::Main, "Answer");
+    if (!answer.selectBy("Code", code))
+        return QStringLiteral("<no row>");
+    return answer.text(QString::number(item));
+}
+
+QString storedIdentity(const QString& code, const QString& column)
+{
+    RecordView ide(DatabaseKind::Main, "IDE");
+    return ide.selectBy("Code", code) ? ide.text(column) : QStringLiteral("<no row>");
+}
+
+// Types characters that QTest cannot map to keys (Persian digits) as a keyboard would.
+void typeChars(QWidget* w, const QString& text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(w, &release);
+    }
+}
+
+// Clicks an option where its round mark is, as a user would.
+void clickOption(QRadioButton* option)
+{
+    const QStyleOptionButton opt = [option] {
+        QStyleOptionButton o;
+        o.initFrom(option);
+        return o;
+    }();
+    const QRect mark = option->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &opt, option);
+    QTest::mouseClick(option, Qt::LeftButton, {}, mark.center());
+}
+
+} // namespace
+
+class TestFrmTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startShowsAnsweringState();
+    void optionStoresItsValue_data();
+    void optionStoresItsValue();
+    void storedAnswerIsMarked();
+    void outOfRangeValueMarksNothing();
+    void nextAndPreviousAtTheEnds();
+    void typedNumbers();
+    void numberBoxRefusesLetters();
+    void walkingThroughStoresNothing();
+    void saveAndExitKeepsAnswersAndIdentity();
+    void escapeSavesOnlyAfterStart();
+    void closeBoxKeepsAnswers();
+    void identitySaveAndCodeBox();
+    void editedQuestionTextIsShown();
+    void launcherRefuses_data();
+    void launcherRefuses();
+    void launcherOpensTheWindow();
+
+private:
+    FrmTest* open(const QString& code, bool start = true);
+    QLineEdit* number() { return find<QLineEdit>(m_window, "Text6"); }
+    QGroupBox* panel() { return find<QGroupBox>(m_window, "Frame2"); }
+    QRadioButton* option(int k) { return find<QRadioButton>(m_window, QStringLiteral("Option%1").arg(k)); }
+    int checkedOption();
+    void next() { QTest::mouseClick(find<QPushButton>(m_window, "Cmdnext"), Qt::LeftButton); }
+    void previous() { QTest::mouseClick(find<QPushButton>(m_window, "Cmdback"), Qt::LeftButton); }
+
+    std::unique_ptr<TestAppDir> m_dir;
+    FrmTest* m_window = nullptr;
+};
+
+void TestFrmTest::initTestCase()
+{
+    installFontSubstitutions();
+}
+
+void TestFrmTest::init()
+{
+    Dialogs::reset();
+    Dialogs::setAutoConfirmScale(0.01);
+    m_dir = std::make_unique<TestAppDir>();
+    QVERIFY(Database::openAll().ok);
+}
+
+void TestFrmTest::cleanup()
+{
+    delete m_window;
+    m_window = nullptr;
+    m_dir.reset();
+}
+
+FrmTest* TestFrmTest::open(const QString& code, bool start)
+{
+    m_window = new FrmTest;
+    if (!m_window->loadSubject(code))
+        qFatal("no Answer row for %s", qPrintable(code));
+    m_window->show();
+    if (!QTest::qWaitForWindowActive(m_window))
+        qFatal("test window did not become active");
+    if (start)
+        QTest::mouseClick(find<QPushButton>(m_window, "Command1"), Qt::LeftButton);
+    return m_window;
+}
+
+int TestFrmTest::checkedOption()
+{
+    int checked = 0;
+    for (int k = 1; k <= 6; ++k) {
+        if (option(k)->isChecked()) {
+            if (checked != 0)
+                return -1; // two marked
+            checked = k;
+        }
+    }
+    return checked;
+}
+
+void TestFrmTest::startShowsAnsweringState()
+{
+    storeSubject("12");
+    open("12", false);
+    const QStringList initial = {"SkinLabel3", "SkinLabel4", "Command1"};
+    const QStringList answering = {"Frame1", "SkinLbl5", "Frame2", "Text6", "Cmdback", "Cmdnext", "Command5"};
+    for (const QString& name : initial)
+        QVERIFY2(find<QWidget>(m_window, name)->isVisible(), qPrintable(name));
+    for (const QString& name : answering)
+        QVERIFY2(!find<QWidget>(m_window, name)->isVisible(), qPrintable(name));
+    QCOMPARE(m_window->pos(), pxPoint(2340, 765));
+
+    QTest::mouseClick(find<QPushButton>(m_window, "Command1"), Qt::LeftButton);
+    for (const QString& name : initial)
+        QVERIFY2(!find<QWidget>(m_window, name)->isVisible(), qPrintable(name));
+    for (const QString& name : answering)
+        QVERIFY2(find<QWidget>(m_window, name)->isVisible(), qPrintable(name));
+    QCOMPARE(find<QLabel>(m_window, "SkinLbl5")->geometry(), pxRect(480, 2370, 8535, 1455));
+    QCOMPARE(number()->text(), QStringLiteral("1"));
+    QCOMPARE(panel()->title(), QStringLiteral("1"));
+    QCOMPARE(QApplication::focusWidget(), find<QWidget>(m_window, "txtCode"));
+    QVERIFY(find<QPushButton>(m_window, "Cmdnext")->isDefault());
+    // The question wraps inside its label instead of running past the window.
+    QVERIFY(find<QLabel>(m_window, "SkinLbl5")->wordWrap());
+    QVERIFY(m_window->rect().contains(panel()->geometry()));
+}
+
+void TestFrmTest::optionStoresItsValue_data()
+{
+    QTest::addColumn<int>("k");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("Option1") << 1 << QStringLiteral("کاملاً درست") << "6";
+    QTest::newRow("Option2") << 2 << QStringLiteral("تقريباً درست") << "5";
+    QTest::newRow("Option3 is 4") << 3 << QStringLiteral("اندکي درست") << "4";
+    QTest::newRow("Option4 is 3") << 4 << QStringLiteral("بيشتر درست است تا غلط") << "3";
+    QTest::newRow("Option5") << 5 << QStringLiteral("تقريباً غلط") << "2";
+    QTest::newRow("Option6") << 6 << QStringLiteral("کاملاً غلط") << "1";
+}
+
+void TestFrmTest::optionStoresItsValue()
+{
+    QFETCH(int, k);
+    QFETCH(QString, caption);
+    QFETCH(QString, value);
+    storeSubject("12");
+    open("12");
+    number()->setText("12");
+    QCOMPARE(option(k)->text(), caption);
+    clickOption(option(k));
+    QVERIFY(option(k)->isChecked());
+    QCOMPARE(stored("12", 12), QString()); // reaches the database with the next move
+    next();
+    QCOMPARE(stored("12", 12), value);
+    QCOMPARE(number()->text(), QStringLiteral("13"));
+    // The options stand top to bottom in this order, each tall enough to hit.
+    if (k > 1)
+        QVERIFY(option(k)->y() > option(k - 1)->y());
+    QVERIFY(option(k)->height() >= 24);
+}
+
+void TestFrmTest::storedAnswerIsMarked()
+{
+    storeSubject("12", {{7, "5"}, {9, "1"}});
+    open("12");
+    number()->setText("7");
+    QCOMPARE(checkedOption(), 2); // "mostly true"
+    next();                       // item 8 is empty: nothing stays marked from item 7
+    QCOMPARE(checkedOption(), 0);
+    next();
+    QCOMPARE(checkedOption(), 6);
+    // Choosing another option overwrites the stored one.
+    clickOption(option(3));
+    previous();
+    QCOMPARE(stored("12", 9), QStringLiteral("4"));
+    QCOMPARE(stored("12", 7), QStringLiteral("5"));
+}
+
+void TestFrmTest::outOfRangeValueMarksNothing()
+{
+    storeSubject("12", {{3, "2"}, {4, "9"}});
+    open("12");
+    number()->setText("3");
+    QCOMPARE(checkedOption(), 5);
+    next();
+    QCOMPARE(checkedOption(), 0);
+    next();
+    QCOMPARE(stored("12", 4), QStringLiteral("9")); // left as stored
+}
+
+void TestFrmTest::nextAndPreviousAtTheEnds()
+{
+    storeSubject("12");
+    open("12");
+    number()->setText("75");
+    next();
+    QCOMPARE(Dialogs::loggedTexts(), QStringList{endText});
+    QCOMPARE(number()->text(), QStringLiteral("75"));
+    QCOMPARE(panel()->title(), QStringLiteral("75"));
+
+    Dialogs::reset();
+    Dialogs::setAutoConfirmScale(0.01);
+    number()->setText("1");
+    const QString firstQuestion = find<QLabel>(m_window, "SkinLbl5")->text();
+    previous();
+    QCOMPARE(number()->text(), QStringLiteral("0"));
+    QCOMPARE(panel()->title(), QStringLiteral("1"));
+    QCOMPARE(find<QLabel>(m_window, "SkinLbl5")->text(), firstQuestion);
+    QVERIFY(Dialogs::loggedTexts().isEmpty());
+    // At 0 a choice still goes to the item on screen.
+    clickOption(option(1));
+    previous();
+    QCOMPARE(Dialogs::loggedTexts(), QStringList{startText});
+    QCOMPARE(number()->text(), QStringLiteral("1"));
+    QCOMPARE(stored("12", 1), QStringLiteral("6"));
+    number()->setText("0");
+    next();
+    QCOMPARE(number()->text(), QStringLiteral("1"));
+    QCOMPARE(panel()->title(), QStringLiteral("1"));
+}
+
+void TestFrmTest::typedNumbers()
+{
+    storeSubject("12", {{4, "3"}, {40, "6"}});
+    open("12");
+    number()->setFocus();
+    number()->selectAll();
+    QTest::keyClick(number(), Qt::Key_4);
+    QCOMPARE(panel()->title(), QStringLiteral("4"));
+    QCOMPARE(checkedOption(), 4);
+    QTest::keyClick(number(), Qt::Key_0);
+    QCOMPARE(panel()->title(), QStringLiteral("40"));
+    QCOMPARE(checkedOption(), 1);
+
+    // 99 typed digit by digit: item 9, then the end and item 75.
+    number()->selectAll();
+    QTest::keyClick(number(), Qt::Key_9);
+    QCOMPARE(panel()->title(), QStringLiteral("9"));
+    QVERIFY(Dialogs::loggedTexts().isEmpty());
+    QTest::keyClick(number(), Qt::Key_9);
+    QCOMPARE(Dialogs::loggedTexts(), QStringList{endText});
+    QCOMPARE(number()->text(), QStringLiteral("75"));
+    QCOMPARE(panel()->title(), QStringLiteral("75"));
+
+    // An emptied box shows item 1.
+    number()->setText("5");
+    number()->clear();
+    QCOMPARE(number()->text(), QStringLiteral("1"));
+    QCOMPARE(panel()->title(), QStringLiteral("1"));
+
+    // A Persian keyboard's digits count as digits.
+    number()->selectAll();
+    typeChars(number(), QStringLiteral("۶"));
+    QCOMPARE(number()->text(), QStringLiteral("6"));
+    QCOMPARE(panel()->title(), QStringLiteral("6"));
+
+    // Enter in the box presses Next.
+    QTest::keyClick(number(), Qt::Key_Return);
+    QCOMPARE(number()->text(), QStringLiteral("7"));
+}
+
+void TestFrmTest::numberBoxRefusesLetters()
+{
+    storeSubject("12");
+    open("12");
+    number()->setFocus();
+    number()->selectAll();
+    QTest::keyClicks(number(), "x");
+    QCOMPARE(number()->text(), QStringLiteral("1"));
+    QCOMPARE(Dialogs::beeps(), 1);
+    QCOMPARE(Dialogs::loggedTexts(), QStringList{numberOnlyText});
+
+    QLineEdit* age = find<QLineEdit>(m_window, "txtSen");
+    age->setFocus();
+    age->selectAll();
+    QTest::keyClicks(age, "a12345");
+    QCOMPARE(age->text(), QStringLiteral("123")); // three digits at most
+    QCOMPARE(Dialogs::beeps(), 2);
+}
+
+void TestFrmTest::walkingThroughStoresNothing()
+{
+    storeSubject("12");
+    open("12");
+    for (int i = 1; i < 75; ++i)
+        next();
+    QCOMPARE(panel()->title(), QStringLiteral("75"));
+    QVERIFY(Dialogs::loggedTexts().isEmpty());
+    for (int item = 1; item <= 75; ++item)
+        QCOMPARE(stored("12", item), QString());
+}
+
+void TestFrmTest::saveAndExitKeepsAnswersAndIdentity()
+{
+    storeSubject("12", {{40, "2"}, {75, "6"}});
+    storeSubject("13", {{5, "4"}});
+    open("12");
+    for (int item = 1; item <= 30; ++item) {
+        clickOption(option((item % 6) + 1));
+        if (item < 30)
+            next();
+    }
+    QLineEdit* fName = find<QLineEdit>(m_window, "txtFName");
+    fName->setText(QStringLiteral("زهرا"));
+    QTest::mouseClick(find<QPushButton>(m_window, "Command5"), Qt::LeftButton);
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(m_window->result(), int(QDialog::Accepted));
+    for (int item = 1; item <= 30; ++item)
+        QCOMPARE(stored("12", item), QString::number(6 - (item % 6)));
+    for (int item = 31; item <= 74; ++item)
+        QCOMPARE(stored("12", item), item == 40 ? QStringLiteral("2") : QString());
+    QCOMPARE(stored("12", 75), QStringLiteral("6"));
+    QCOMPARE(stored("13", 5), QStringLiteral("4")); // another subject untouched
+    QCOMPARE(storedIdentity("12", "FName"), QStringLiteral("زهرا"));
+    QCOMPARE(storedIdentity("12", "Sen"), QStringLiteral("34"));
+}
+
+void TestFrmTest::escapeSavesOnlyAfterStart()
+{
+    storeSubject("12");
+    open("12", false);
+    QTest::keyClick(m_window, Qt::Key_Escape);
+    QVERIFY(m_window->isVisible()); // no Save and exit before Start
+
+    QTest::mouseClick(find<QPushButton>(m_window, "Command1"), Qt::LeftButton);
+    number()->setText("8");
+    clickOption(option(5));
+    QTest::keyClick(find<QLineEdit>(m_window, "txtLName"), Qt::Key_Escape);
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(stored("12", 8), QStringLiteral("2"));
+}
+
+void TestFrmTest::closeBoxKeepsAnswers()
+{
+    storeSubject("12");
+    open("12");
+    number()->setText("3");
+    clickOption(option(4));
+    find<QLineEdit>(m_window, "txtTahsil")->setText(QStringLiteral("ليسانس"));
+    QVERIFY(m_window->close());
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(stored("12", 3), QStringLiteral("3"));
+    QCOMPARE(storedIdentity("12", "Tahsil"), QStringLiteral("ليسانس"));
+}
+
+void TestFrmTest::identitySaveAndCodeBox()
+{
+    storeSubject("12");
+    open("12");
+    QLineEdit* code = find<QLineEdit>(m_window, "txtCode");
+    QCOMPARE(code->text(), QStringLiteral("12"));
+    QVERIFY(code->isReadOnly());
+    QCOMPARE(find<QLineEdit>(m_window, "txtFName")->text(), QStringLiteral("مريم"));
+
+    QLineEdit* age = find<QLineEdit>(m_window, "txtSen");
+    age->setFocus();
+    age->selectAll();
+    typeChars(age, QStringLiteral("۴۱"));
+    QTest::mouseClick(find<QPushButton>(m_window, "Command2"), Qt::LeftButton);
+    QCOMPARE(Dialogs::loggedTexts(), QStringList{QStringLiteral("ذخيره شد")});
+    QCOMPARE(storedIdentity("12", "Sen"), QStringLiteral("41"));
+    QCOMPARE(age->text(), QStringLiteral("41"));
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(storedIdentity("12", "Code"), QStringLiteral("12"));
+}
+
+void TestFrmTest::editedQuestionTextIsShown()
+{
+    storeSubject("12");
+    {
+        RecordView qus(DatabaseKind::Main, "QUS");
+        QVERIFY(qus.selectBy("code", 5));
+        qus.setValue("QU", QStringLiteral("جمله تازه براي پرسش پنجم"));
+        QVERIFY(qus.writeRow());
+        QVERIFY(qus.selectBy("code", 6));
+        QVERIFY(qus.deleteRow());
+    }
+    open("12");
+    QVERIFY(!find<QLabel>(m_window, "SkinLbl5")->text().isEmpty());
+    number()->setText("5");
+    QCOMPARE(find<QLabel>(m_window, "SkinLbl5")->text(), QStringLiteral("جمله تازه براي پرسش پنجم"));
+    // An item without its question row shows no text but still takes an answer.
+    next();
+    QCOMPARE(find<QLabel>(m_window, "SkinLbl5")->text(), QString());
+    clickOption(option(2));
+    next();
+    QCOMPARE(stored("12", 6), QStringLiteral("5"));
+}
+
+void TestFrmTest::launcherRefuses_data()
+{
+    QTest::addColumn<std::optional<QString>>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("cancelled") << std::optional<QString>()
+                               << QStringLiteral("شما بايد شماره آزمودني مورد نظر را وارد كنيد");
+    QTest::newRow("empty") << std::optional<QString>(QString())
+                           << QStringLiteral("شما بايد شماره آزمودني مورد نظر را وارد كنيد");
+    QTest::newRow("unknown") << std::optional<QString>("99")
+                             << QStringLiteral("فردي با اين مشخصات وجود ندارد");
+    QTest::newRow("only in IDE") << std::optional<QString>("7")
+                                 << QStringLiteral("فردي با اين مشخصات وجود ندارد");
+    QTest::newRow("quote in code") << std::optional<QString>("12' OR '1'='1")
+                                   << QStringLiteral("فردي با اين مشخصات وجود ندارد");
+}
+
+void TestFrmTest::launcherRefuses()
+{
+    QFETCH(std::optional<QString>, typed);
+    QFETCH(QString, message);
+    storeSubject("12");
+    storeSubject("7", {}, true, false);
+    Dialogs::setNextInput(typed);
+    QVERIFY(!askTestCode(nullptr).has_value());
+    const auto log = Dialogs::log();
+    QCOMPARE(log.size(), 2);
+    QCOMPARE(log[0].kind, QStringLiteral("input"));
+    QCOMPARE(log[0].text, QStringLiteral(" كدآزمودني مورد نظر را وارد كنيد "));
+    QCOMPARE(log[0].title, QStringLiteral("Enter Code "));
+    QCOMPARE(log[1].text, message);
+    QCOMPARE(log[1].title, QStringLiteral("پيام"));
+}
+
+void TestFrmTest::launcherOpensTheWindow()
+{
+    storeSubject("12", {{1, "3"}});
+    storeSubject("5", {}, false, true); // answers only, no identity
+    Dialogs::setNextInput(QStringLiteral("12"));
+    QPoint shownAt;
+    QString shownName;
+    ModalWidgetTimer timer([&](QWidget* w) {
+        shownAt = w->pos();
+        shownName = w->objectName();
+        QTest::mouseClick(find<QPushButton>(w, "Command1"), Qt::LeftButton);
+        QCOMPARE(find<QGroupBox>(w, "Frame2")->title(), QStringLiteral("1"));
+        QVERIFY(find<QRadioButton>(w, "Option4")->isChecked());
+        QTest::mouseClick(find<QPushButton>(w, "Command5"), Qt::LeftButton);
+    });
+    timer.start();
+    runTestWindow(nullptr);
+    QVERIFY(timer.fired());
+    QCOMPARE(shownName, QStringLiteral("FrmTest"));
+    QCOMPARE(shownAt, pxPoint(2340, 765));
+    QCOMPARE(Dialogs::log().size(), 1); // the prompt only
+
+    // A subject known only by its answers can still take the test.
+    Dialogs::setNextInput(QStringLiteral("5"));
+    ModalWidgetTimer second([&](QWidget* w) {
+        QTest::mouseClick(find<QPushButton>(w, "Command1"), Qt::LeftButton);
+        clickOption(find<QRadioButton>(w, "Option1"));
+        w->close();
+    });
+    second.start();
+    runTestWindow(nullptr);
+    QVERIFY(second.fired());
+    QCOMPARE(stored("5", 1), QStringLiteral("6"));
+}
+
+QTEST_MAIN(TestFrmTest)
+#include "tst_frmtest.moc"
