@@ -1,0 +1,331 @@
+#include "FrmkLID.h"
+
+#include "AnswerRecord.h"
+#include "Transaction.h"
+#include "main/Dialogs.h"
+#include "main/Fonts.h"
+#include "main/Skin.h"
+#include "main/Twips.h"
+#include "report/ChartInput.h"
+#include "report/Frm3.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace quorvia {
+
+namespace {
+
+const QString CodeColumn = QStringLiteral("Code");
+
+QFrame* hiddenPanel(const QString& name, QWidget* parent)
+{
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(name);
+    frame->setFrameShape(QFrame::StyledPanel);
+    QSizePolicy policy = frame->sizePolicy();
+    policy.setRetainSizeWhenHidden(true); // the buttons below keep their place
+    frame->setSizePolicy(policy);
+    frame->hide();
+    return frame;
+}
+
+QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setMinimumSize(150, 40);
+    return b;
+}
+
+} // namespace
+
+FrmkLID::FrmkLID(QWidget* parent)
+    : QWidget(parent, Qt::Window), m_theme(DatabaseKind::Settings, QStringLiteral("Theme")),
+      m_subject(DatabaseKind::Main, QStringLiteral("IDE")),
+      m_answer(DatabaseKind::Main, QStringLiteral("Answer"))
+{
+    setObjectName(QStringLiteral("FrmkLID"));
+    setWindowTitle(QStringLiteral("کليد گذاري"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setLayoutDirection(Qt::RightToLeft);
+    setFont(uiFont(11));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    buildUi();
+    move(pxPoint(2340, 765));
+    applyCurrentSkin(this);
+}
+
+void FrmkLID::buildUi()
+{
+    m_identityPanel = buildIdentityPanel();
+    m_scorePanel = buildScorePanel();
+
+    m_print = button(QStringLiteral("Command6"), QStringLiteral("پرينت"), this);
+    m_chartButton = button(QStringLiteral("Cmdprof2"), QStringLiteral("رسم نمودار "), this);
+    auto* select = button(QStringLiteral("Command1"), QStringLiteral("انتخاب آزمودني"), this);
+    auto* exit = button(QStringLiteral("Command4"), QStringLiteral(" خروج"), this);
+    m_print->setEnabled(false);
+    m_chartButton->setEnabled(false);
+    connect(m_print, &QPushButton::clicked, this, &FrmkLID::printRequested);
+    connect(m_chartButton, &QPushButton::clicked, this, &FrmkLID::openChart);
+    connect(select, &QPushButton::clicked, this, &FrmkLID::selectSubject);
+    connect(exit, &QPushButton::clicked, this, &QWidget::close);
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(esc, &QShortcut::activated, exit, &QPushButton::click);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    buttons->addWidget(select);
+    buttons->addWidget(m_chartButton);
+    buttons->addWidget(m_print);
+    buttons->addStretch();
+    buttons->addWidget(exit);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 14, 14, 14);
+    layout->setSpacing(12);
+    layout->addWidget(m_identityPanel);
+    layout->addWidget(m_scorePanel, 1);
+    layout->addLayout(buttons);
+    setFixedSize(900, 600);
+}
+
+QFrame* FrmkLID::buildIdentityPanel()
+{
+    QFrame* panel = hiddenPanel(QStringLiteral("Frame5"), this);
+    struct Field {
+        const char* column;
+        const char16_t* label;
+        int row;
+        int pair;
+    };
+    static constexpr Field fields[] = {
+        {"Code", u":کدآزمودني", 0, 0},
+        {"FName", u" :نام", 0, 1},
+        {"LName", u" :نام خانوادگي", 0, 2},
+        {"Jens", u" :جنس", 0, 3},
+        {"Sen", u" :سن", 0, 4},
+        {"Taahol", u" :وضعيت تاهل", 1, 0},
+        {"Tahsil", u" :ميزان تحصيلات", 1, 1},
+        {"Date", u" :تاريخ", 1, 2},
+        {"Time", u" :ساعت", 1, 3},
+    };
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(10);
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
+        const Field& f = fields[i];
+        auto* box = new QLineEdit(panel);
+        box->setObjectName(QString::fromLatin1(f.column));
+        auto* label = new QLabel(QString::fromUtf16(f.label), panel);
+        label->setBuddy(box);
+        grid->addWidget(label, f.row, f.pair * 2);
+        grid->addWidget(box, f.row, f.pair * 2 + 1);
+        m_identity[i] = {f.column, box};
+    }
+    // The code joins the IDE row to the Answer row: changing it here would split them.
+    m_identity[0].box->setReadOnly(true);
+    m_identity[4].box->setMaxLength(3);
+    for (int pair = 0; pair < 5; ++pair)
+        grid->setColumnStretch(pair * 2 + 1, 1);
+
+    auto* save = new QPushButton(QStringLiteral("ذخيره تغييرات"), panel);
+    save->setObjectName(QStringLiteral("Command3"));
+    save->setMinimumSize(140, 36);
+    connect(save, &QPushButton::clicked, this, &FrmkLID::saveChanges);
+    grid->addWidget(save, 1, 8, 1, 2);
+
+    panel->setLayout(grid);
+    return panel;
+}
+
+QFrame* FrmkLID::buildScorePanel()
+{
+    QFrame* panel = hiddenPanel(QStringLiteral("Frame1"), this);
+    auto* grid = new QGridLayout(panel);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(6);
+    // Scales 0 … 7 down the right-hand column, 8 … 14 down the left-hand one.
+    for (const ScaleInfo& scale : ScaleTable()) {
+        const int k = scale.index;
+        const int row = k < 8 ? k : k - 8;
+        const int column = k < 8 ? 0 : 3;
+        auto* caption = new QLabel(scale.caption.toString(), panel);
+        auto* box = new QLineEdit(panel);
+        box->setObjectName(scale.scoreColumn.toString());
+        box->setReadOnly(true);
+        box->setAlignment(Qt::AlignCenter);
+        box->setFixedWidth(60);
+        caption->setBuddy(box);
+        grid->addWidget(caption, row, column);
+        grid->addWidget(box, row, column + 1);
+        m_scoreBoxes[k] = box;
+    }
+    grid->setColumnStretch(0, 1);
+    grid->setColumnMinimumWidth(2, 30);
+    grid->setColumnStretch(3, 1);
+    return panel;
+}
+
+void FrmkLID::setClinicData(const ClinicData& clinic)
+{
+    m_clinic = clinic;
+}
+
+ClinicSettings FrmkLID::clinicSettings() const
+{
+    const RecordView theme(DatabaseKind::Settings, QStringLiteral("Theme"));
+    return ClinicSettings::fromView(theme);
+}
+
+SubjectRecord FrmkLID::subject() const
+{
+    SubjectRecord r;
+    const auto text = [this](int i) { return m_identity[i].box->text(); };
+    r.code = text(0);
+    r.fName = text(1);
+    r.lName = text(2);
+    r.jens = text(3);
+    r.sen = text(4);
+    r.taahol = text(5);
+    r.tahsil = text(6);
+    r.date = text(7);
+    r.time = text(8);
+    r.group = m_group;
+    for (int k = 0; k < ScaleCount; ++k)
+        r.scores[k] = m_scoreBoxes[k]->text().isEmpty() ? QVariant() : QVariant(m_scoreBoxes[k]->text());
+    return r;
+}
+
+ChartInput FrmkLID::chartInput() const
+{
+    const SubjectRecord s = subject();
+    ChartInput input;
+    input.scores = m_summary.scores;
+    input.code = m_code;
+    input.nameLine = s.fName + QLatin1Char(' ') + s.lName;
+    input.age = s.sen;
+    input.marital = s.taahol;
+    input.gender = s.jens;
+    input.education = s.tahsil;
+    input.group = s.group;
+    input.date = s.date;
+    input.note = QStringLiteral("سوالات با نمره 5 يا 6 : ") + QStringLiteral("\r\n") + m_summary.highList;
+    return input;
+}
+
+void FrmkLID::selectSubject()
+{
+    const QString code = Dialogs::input(this, QStringLiteral(" كدآزمودني مورد نظر را وارد كنيد "),
+                                        QStringLiteral(" کد آزمودني را وارد کنيد"))
+                             .value_or(QString());
+    if (code.isEmpty()) {
+        Dialogs::autoConfirm(this, QStringLiteral("شما بايد شماره آزمودني مورد نظر را وارد كنيد"));
+        return;
+    }
+    // The code is looked up as typed (a bound value, no trimming). A code without an Answer row
+    // leaves the subject on display and in the IDE view as it was.
+    if (!m_answer.selectBy(CodeColumn, code)) {
+        Dialogs::autoConfirm(this, QStringLiteral("فردي با اين مشخصات وجود ندارد"));
+        m_answer.reread();
+        return;
+    }
+    const AnswerRecord answers = AnswerRecord::fromView(m_answer);
+    m_subject.selectBy(CodeColumn, code); // no IDE row: scores are shown but not stored
+    m_code = code;
+    m_summary = ScoreSummary::fromAnswers(answers.answers);
+    showIdentity();
+
+    if (!m_summary.unansweredList.isEmpty())
+        Dialogs::message(this,
+                         QStringLiteral("شما به سوالات زير پاسخ نداده ايد") + QStringLiteral("\n\n") +
+                             m_summary.unansweredList,
+                         QStringLiteral("پيام"), QMessageBox::Warning, QMessageBox::Ok);
+
+    m_print->setEnabled(true);
+    m_chartButton->setEnabled(true);
+    computeAndStore();
+    m_ready = QStringLiteral("1");
+}
+
+void FrmkLID::showIdentity()
+{
+    const bool found = m_subject.hasRow();
+    for (const IdentityBox& field : m_identity)
+        field.box->setText(found ? m_subject.text(QString::fromLatin1(field.column)) : QString());
+    m_group = found ? m_subject.text(QStringLiteral("Group")) : QString();
+}
+
+bool FrmkLID::writePendingIdentity()
+{
+    if (!m_subject.hasRow())
+        return false;
+    for (const IdentityBox& field : m_identity)
+        if (field.box->isModified())
+            m_subject.setValue(QString::fromLatin1(field.column), field.box->text());
+    return true;
+}
+
+void FrmkLID::computeAndStore()
+{
+    m_ready = QStringLiteral("1");
+    for (const ScaleInfo& scale : ScaleTable())
+        m_scoreBoxes[scale.index]->setText(m_summary.scores[scale.index]);
+
+    if (writePendingIdentity()) {
+        for (const ScaleInfo& scale : ScaleTable())
+            m_subject.setValue(scale.scoreColumn.toString(), m_summary.scores[scale.index].toInt());
+        Transaction transaction(DatabaseKind::Main);
+        if (m_subject.writeRow() && transaction.commit()) {
+            for (const IdentityBox& field : m_identity)
+                field.box->setModified(false);
+        }
+    }
+    m_identityPanel->show();
+    m_scorePanel->show();
+}
+
+void FrmkLID::saveChanges()
+{
+    if (!writePendingIdentity())
+        return;
+    Transaction transaction(DatabaseKind::Main);
+    if (m_subject.writeRow() && transaction.commit()) {
+        for (const IdentityBox& field : m_identity)
+            field.box->setModified(false);
+    }
+}
+
+void FrmkLID::openChart()
+{
+    if (!m_chart) {
+        m_chart = new Frm3(this);
+        connect(m_chart, &Frm3::closed, this, [this] {
+            raise();
+            activateWindow();
+        });
+    }
+    m_chart->setClinicData(m_clinic);
+    m_chart->setChartInput(chartInput(), m_summary);
+    m_chart->show();
+    m_chart->raise();
+    m_chart->activateWindow();
+}
+
+void FrmkLID::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted())
+        emit closed();
+}
+
+} // namespace quorvia

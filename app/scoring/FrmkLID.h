@@ -1,0 +1,101 @@
+#pragma once
+
+#include "ClinicSettings.h"
+#include "RecordView.h"
+#include "ScoreSummary.h"
+#include "SubjectRecord.h"
+#include "main/ClinicData.h"
+#include "report/Frm3.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+
+class QFrame;
+class QLineEdit;
+class QPushButton;
+
+namespace quorvia {
+
+/// The scoring window: picks a subject by code, lists unanswered and high responses, computes
+/// the 15 scale scores, stores them in the subject's IDE row and shows identity and scores. It
+/// opens the profile chart for the subject and holds the ScoreSummary the reports read.
+class FrmkLID : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmkLID(QWidget* parent = nullptr);
+
+    /// The main window's clinic data, passed on to the chart window and the reports.
+    void setClinicData(const ClinicData& clinic);
+    const ClinicData& clinicData() const { return m_clinic; }
+    /// The clinic settings row as it is stored now (clinic name and address for the score sheet).
+    ClinicSettings clinicSettings() const;
+
+    /// The subject selected last; "0" and empty lists before any selection.
+    const ScoreSummary& scoreSummary() const { return m_summary; }
+    /// The code typed in the last successful selection.
+    QString subjectCode() const { return m_code; }
+    /// False when the selected code has an Answer row but no IDE row (scores shown, not stored).
+    bool hasSubjectRow() const { return m_subject.hasRow(); }
+    /// The subject's identity as the boxes hold it, its group and the scores shown.
+    SubjectRecord subject() const;
+    /// What the draw-chart button hands the chart window.
+    ChartInput chartInput() const;
+
+    /// "1" once a subject has been scored; the score sheet empties it after it is shown.
+    QString readyFlag() const { return m_ready; }
+    void clearReadyFlag() { m_ready.clear(); }
+
+    /// The open chart window, if any.
+    Frm3* chartWindow() const { return m_chart; }
+
+public slots:
+    /// Select subject: asks for the code, scores the subject and stores the scores.
+    void selectSubject();
+    /// Save changes: stores the identity boxes in the subject's IDE row.
+    void saveChanges();
+    /// Draw chart: opens the chart window for the current subject.
+    void openChart();
+
+signals:
+    /// The window was closed, in any way.
+    void closed();
+    /// The print button was pressed; the score sheet print connects here.
+    void printRequested();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildUi();
+    QFrame* buildIdentityPanel();
+    QFrame* buildScorePanel();
+    void showIdentity();
+    void computeAndStore();
+    bool writePendingIdentity();
+
+    RecordView m_theme;
+    RecordView m_subject;
+    RecordView m_answer;
+    ClinicData m_clinic;
+    ScoreSummary m_summary;
+    QString m_code;
+    QString m_group;
+    QString m_ready;
+
+    // Identity boxes, by IDE column.
+    struct IdentityBox {
+        const char* column;
+        QLineEdit* box;
+    };
+    std::array<IdentityBox, 9> m_identity{};
+    std::array<QLineEdit*, ScaleCount> m_scoreBoxes{};
+    QFrame* m_identityPanel = nullptr;
+    QFrame* m_scorePanel = nullptr;
+    QPushButton* m_print = nullptr;
+    QPushButton* m_chartButton = nullptr;
+    QPointer<Frm3> m_chart;
+};
+
+} // namespace quorvia

@@ -1,0 +1,21 @@
+#include "ScoringLauncher.h"
+
+#include "FrmkLID.h"
+#include "main/Twips.h"
+
+namespace quorvia {
+
+FrmkLID* openScoringWindow(QWidget* mainWindow, const ClinicData& clinic)
+{
+    auto* scoring = new FrmkLID(mainWindow);
+    scoring->setClinicData(clinic);
+    scoring->move(pxPoint(2340, 765));
+    if (mainWindow != nullptr)
+        QObject::connect(scoring, &FrmkLID::closed, mainWindow, &QWidget::show);
+    scoring->show();
+    if (mainWindow != nullptr)
+        mainWindow->hide();
+    return scoring;
+}
+
+} // namespace quorvia
