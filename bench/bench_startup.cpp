@@ -1,0 +1,107 @@
+// Start-up to an idle main window, as whole processes: the program's start-up sequence with an
+// empty database and with 100,000 subjects, against the floor of a bare Qt program that shows a
+// window and quits, measured in the same run. The benchmark starts itself in a child mode for
+// each measured process.
+
+#include "AppDir.h"
+#include "BenchDatabase.h"
+#include "Database.h"
+#include "Fonts.h"
+#include "Frm1.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+using namespace quorvia;
+
+namespace {
+
+QString self;
+
+int showAndQuit(QWidget& w)
+{
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w))
+        return 2;
+    QApplication::processEvents(); // idle: every pending event handled
+    return 0;
+}
+
+int childBare(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QWidget w;
+    w.resize(860, 610);
+    return showAndQuit(w);
+}
+
+int childMain(int argc, char** argv, const char* dir)
+{
+    QApplication app(argc, argv);
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    installFontSubstitutions();
+    setAppDir(QString::fromLocal8Bit(dir));
+    if (!Database::openAll().ok)
+        return 3;
+    Frm1 w;
+    return showAndQuit(w);
+}
+
+void runChild(benchmark::State& state, const QStringList& args)
+{
+    for (auto _ : state) {
+        QProcess child;
+        child.start(self, args);
+        if (!child.waitForFinished(60000) || child.exitCode() != 0) {
+            state.SkipWithError("child failed");
+            return;
+        }
+    }
+}
+
+void BM_Floor_BareQtWindowProcess(benchmark::State& state)
+{
+    runChild(state, {"--child-bare"});
+}
+BENCHMARK(BM_Floor_BareQtWindowProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+void BM_StartupEmptyDatabase(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    runChild(state, {"--child-main", dir.path()});
+}
+BENCHMARK(BM_StartupEmptyDatabase)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+void BM_Startup100kSubjects(benchmark::State& state)
+{
+    bench::BenchDatabase db(100000);
+    const QString dir = db.path();
+    Database::closeAll();
+    runChild(state, {"--child-main", dir});
+}
+BENCHMARK(BM_Startup100kSubjects)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 2 && std::strcmp(argv[1], "--child-bare") == 0)
+        return childBare(argc, argv);
+    if (argc >= 3 && std::strcmp(argv[1], "--child-main") == 0)
+        return childMain(argc, argv, argv[2]);
+
+    QCoreApplication app(argc, argv);
+    self = QCoreApplication::applicationFilePath();
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
