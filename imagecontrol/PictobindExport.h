@@ -5,3 +5,6 @@
 #else
 #define PICTOBIND_EXPORT
 #endif
+
+// Keeps a private member of an exported class out of the library's exported symbols.
+#define PICTOBIND_NO_EXPORT __attribute__((visibility("hidden")))
