@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <vector>
+
 namespace quorvia {
 
 namespace {
@@ -51,19 +53,39 @@ void drawText(QPainter& p, const QRect& box, int flags, const QString& text)
     p.drawText(box, flags | Qt::AlignAbsolute | Qt::TextSingleLine, text);
 }
 
-// Text placed with its left edge at x (the caption of a pair: its value lies to its left).
-void drawCaption(QPainter& p, int x, int y, const QString& text)
-{
-    const int width = qCeil(QFontMetricsF(p.font()).horizontalAdvance(text)) + 15;
-    drawText(p, QRect(x, y, width, 240), Qt::AlignLeft | Qt::AlignVCenter, text);
-}
+// One caption and its value on a line of the identity block. The caption's left edge is at
+// captionX; the value lies to its left, from valueX, pushed against the caption (the text reads
+// right to left).
+struct IdentityPair {
+    int captionX;
+    QString caption;
+    int valueX;
+    QString value;
+};
 
-// A value in the box from x up to its caption, pushed against the caption (text reads right to left).
-void drawValue(QPainter& p, int x, int right, int y, const QString& text)
+constexpr int IdentityLineHeight = 240;
+constexpr int IdentityGap = 45;
+
+// Pairs in reading order, right to left. A value longer than its box may run on leftwards up to
+// the next caption instead of being cut at once.
+void drawIdentityLine(QPainter& p, int y, const std::vector<IdentityPair>& pairs)
 {
-    const QRect box(x, y, right - x - 45, 240);
-    const QString shown = QFontMetrics(p.font()).elidedText(text, Qt::ElideLeft, box.width());
-    drawText(p, box, Qt::AlignRight | Qt::AlignVCenter, shown);
+    const QFontMetricsF metrics(p.font());
+    const auto captionRight = [&](const IdentityPair& pair) {
+        return pair.captionX + qCeil(metrics.horizontalAdvance(pair.caption));
+    };
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        const IdentityPair& pair = pairs[i];
+        const int right = captionRight(pair);
+        drawText(p, QRect(pair.captionX, y, right - pair.captionX + IdentityGap, IdentityLineHeight),
+                 Qt::AlignLeft | Qt::AlignVCenter, pair.caption);
+        const int limit = i + 1 < pairs.size()
+                              ? std::min(pair.valueX, captionRight(pairs[i + 1]) + IdentityGap)
+                              : pair.valueX;
+        const QRect box(limit, y, pair.captionX - IdentityGap - limit, IdentityLineHeight);
+        const QString shown = QFontMetrics(p.font()).elidedText(pair.value, Qt::ElideLeft, box.width());
+        drawText(p, box, Qt::AlignRight | Qt::AlignVCenter, shown);
+    }
 }
 
 void drawIdentity(QPainter& p, const ProfileChartData& data)
@@ -71,28 +93,17 @@ void drawIdentity(QPainter& p, const ProfileChartData& data)
     p.setFont(twipFont(QStringLiteral("Tahoma"), 8.25, false));
     p.setPen(Qt::black);
     const ChartInput& s = data.subject;
-
-    constexpr int Line1 = 1200;
-    drawCaption(p, 9555, Line1, QStringLiteral("کدآزمودني:"));
-    drawValue(p, 8880, 9555, Line1, s.code);
-    drawCaption(p, 7545, Line1, QStringLiteral("نام و نام خانوادگي:"));
-    drawValue(p, 5475, 5475 + 2010 + 45, Line1, s.nameLine);
-    drawCaption(p, 5115, Line1, QStringLiteral("سن:"));
-    drawValue(p, 4695, 5115, Line1, s.age);
-    drawCaption(p, 4305, Line1, QStringLiteral("تاهل:"));
-    drawValue(p, 3855, 4305, Line1, s.marital);
-    drawCaption(p, 3285, Line1, QStringLiteral("جنس:"));
-    drawValue(p, 2850, 3285, Line1, s.gender);
-    drawCaption(p, 2085, Line1, QStringLiteral("تحصيلات:"));
-    drawValue(p, 555, 555 + 1470 + 45, Line1, s.education);
-
-    constexpr int Line2 = 1425;
-    drawCaption(p, 9855, Line2, QStringLiteral("تاريخ:"));
-    drawValue(p, 8955, 9855, Line2, s.date);
-    drawCaption(p, 7380, Line2, QStringLiteral("گروه:"));
-    drawValue(p, 6885, 7380, Line2, s.group);
-    drawCaption(p, 4560, Line2, QStringLiteral("تعداد سوالات بدون پاسخ:"));
-    drawValue(p, 3570, 4560, Line2, data.unansweredCount);
+    drawIdentityLine(p, 1200,
+                     {{9555, QStringLiteral("کدآزمودني:"), 8880, s.code},
+                      {7545, QStringLiteral("نام و نام خانوادگي:"), 5475, s.nameLine},
+                      {5115, QStringLiteral("سن:"), 4695, s.age},
+                      {4305, QStringLiteral("تاهل:"), 3855, s.marital},
+                      {3285, QStringLiteral("جنس:"), 2850, s.gender},
+                      {2085, QStringLiteral("تحصيلات:"), 555, s.education}});
+    drawIdentityLine(p, 1425,
+                     {{9855, QStringLiteral("تاريخ:"), 8955, s.date},
+                      {7380, QStringLiteral("گروه:"), 6885, s.group},
+                      {4560, QStringLiteral("تعداد سوالات بدون پاسخ:"), 3570, data.unansweredCount}});
 }
 
 void drawHorizontal(QPainter& p, int y)
@@ -180,7 +191,7 @@ void ProfileChart::paint(QPainter& p, const ProfileChartData& data, Layout layou
                  {8250, "20"}, {9210, "25"}, {10200, "30"}};
     for (const auto& tick : ticks) {
         const QString text = QString::fromLatin1(tick.text);
-        const QRect box(tick.x, 1995, qCeil(tickMetrics.horizontalAdvance(text)) + 30, 225);
+        const QRect box(tick.x, 1995, qCeil(tickMetrics.horizontalAdvance(text)) + 15, 225);
         p.fillRect(box, AxisLabelColor);
         p.setPen(Qt::white);
         drawText(p, box, Qt::AlignHCenter | Qt::AlignVCenter, text);
