@@ -250,15 +250,21 @@ bool Frmpas2::storeAnswers()
     return m_answer.writeRow() && tx.commit();
 }
 
+bool Frmpas2::hasSubject() const
+{
+    // The view starts on the table's first row; only a selection makes it a subject's row.
+    return m_answer.isSelected() && m_answer.hasRow();
+}
+
 bool Frmpas2::hasPendingEntries() const
 {
-    return m_answer.hasRow() && m_answer.isModified();
+    return hasSubject() && m_answer.isModified();
 }
 
 void Frmpas2::save()
 {
     // Without a selected subject there is nothing to store.
-    if (m_code->text().isEmpty() || !m_answer.hasRow()) {
+    if (m_code->text().isEmpty() || !hasSubject()) {
         Dialogs::autoConfirm(this, text(SelectFirst));
         return;
     }

@@ -37,6 +37,7 @@ private:
     void countChange();
     void save();
     bool storeAnswers();
+    bool hasSubject() const;
     bool hasPendingEntries() const;
 
     RecordView m_subject;

@@ -242,14 +242,15 @@ bool FrmTest::loadSubject(const QString& code)
 
 void FrmTest::fillIdentity()
 {
-    m_codeBox->setText(m_subject.hasRow() ? m_subject.text(QStringLiteral("Code")) : m_code);
+    m_codeBox->setText(m_subject.isSelected() && m_subject.hasRow() ? m_subject.text(QStringLiteral("Code"))
+                                                                    : m_code);
     for (const auto& [column, box] : std::as_const(m_fields))
         box->setText(m_subject.text(column));
 }
 
 void FrmTest::identityToRow()
 {
-    if (!m_subject.hasRow())
+    if (!m_subject.isSelected() || !m_subject.hasRow())
         return;
     for (const auto& [column, box] : std::as_const(m_fields)) {
         const QString value = column == QLatin1String("Sen") ? toAsciiDigits(box->text()) : box->text();
@@ -259,13 +260,15 @@ void FrmTest::identityToRow()
 
 bool FrmTest::storeAnswers()
 {
+    if (!m_answer.isSelected())
+        return true; // no subject loaded: the view's row is nobody's to change
     Transaction tx(DatabaseKind::Main);
     return m_answer.writeRow() && tx.commit();
 }
 
 bool FrmTest::storeSubject()
 {
-    if (!m_subject.hasRow())
+    if (!m_subject.isSelected() || !m_subject.hasRow())
         return true; // nothing to store for a subject known only by its answers
     identityToRow();
     Transaction tx(DatabaseKind::Main);
@@ -322,7 +325,7 @@ void FrmTest::showItem()
 
 void FrmTest::syncOptions()
 {
-    const QString stored = m_answer.text(QString::number(m_item));
+    const QString stored = m_answer.isSelected() ? m_answer.text(QString::number(m_item)) : QString();
     const int value = stored.size() == 1 ? digitOf(stored.at(0)) : -1;
     if (QAbstractButton* option = m_options->button(value)) {
         option->setChecked(true);
@@ -337,7 +340,7 @@ void FrmTest::syncOptions()
 
 void FrmTest::choose(int value)
 {
-    if (m_item >= 1 && m_item <= ItemCount)
+    if (m_answer.isSelected() && m_item >= 1 && m_item <= ItemCount)
         m_answer.setValue(QString::number(m_item), QString::number(value));
 }
 

@@ -119,6 +119,7 @@ private slots:
     void escapeSavesOnlyAfterStart();
     void closeBoxKeepsAnswers();
     void identitySaveAndCodeBox();
+    void windowWithoutSubjectTouchesNothing();
     void editedQuestionTextIsShown();
     void launcherRefuses_data();
     void launcherRefuses();
@@ -447,6 +448,21 @@ void TestFrmTest::identitySaveAndCodeBox()
     QCOMPARE(age->text(), QStringLiteral("41"));
     QVERIFY(m_window->isVisible());
     QCOMPARE(storedIdentity("12", "Code"), QStringLiteral("12"));
+}
+
+void TestFrmTest::windowWithoutSubjectTouchesNothing()
+{
+    storeSubject("12", {{1, "3"}});
+    m_window = new FrmTest;
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QTest::mouseClick(find<QPushButton>(m_window, "Command1"), Qt::LeftButton);
+    QCOMPARE(checkedOption(), 0);
+    clickOption(option(1));
+    next();
+    QVERIFY(m_window->close());
+    QCOMPARE(stored("12", 1), QStringLiteral("3"));
+    QCOMPARE(storedIdentity("12", "FName"), QStringLiteral("مريم"));
 }
 
 void TestFrmTest::editedQuestionTextIsShown()

@@ -1,0 +1,450 @@
+#include "AnswerSheetLauncher.h"
+#include "AnswerSheetTexts.h"
+#include "Database.h"
+#include "Dialogs.h"
+#include "Fonts.h"
+#include "Frmpas2.h"
+#include "ModalWidgetTimer.h"
+#include "RecordView.h"
+#include "TestAppDir.h"
+#include "Twips.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <map>
+#include <memory>
+
+using namespace quorvia;
+using quorvia::test::ModalWidgetTimer;
+using quorvia::test::TestAppDir;
+
+namespace {
+
+QString text(const char16_t* s)
+{
+    return QString::fromUtf16(s);
+}
+
+template <typename T> T* find(QWidget* root, const QString& name)
+{
+    T* w = root->findChild<T*>(name);
+    if (!w)
+        qFatal("control %s not found", qPrintable(name));
+    return w;
+}
+
+void storeSubject(const QString& code, const std::map<int, QString>& answers = {}, bool withAnswer = true)
+{
+    RecordView ide(DatabaseKind::Main, "IDE");
+    ide.addRow();
+    ide.setValue("Code", code);
+    ide.setValue("FName", QStringLiteral("علي"));
+    ide.setValue("LName", QStringLiteral("رضايي") + code);
+    QVERIFY(ide.writeRow());
+    if (!withAnswer)
+        return;
+    RecordView answer(DatabaseKind::Main, "Answer");
+    answer.addRow();
+    answer.setValue("Code", code);
+    for (const auto& [item, value] : answers)
+        answer.setValue(QString::number(item), value);
+    QVERIFY(answer.writeRow());
+}
+
+QString stored(const QString& code, int item)
+{
+    RecordView answer(DatabaseKind::Main, "Answer");
+    if (!answer.selectBy("Code", code))
+        return QStringLiteral("<no row>");
+    return answer.text(QString::number(item));
+}
+
+void typeChars(QWidget* w, const QString& text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(w, &release);
+    }
+}
+
+} // namespace
+
+class TestFrmpas2 : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void gridLayout();
+    void typedDigit_data();
+    void typedDigit();
+    void refusedKeys_data();
+    void refusedKeys();
+    void loadingNeitherMovesNorCounts();
+    void autosaveEveryTwentyChanges();
+    void secondSubject();
+    void subjectWithoutAnswerRow();
+    void selectAndSaveMessages();
+    void exitAsksWhenEntriesArePending_data();
+    void exitAsksWhenEntriesArePending();
+    void launcherPlacesTheWindow();
+
+private:
+    Frmpas2* open();
+    void select(const QString& code);
+    QLineEdit* box(int item) { return find<QLineEdit>(m_window, QStringLiteral("Txt1_%1").arg(item)); }
+    void type(int item, const QString& chars);
+    void save() { QTest::mouseClick(find<QPushButton>(m_window, "Command1"), Qt::LeftButton); }
+
+    std::unique_ptr<TestAppDir> m_dir;
+    Frmpas2* m_window = nullptr;
+};
+
+void TestFrmpas2::initTestCase()
+{
+    installFontSubstitutions();
+}
+
+void TestFrmpas2::init()
+{
+    Dialogs::reset();
+    Dialogs::setAutoConfirmScale(0.01);
+    m_dir = std::make_unique<TestAppDir>();
+    QVERIFY(Database::openAll().ok);
+}
+
+void TestFrmpas2::cleanup()
+{
+    delete m_window;
+    m_window = nullptr;
+    m_dir.reset();
+}
+
+Frmpas2* TestFrmpas2::open()
+{
+    m_window = new Frmpas2;
+    m_window->show();
+    if (!QTest::qWaitForWindowActive(m_window))
+        qFatal("answer-sheet window did not become active");
+    return m_window;
+}
+
+void TestFrmpas2::select(const QString& code)
+{
+    QLineEdit* codeBox = find<QLineEdit>(m_window, "Text4");
+    codeBox->setText(code);
+    QTest::mouseClick(find<QPushButton>(m_window, "Command3"), Qt::LeftButton);
+}
+
+// Puts the focus on a box and types into it as the user would, replacing its content.
+void TestFrmpas2::type(int item, const QString& chars)
+{
+    box(item)->setFocus();
+    box(item)->selectAll();
+    QTest::keyClicks(box(item), chars);
+}
+
+void TestFrmpas2::gridLayout()
+{
+    storeSubject("1");
+    open();
+    QCOMPARE(m_window->pos(), pxPoint(2085, 745));
+    QCOMPARE(find<QLabel>(m_window, "SkinLabel1")->text(), text(answersheet::Instructions));
+    QFrame* grid = find<QFrame>(m_window, "Frame1");
+    QVERIFY(!grid->isVisible());
+    select("1");
+    QVERIFY(grid->isVisible());
+    QVERIFY(m_window->rect().contains(grid->geometry()));
+
+    for (int item = 1; item <= 75; ++item) {
+        QLabel* label = find<QLabel>(m_window, QStringLiteral("SkinLbl1_%1").arg(item));
+        QCOMPARE(label->text(), QString::number(item));
+        QCOMPARE(box(item)->maxLength(), 1);
+        // The number stands beside its box, on the right.
+        QCOMPARE(label->geometry().center().y(), box(item)->geometry().center().y());
+        QVERIFY(label->x() > box(item)->x());
+    }
+    // Four columns from the right: 1–20, 21–40, 41–60, 61–75, each top to bottom and aligned.
+    for (int first : {1, 21, 41, 61}) {
+        QCOMPARE(box(first)->y(), box(1)->y());
+        if (first > 1)
+            QVERIFY(box(first)->x() < box(first - 20)->x() - box(1)->width());
+        const int last = std::min(first + 19, 75);
+        for (int item = first + 1; item <= last; ++item) {
+            QCOMPARE(box(item)->x(), box(first)->x());
+            QVERIFY(box(item)->y() > box(item - 1)->y());
+        }
+    }
+    // A wider gap after every tenth item.
+    const int step = box(2)->y() - box(1)->y();
+    QVERIFY(box(11)->y() - box(10)->y() > step);
+    QCOMPARE(box(10)->y() - box(9)->y(), step);
+    QCOMPARE(box(31)->y() - box(30)->y(), box(11)->y() - box(10)->y());
+    QCOMPARE(find<QLineEdit>(m_window, "Text10")->text(), QStringLiteral("علي رضايي1"));
+}
+
+void TestFrmpas2::typedDigit_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("focus");
+    QTest::newRow("3 in box 12") << 12 << "3"
+                                 << "3" << 13;
+    QTest::newRow("0 in box 30") << 30 << "0"
+                                 << "" << 31;
+    QTest::newRow("6 in box 75 keeps focus") << 75 << "6"
+                                             << "6" << 75;
+    QTest::newRow("Persian 5 in box 4") << 4 << QStringLiteral("۵") << "5" << 5;
+    QTest::newRow("1 in box 20 moves to 21") << 20 << "1"
+                                             << "1" << 21;
+}
+
+void TestFrmpas2::typedDigit()
+{
+    QFETCH(int, item);
+    QFETCH(QString, typed);
+    QFETCH(QString, field);
+    QFETCH(int, focus);
+    // Every box holds something beforehand, so that replacing and selection show.
+    std::map<int, QString> answers;
+    for (int i = 1; i <= 75; ++i)
+        answers[i] = "2";
+    storeSubject("8", answers);
+    open();
+    select("8");
+    box(item)->setFocus();
+    box(item)->selectAll();
+    if (typed.at(0).unicode() < 128)
+        QTest::keyClicks(box(item), typed);
+    else
+        typeChars(box(item), typed);
+    QCOMPARE(box(item)->text(), field);
+    QCOMPARE(QApplication::focusWidget(), box(focus));
+    if (focus != item)
+        QCOMPARE(box(focus)->selectedText(), QStringLiteral("2"));
+    QCOMPARE(stored("8", item), QStringLiteral("2")); // not stored before a save
+    save();
+    QCOMPARE(stored("8", item), field);
+    QCOMPARE(Dialogs::loggedTexts(), QStringList{text(answersheet::Saved)});
+}
+
+void TestFrmpas2::refusedKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("chars");
+    QTest::newRow("7") << 0 << "7";
+    QTest::newRow("9") << 0 << "9";
+    QTest::newRow("letter") << 0 << "a";
+    QTest::newRow("Persian 8") << 0 << QStringLiteral("۸");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << "";
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << "";
+}
+
+void TestFrmpas2::refusedKeys()
+{
+    QFETCH(int, key);
+    QFETCH(QString, chars);
+    storeSubject("8", {{12, "4"}});
+    open();
+    select("8");
+    box(12)->setFocus();
+    box(12)->selectAll();
+    if (key != 0)
+        QTest::keyClick(box(12), Qt::Key(key));
+    else
+        typeChars(box(12), chars);
+    QCOMPARE(Dialogs::beeps(), 1);
+    QVERIFY(Dialogs::log().isEmpty()); // no message
+    QCOMPARE(box(12)->text(), QStringLiteral("4"));
+    QCOMPARE(QApplication::focusWidget(), box(12));
+    QVERIFY(m_window->isVisible());
+    save();
+    QCOMPARE(stored("8", 12), QStringLiteral("4"));
+}
+
+void TestFrmpas2::loadingNeitherMovesNorCounts()
+{
+    storeSubject("8", {{4, "5"}, {9, "1"}});
+    open();
+    QLineEdit* codeBox = find<QLineEdit>(m_window, "Text4");
+    codeBox->setFocus();
+    codeBox->setText("8");
+    QTest::keyClick(codeBox, Qt::Key_Return); // Enter in the code box selects
+    QCOMPARE(box(4)->text(), QStringLiteral("5"));
+    QCOMPARE(box(9)->text(), QStringLiteral("1"));
+    QCOMPARE(box(5)->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), codeBox);
+    // Filling 75 boxes counted nothing: nineteen typed changes do not reach the autosave.
+    for (int item = 21; item <= 39; ++item)
+        type(item, "3");
+    QCOMPARE(stored("8", 21), QString());
+    type(40, "3");
+    QCOMPARE(stored("8", 40), QStringLiteral("3"));
+}
+
+void TestFrmpas2::autosaveEveryTwentyChanges()
+{
+    storeSubject("8");
+    open();
+    select("8");
+    // Typing on from box 1 as a clerk would: each digit lands in the box that has the focus.
+    box(1)->setFocus();
+    for (int item = 1; item <= 19; ++item)
+        QTest::keyClicks(QApplication::focusWidget(), QString::number(item % 6 + 1));
+    QCOMPARE(QApplication::focusWidget(), box(20));
+    QCOMPARE(stored("8", 1), QString());
+    QTest::keyClicks(box(20), "4");
+    for (int item = 1; item <= 20; ++item)
+        QCOMPARE(stored("8", item), item == 20 ? QStringLiteral("4") : QString::number(item % 6 + 1));
+    QVERIFY(Dialogs::log().isEmpty());
+
+    // The twenty-first change starts a new count.
+    QTest::keyClicks(box(21), "6");
+    QCOMPARE(stored("8", 21), QString());
+    // A typed 0 counts twice: once for the digit, once for the box emptying itself.
+    for (int item = 22; item <= 30; ++item)
+        QTest::keyClicks(box(item), "0");
+    QCOMPARE(stored("8", 21), QString()); // 1 + 18 = 19 counts
+    QTest::keyClicks(box(31), "5");
+    QCOMPARE(stored("8", 21), QStringLiteral("6"));
+    QCOMPARE(stored("8", 31), QStringLiteral("5"));
+
+    // Backspace is a change too, and empties the field.
+    box(21)->setFocus();
+    box(21)->deselect();
+    box(21)->end(false);
+    QTest::keyClick(box(21), Qt::Key_Backspace);
+    QCOMPARE(box(21)->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), box(22));
+    save();
+    QCOMPARE(stored("8", 21), QString());
+}
+
+void TestFrmpas2::secondSubject()
+{
+    std::map<int, QString> first;
+    std::map<int, QString> second;
+    for (int i = 1; i <= 75; ++i) {
+        first[i] = QString::number(i % 6 + 1);
+        if (i % 4 != 0)
+            second[i] = QString::number((i * 5) % 6 + 1);
+    }
+    storeSubject("1", first);
+    storeSubject("2", second);
+    open();
+    select("1");
+    type(3, "1");
+    type(60, "0");
+    select("2");
+    for (int i = 1; i <= 75; ++i)
+        QCOMPARE(box(i)->text(), second.count(i) ? second[i] : QString());
+    QCOMPARE(find<QLineEdit>(m_window, "Text10")->text(), QStringLiteral("علي رضايي2"));
+    // The first subject's entries were stored before the switch.
+    QCOMPARE(stored("1", 3), QStringLiteral("1"));
+    QCOMPARE(stored("1", 60), QString());
+    QCOMPARE(stored("1", 4), first[4]);
+
+    // An unknown code changes nothing on screen.
+    select("77");
+    QCOMPARE(Dialogs::loggedTexts().last(), text(answersheet::NoSuchSubject));
+    QCOMPARE(box(1)->text(), second[1]);
+    QCOMPARE(find<QLineEdit>(m_window, "Text10")->text(), QStringLiteral("علي رضايي2"));
+}
+
+void TestFrmpas2::subjectWithoutAnswerRow()
+{
+    storeSubject("4", {}, false);
+    open();
+    select("4");
+    QVERIFY(find<QFrame>(m_window, "Frame1")->isVisible());
+    QCOMPARE(stored("4", 1), QString()); // an empty row now exists
+    type(7, "5");
+    save();
+    QCOMPARE(stored("4", 7), QStringLiteral("5"));
+    QCOMPARE(Dialogs::loggedTexts(), QStringList{text(answersheet::Saved)});
+}
+
+void TestFrmpas2::selectAndSaveMessages()
+{
+    storeSubject("1");
+    open();
+    select("");
+    save();
+    find<QLineEdit>(m_window, "Text4")->setText("1");
+    save(); // typed but never selected: nothing to store
+    QCOMPARE(Dialogs::loggedTexts(),
+             (QStringList{text(answersheet::CodeMissing), text(answersheet::SelectFirst),
+                          text(answersheet::SelectFirst)}));
+    QVERIFY(!find<QFrame>(m_window, "Frame1")->isVisible());
+    for (const auto& shown : Dialogs::log())
+        QCOMPARE(shown.title, QStringLiteral("پيام"));
+}
+
+void TestFrmpas2::exitAsksWhenEntriesArePending_data()
+{
+    QTest::addColumn<bool>("typeFirst");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("byEscape");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("nothing pending") << false << int(QMessageBox::NoButton) << false << true << "";
+    QTest::newRow("nothing pending, Esc") << false << int(QMessageBox::NoButton) << true << true << "";
+    QTest::newRow("yes stores") << true << int(QMessageBox::Yes) << false << true << "6";
+    QTest::newRow("no drops") << true << int(QMessageBox::No) << false << true << "";
+    QTest::newRow("cancel stays") << true << int(QMessageBox::Cancel) << false << false << "";
+    QTest::newRow("Esc asks too") << true << int(QMessageBox::Yes) << true << true << "6";
+}
+
+void TestFrmpas2::exitAsksWhenEntriesArePending()
+{
+    QFETCH(bool, typeFirst);
+    QFETCH(int, answer);
+    QFETCH(bool, byEscape);
+    QFETCH(bool, closed);
+    QFETCH(QString, field);
+    storeSubject("8");
+    open();
+    select("8");
+    if (typeFirst)
+        type(50, "6");
+    if (answer != QMessageBox::NoButton)
+        Dialogs::setNextAnswer(QMessageBox::StandardButton(answer));
+    if (byEscape)
+        QTest::keyClick(box(51), Qt::Key_Escape);
+    else
+        QTest::mouseClick(find<QPushButton>(m_window, "Command2"), Qt::LeftButton);
+    QCOMPARE(!m_window->isVisible(), closed);
+    QCOMPARE(stored("8", 50), field);
+    const QStringList asked = typeFirst ? QStringList{text(answersheet::SaveChangesQuestion)} : QStringList{};
+    QCOMPARE(Dialogs::loggedTexts(), asked);
+    if (!closed)
+        QCOMPARE(box(50)->text(), QStringLiteral("6")); // still on screen, still pending
+}
+
+void TestFrmpas2::launcherPlacesTheWindow()
+{
+    QPoint shownAt;
+    bool gridHidden = false;
+    ModalWidgetTimer timer([&](QWidget* w) {
+        shownAt = w->pos();
+        gridHidden = !find<QFrame>(w, "Frame1")->isVisible();
+        QTest::mouseClick(find<QPushButton>(w, "Command2"), Qt::LeftButton);
+    });
+    timer.start();
+    runAnswerSheet(nullptr);
+    QVERIFY(timer.fired());
+    QCOMPARE(timer.seenTitle(), text(answersheet::WindowCaption));
+    QCOMPARE(shownAt, pxPoint(2085, 745));
+    QVERIFY(gridHidden);
+}
+
+QTEST_MAIN(TestFrmpas2)
+#include "tst_frmpas2.moc"
