@@ -1,5 +1,8 @@
 #include "Frm1.h"
 
+#include "Pictobind.h"
+#include "PictobindServer.h"
+
 #include "BannerPicture.h"
 #include "ClinicLogo.h"
 #include "ClinicSettings.h"
@@ -201,6 +204,14 @@ void Frm1::buildUi()
     m_logoBox->setObjectName(QStringLiteral("Picture2"));
     m_logoBox->setScaledContents(true);
     m_logoBox->setGeometry(20, 20, 160, 120);
+    // The picture control sits on the settings panel unbound and hidden; nothing reads or
+    // sets its picture.
+    if (Pictobind* picture = pictobindCreateInstance(m_settings)) {
+        picture->setObjectName(QStringLiteral("Pictobind1"));
+        picture->setRightClickMenu(false);
+        picture->setNoImage(PictobindPicture::standardNoImage());
+        picture->hide();
+    }
     m_theme = panel(QStringLiteral("Frame6"), m_settings);
     m_clinicDetails = panel(QStringLiteral("Frame9"), m_settings);
     m_questions = panel(QStringLiteral("Frame1"), m_content);

@@ -5,6 +5,7 @@
 #include "Frm1.h"
 #include "ModalWidgetTimer.h"
 #include "PersianCalendar.h"
+#include "Pictobind.h"
 #include "RecordView.h"
 #include "RegistrationPanel.h"
 #include "SingleInstance.h"
@@ -155,6 +156,12 @@ void TestFrm1::startupShowsClinicAndVersion()
     QCOMPARE(w.currentSkinName(), QStringLiteral("1"));
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    // One hidden picture control on the settings panel, without its context menu.
+    auto* picture = find<Pictobind>(find<QWidget>(&w, "Frame8"), "Pictobind1");
+    QVERIFY(!picture->isVisibleTo(&w));
+    QVERIFY(!picture->RightClickMenu());
+    QVERIFY(picture->PhotoField().isNull());
 
     // The menu, top to bottom.
     const QStringList menu{"Command1", "Command2", "Command3",  "Command4",   "Cmdpasokh",
