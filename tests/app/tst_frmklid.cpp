@@ -1,0 +1,486 @@
+#include "Database.h"
+#include "ModalWidgetTimer.h"
+#include "RecordView.h"
+#include "TestAppDir.h"
+#include "main/Dialogs.h"
+#include "main/Fonts.h"
+#include "main/Twips.h"
+#include "report/Frm3.h"
+#include "scoring/FrmkLID.h"
+#include "scoring/ScoringLauncher.h"
+
+#include <QDir>
+#include <QFrame>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace quorvia;
+
+namespace {
+
+const QString NotFound = QStringLiteral("فردي با اين مشخصات وجود ندارد");
+const QString NoCode = QStringLiteral("شما بايد شماره آزمودني مورد نظر را وارد كنيد");
+
+struct Identity {
+    QString fName = QStringLiteral("مريم");
+    QString lName = QStringLiteral("رضايي");
+    QString sen = QStringLiteral("34");
+    QString jens = QStringLiteral("زن");
+    QString taahol = QStringLiteral("متأهل");
+    QString tahsil = QStringLiteral("ليسانس");
+    QString date = QStringLiteral("1403/02/15");
+    QString time = QStringLiteral("10:30");
+    QString group = QStringLiteral("B");
+};
+
+// Stores an Answer row (one character per item, '.' unanswered) and, when asked, an IDE row.
+void addSubject(const QString& code, const QString& pattern, bool withIde = true, const Identity& who = {})
+{
+    if (withIde) {
+        RecordView ide(DatabaseKind::Main, QStringLiteral("IDE"));
+        ide.addRow();
+        ide.setValue(QStringLiteral("Code"), code);
+        ide.setValue(QStringLiteral("FName"), who.fName);
+        ide.setValue(QStringLiteral("LName"), who.lName);
+        ide.setValue(QStringLiteral("Sen"), who.sen);
+        ide.setValue(QStringLiteral("Jens"), who.jens);
+        ide.setValue(QStringLiteral("Taahol"), who.taahol);
+        ide.setValue(QStringLiteral("Tahsil"), who.tahsil);
+        ide.setValue(QStringLiteral("Date"), who.date);
+        ide.setValue(QStringLiteral("Time"), who.time);
+        ide.setValue(QStringLiteral("Group"), who.group);
+        QVERIFY(ide.writeRow());
+    }
+    RecordView answer(DatabaseKind::Main, QStringLiteral("Answer"));
+    answer.addRow();
+    answer.setValue(QStringLiteral("Code"), code);
+    for (int i = 1; i <= ItemCount; ++i)
+        if (pattern.at(i - 1) != QLatin1Char('.'))
+            answer.setValue(QString::number(i), QString(pattern.at(i - 1)));
+    QVERIFY(answer.writeRow());
+}
+
+QStringList storedScores(const QString& code)
+{
+    RecordView ide(DatabaseKind::Main, QStringLiteral("IDE"));
+    if (!ide.selectBy(QStringLiteral("Code"), code))
+        return {};
+    QStringList scores;
+    for (const ScaleInfo& s : ScaleTable())
+        scores << ide.text(s.scoreColumn.toString());
+    return scores;
+}
+
+QStringList shownScores(const FrmkLID& w)
+{
+    QStringList scores;
+    for (const ScaleInfo& s : ScaleTable())
+        scores << w.findChild<QLineEdit*>(s.scoreColumn.toString())->text();
+    return scores;
+}
+
+QPushButton* button(const QWidget& w, const char* name)
+{
+    auto* b = w.findChild<QPushButton*>(QString::fromLatin1(name));
+    if (!b)
+        qFatal("no button %s", name);
+    return b;
+}
+
+QLineEdit* box(const QWidget& w, const char* name)
+{
+    auto* e = w.findChild<QLineEdit*>(QString::fromLatin1(name));
+    if (!e)
+        qFatal("no box %s", name);
+    return e;
+}
+
+void select(FrmkLID& w, std::optional<QString> code)
+{
+    Dialogs::setNextInput(std::move(code));
+    button(w, "Command1")->click();
+}
+
+QString repeat(const char* digits, int times)
+{
+    return QString::fromLatin1(digits).repeated(times);
+}
+
+// Subject A: scale k answered (k mod 6) + 1. Subject B: all "6" except items 3 and 12.
+const QString PatternA = [] {
+    QString p;
+    for (int k = 0; k < ScaleCount; ++k)
+        p += QString(5, QChar(u'1' + k % 6));
+    return p;
+}();
+const QStringList ScoresA = {"5",  "10", "15", "20", "25", "30", "5", "10",
+                             "15", "20", "25", "30", "5",  "10", "15"};
+const QString PatternB = [] {
+    QString p(75, u'6');
+    p[2] = u'.';
+    p[11] = u'.';
+    return p;
+}();
+
+} // namespace
+
+class TestFrmkLID : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void opensEmpty();
+    void selectionScoresAndStores();
+    void refusals_data();
+    void refusals();
+    void unansweredWarning();
+    void unansweredWarningWaitsForTheUser();
+    void secondSubjectReplacesFirst();
+    void answerRowWithoutSubjectRow();
+    void savesIdentityEdits();
+    void chartGetsACopy();
+    void closingShowsMainWindow_data();
+    void closingShowsMainWindow();
+
+private:
+    std::unique_ptr<test::TestAppDir> m_dir;
+};
+
+void TestFrmkLID::initTestCase()
+{
+    installFontSubstitutions();
+}
+
+void TestFrmkLID::init()
+{
+    Dialogs::reset();
+    Dialogs::setAutoConfirmScale(0.01);
+    m_dir = std::make_unique<test::TestAppDir>();
+    QVERIFY(Database::openAll().ok);
+}
+
+void TestFrmkLID::cleanup()
+{
+    m_dir.reset();
+}
+
+void TestFrmkLID::opensEmpty()
+{
+    FrmkLID w;
+    w.show();
+    QCOMPARE(w.windowTitle(), QStringLiteral("کليد گذاري"));
+    QCOMPARE(w.pos(), pxPoint(2340, 765));
+    QCOMPARE(w.layoutDirection(), Qt::RightToLeft);
+    QVERIFY(!w.findChild<QFrame*>(QStringLiteral("Frame5"))->isVisible());
+    QVERIFY(!w.findChild<QFrame*>(QStringLiteral("Frame1"))->isVisible());
+    const struct {
+        const char* name;
+        const char16_t* caption;
+        bool enabled;
+    } buttons[] = {{"Command6", u"پرينت", false},
+                   {"Cmdprof2", u"رسم نمودار ", false},
+                   {"Command1", u"انتخاب آزمودني", true},
+                   {"Command4", u" خروج", true},
+                   {"Command3", u"ذخيره تغييرات", true}};
+    for (const auto& b : buttons) {
+        QCOMPARE(button(w, b.name)->text(), QString::fromUtf16(b.caption));
+        QCOMPARE(button(w, b.name)->isEnabled(), b.enabled);
+    }
+    QCOMPARE(w.scoreSummary().unansweredCount, QStringLiteral("0"));
+    QVERIFY(w.readyFlag().isEmpty());
+    QVERIFY(box(w, "Code")->isReadOnly());
+    for (const ScaleInfo& s : ScaleTable())
+        QVERIFY(box(w, s.scoreColumn.toLatin1().constData())->isReadOnly());
+}
+
+void TestFrmkLID::selectionScoresAndStores()
+{
+    addSubject(QStringLiteral("1"), repeat("2", 75));
+    addSubject(QStringLiteral("7"), PatternA);
+    FrmkLID w;
+    w.show();
+    select(w, QStringLiteral("7"));
+
+    const QList<Dialogs::Shown> log = Dialogs::log();
+    QCOMPARE(log.size(), 1); // the prompt only: nothing unanswered
+    QCOMPARE(log[0].kind, QStringLiteral("input"));
+    QCOMPARE(log[0].text, QStringLiteral(" كدآزمودني مورد نظر را وارد كنيد "));
+    QCOMPARE(log[0].title, QStringLiteral(" کد آزمودني را وارد کنيد"));
+
+    QCOMPARE(storedScores(QStringLiteral("7")), ScoresA);
+    QCOMPARE(storedScores(QStringLiteral("1")), QStringList(15, QString())); // others untouched
+    QCOMPARE(shownScores(w), ScoresA);
+    QCOMPARE(box(w, "FName")->text(), QStringLiteral("مريم"));
+    QCOMPARE(box(w, "Date")->text(), QStringLiteral("1403/02/15"));
+    QVERIFY(w.findChild<QFrame*>(QStringLiteral("Frame5"))->isVisible());
+    QVERIFY(w.findChild<QFrame*>(QStringLiteral("Frame1"))->isVisible());
+    QVERIFY(button(w, "Command6")->isEnabled());
+    QVERIFY(button(w, "Cmdprof2")->isEnabled());
+    QCOMPARE(w.readyFlag(), QStringLiteral("1"));
+    QCOMPARE(w.subjectCode(), QStringLiteral("7"));
+    QCOMPARE(w.scoreSummary().unansweredCount, QStringLiteral("0"));
+
+    QSignalSpy print(&w, &FrmkLID::printRequested);
+    button(w, "Command6")->click();
+    QCOMPARE(print.count(), 1);
+
+    const QString dir = qEnvironmentVariable("QUORVIA_SCREENSHOTS");
+    if (!dir.isEmpty())
+        w.grab().save(QDir(dir).filePath(QStringLiteral("FrmkLID.png")));
+}
+
+void TestFrmkLID::refusals_data()
+{
+    QTest::addColumn<std::optional<QString>>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("cancelled") << std::optional<QString>() << NoCode;
+    QTest::newRow("empty") << std::optional<QString>(QString()) << NoCode;
+    QTest::newRow("unknown code") << std::optional<QString>(QStringLiteral("99")) << NotFound;
+    QTest::newRow("IDE row only") << std::optional<QString>(QStringLiteral("5")) << NotFound;
+    QTest::newRow("not trimmed") << std::optional<QString>(QStringLiteral(" 7")) << NotFound;
+    QTest::newRow("quote in code") << std::optional<QString>(QStringLiteral("7' OR '1'='1")) << NotFound;
+}
+
+void TestFrmkLID::refusals()
+{
+    QFETCH(std::optional<QString>, typed);
+    QFETCH(QString, message);
+    addSubject(QStringLiteral("7"), PatternA);
+    addSubject(QStringLiteral("8"), PatternB);
+    {
+        RecordView ide(DatabaseKind::Main, QStringLiteral("IDE"));
+        ide.addRow();
+        ide.setValue(QStringLiteral("Code"), QStringLiteral("5"));
+        QVERIFY(ide.writeRow());
+    }
+    FrmkLID w;
+    w.show();
+    Dialogs::setNextAnswer(QMessageBox::Ok); // B's unanswered warning
+    select(w, QStringLiteral("8"));
+    const ScoreSummary before = w.scoreSummary();
+    const QStringList shownBefore = shownScores(w);
+    Dialogs::reset();
+    Dialogs::setAutoConfirmScale(0.01);
+
+    select(w, typed);
+    const QList<Dialogs::Shown> log = Dialogs::log();
+    QCOMPARE(log.size(), 2);
+    QCOMPARE(log[1].text, message);
+    QCOMPARE(log[1].title, QStringLiteral("پيام"));
+    QCOMPARE(log[1].icon, QMessageBox::NoIcon);
+
+    // The previous subject stays on display and in the window's state.
+    QCOMPARE(w.subjectCode(), QStringLiteral("8"));
+    QCOMPARE(w.scoreSummary(), before);
+    QCOMPARE(shownScores(w), shownBefore);
+    QCOMPARE(storedScores(QStringLiteral("7")), QStringList(15, QString()));
+    QCOMPARE(storedScores(QStringLiteral("5")), QStringList(15, QString()));
+    // Saving now still writes the previous subject's row, not another one.
+    box(w, "FName")->setText(QStringLiteral("سارا"));
+    box(w, "FName")->setModified(true);
+    button(w, "Command3")->click();
+    RecordView ide(DatabaseKind::Main, QStringLiteral("IDE"));
+    QVERIFY(ide.selectBy(QStringLiteral("Code"), QStringLiteral("8")));
+    QCOMPARE(ide.text(QStringLiteral("FName")), QStringLiteral("سارا"));
+    QVERIFY(ide.selectBy(QStringLiteral("Code"), QStringLiteral("7")));
+    QCOMPARE(ide.text(QStringLiteral("FName")), QStringLiteral("مريم"));
+}
+
+void TestFrmkLID::unansweredWarning()
+{
+    addSubject(QStringLiteral("8"), PatternB);
+    FrmkLID w;
+    w.show();
+    Dialogs::setNextAnswer(QMessageBox::Ok);
+    select(w, QStringLiteral("8"));
+    const QList<Dialogs::Shown> log = Dialogs::log();
+    QCOMPARE(log.size(), 2);
+    QCOMPARE(log[1].text, QStringLiteral("شما به سوالات زير پاسخ نداده ايد\n\n 3   12  "));
+    QCOMPARE(log[1].title, QStringLiteral("پيام"));
+    QCOMPARE(log[1].icon, QMessageBox::Warning);
+    // Scoring goes on, the empty items counting 0.
+    QCOMPARE(w.scoreSummary().unansweredCount, QStringLiteral("2"));
+    QCOMPARE(storedScores(QStringLiteral("8")).first(), QStringLiteral("24"));
+    QCOMPARE(storedScores(QStringLiteral("8")).at(2), QStringLiteral("24"));
+    QCOMPARE(storedScores(QStringLiteral("8")).at(1), QStringLiteral("30"));
+}
+
+void TestFrmkLID::unansweredWarningWaitsForTheUser()
+{
+    addSubject(QStringLiteral("8"), PatternB);
+    FrmkLID w;
+    w.show();
+    bool stillOpen = false;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    test::ModalWidgetTimer answer([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        icon = box->icon();
+        QTest::qWait(100); // ten times the shortened auto-confirm interval
+        stillOpen = box->isVisible();
+        box->button(QMessageBox::Ok)->click();
+    });
+    answer.start();
+    select(w, QStringLiteral("8"));
+    QVERIFY(answer.fired());
+    QCOMPARE(answer.seenTitle(), QStringLiteral("پيام"));
+    QCOMPARE(answer.seenText(), QStringLiteral("شما به سوالات زير پاسخ نداده ايد\n\n 3   12  "));
+    QCOMPARE(icon, QMessageBox::Warning);
+    QVERIFY(stillOpen);
+    QCOMPARE(w.readyFlag(), QStringLiteral("1"));
+}
+
+void TestFrmkLID::secondSubjectReplacesFirst()
+{
+    addSubject(QStringLiteral("8"), PatternB);
+    Identity other;
+    other.fName = QStringLiteral("علي");
+    addSubject(QStringLiteral("9"), repeat("52", 37) + "1", true, other);
+    FrmkLID w;
+    w.show();
+    Dialogs::setNextAnswer(QMessageBox::Ok);
+    select(w, QStringLiteral("8"));
+    select(w, QStringLiteral("9"));
+
+    const ScoreSummary& s = w.scoreSummary();
+    QCOMPARE(s.unansweredCount, QStringLiteral("0"));
+    QVERIFY(s.unansweredList.isEmpty());
+    for (int k = 0; k < ScaleCount; ++k)
+        QVERIFY(s.sixes[k].isEmpty());
+    QCOMPARE(s.fives[0], QStringLiteral(" 1, 3, 5,"));
+    QCOMPARE(s.fives[1], QStringLiteral(" 7, 9,"));
+    QVERIFY(s.highList.startsWith(QStringLiteral("  1,  3,  5,  7,  9,")));
+    QCOMPARE(w.subjectCode(), QStringLiteral("9"));
+    QCOMPARE(box(w, "FName")->text(), QStringLiteral("علي"));
+    QCOMPARE(shownScores(w).first(), QStringLiteral("19"));
+    QCOMPARE(storedScores(QStringLiteral("9")).first(), QStringLiteral("19"));
+    QCOMPARE(storedScores(QStringLiteral("8")).at(1), QStringLiteral("30"));
+}
+
+void TestFrmkLID::answerRowWithoutSubjectRow()
+{
+    addSubject(QStringLiteral("7"), PatternA);
+    addSubject(QStringLiteral("12"), PatternA, false);
+    FrmkLID w;
+    w.show();
+    select(w, QStringLiteral("12"));
+    QCOMPARE(Dialogs::log().size(), 1); // no message
+    QVERIFY(!w.hasSubjectRow());
+    QCOMPARE(shownScores(w), ScoresA);
+    QVERIFY(box(w, "FName")->text().isEmpty());
+    QVERIFY(box(w, "Code")->text().isEmpty());
+    QVERIFY(button(w, "Cmdprof2")->isEnabled());
+    QCOMPARE(RecordView(DatabaseKind::Main, QStringLiteral("IDE")).count(), 1);
+    QVERIFY(storedScores(QStringLiteral("12")).isEmpty());
+    QCOMPARE(storedScores(QStringLiteral("7")), QStringList(15, QString()));
+    button(w, "Command3")->click(); // nothing to save into
+    QCOMPARE(RecordView(DatabaseKind::Main, QStringLiteral("IDE")).count(), 1);
+}
+
+void TestFrmkLID::savesIdentityEdits()
+{
+    addSubject(QStringLiteral("7"), PatternA);
+    FrmkLID w;
+    w.show();
+    select(w, QStringLiteral("7"));
+    QLineEdit* name = box(w, "LName");
+    name->selectAll();
+    for (QChar c : QStringLiteral("کريمي"))
+        QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QTest::keyClicks(box(w, "Sen"), QStringLiteral("12345"));
+    button(w, "Command3")->click();
+    RecordView ide(DatabaseKind::Main, QStringLiteral("IDE"));
+    QVERIFY(ide.selectBy(QStringLiteral("Code"), QStringLiteral("7")));
+    QCOMPARE(ide.text(QStringLiteral("LName")), QStringLiteral("کريمي"));
+    QCOMPARE(ide.text(QStringLiteral("Sen")), QStringLiteral("341")); // at most three characters
+    QCOMPARE(ide.text(QStringLiteral("FName")), QStringLiteral("مريم"));
+    QCOMPARE(ide.text(QStringLiteral("mahroom")), QStringLiteral("5"));
+}
+
+void TestFrmkLID::chartGetsACopy()
+{
+    addSubject(QStringLiteral("8"), PatternB);
+    addSubject(QStringLiteral("7"), PatternA);
+    FrmkLID w;
+    w.show();
+    Dialogs::setNextAnswer(QMessageBox::Ok);
+    select(w, QStringLiteral("8"));
+    button(w, "Cmdprof2")->click();
+    Frm3* chart = w.chartWindow();
+    QVERIFY(chart);
+    QVERIFY(chart->isVisible());
+    QVERIFY(w.isVisible()); // the scoring window stays open
+    QCOMPARE(chart->pos(), pxPoint(2340, 265));
+
+    const ChartInput in = chart->chartInput();
+    QCOMPARE(in.scores[1], QStringLiteral("30"));
+    QCOMPARE(in.scores[0], QStringLiteral("24"));
+    QCOMPARE(in.code, QStringLiteral("8"));
+    QCOMPARE(in.nameLine, QStringLiteral("مريم رضايي"));
+    QCOMPARE(in.age, QStringLiteral("34"));
+    QCOMPARE(in.marital, QStringLiteral("متأهل"));
+    QCOMPARE(in.gender, QStringLiteral("زن"));
+    QCOMPARE(in.education, QStringLiteral("ليسانس"));
+    QCOMPARE(in.group, QStringLiteral("B"));
+    QCOMPARE(in.date, QStringLiteral("1403/02/15"));
+    QVERIFY(in.note.startsWith(QStringLiteral("سوالات با نمره 5 يا 6 : \r\n  1,  2,  4,  5,  6,")));
+    QCOMPARE(in.note, QStringLiteral("سوالات با نمره 5 يا 6 : \r\n") + w.scoreSummary().highList);
+    QCOMPARE(chart->scoreSummary(), w.scoreSummary());
+    QCOMPARE(chart->unansweredCount(), QStringLiteral("2"));
+
+    // Another selection leaves the open chart describing its own subject.
+    select(w, QStringLiteral("7"));
+    QCOMPARE(chart->chartInput(), in);
+    QCOMPARE(chart->scoreSummary().unansweredCount, QStringLiteral("2"));
+    chart->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(chart));
+    QCOMPARE(chart->unansweredCount(), QStringLiteral("2"));
+
+    // Closing the chart brings the scoring window forward.
+    chart->close();
+    QTRY_VERIFY(w.isActiveWindow());
+    QTRY_VERIFY(w.chartWindow() == nullptr);
+}
+
+void TestFrmkLID::closingShowsMainWindow_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("close box") << 0;
+    QTest::newRow("exit button") << 1;
+    QTest::newRow("Esc") << 2;
+}
+
+void TestFrmkLID::closingShowsMainWindow()
+{
+    QFETCH(int, how);
+    QWidget mainWindow;
+    mainWindow.show();
+    ClinicData clinic;
+    clinic.clinicName = QStringLiteral("کلينيک");
+    clinic.contactText = QStringLiteral("021-555\r\n");
+    QPointer<FrmkLID> w = openScoringWindow(&mainWindow, clinic);
+    QVERIFY(w);
+    QVERIFY(w->isVisible());
+    QVERIFY(!mainWindow.isVisible());
+    QCOMPARE(w->pos(), pxPoint(2340, 765));
+    QCOMPARE(w->clinicData().contactText, QStringLiteral("021-555\r\n"));
+
+    if (how == 0) {
+        w->close();
+    } else if (how == 1) {
+        button(*w, "Command4")->click();
+    } else {
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.data()));
+        QTest::keyClick(w.data(), Qt::Key_Escape);
+    }
+    QVERIFY(mainWindow.isVisible());
+    QTRY_VERIFY(w.isNull());
+}
+
+QTEST_MAIN(TestFrmkLID)
+#include "tst_frmklid.moc"
