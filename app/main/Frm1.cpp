@@ -1,7 +1,10 @@
 #include "Frm1.h"
 
+#include "AnswerSheetLauncher.h"
 #include "Pictobind.h"
 #include "PictobindServer.h"
+#include "ScoringLauncher.h"
+#include "TestWindowLauncher.h"
 
 #include "BannerPicture.h"
 #include "ClinicLogo.h"
@@ -154,18 +157,22 @@ void Frm1::buildUi()
 
     connect(m_register, &QPushButton::clicked, this, &Frm1::openRegistration);
     connect(runTest, &QPushButton::clicked, this, [this] {
-        if (hasSubjects())
-            emit testWindowRequested();
+        if (!hasSubjects())
+            return;
+        closeAllPanels();
+        runTestWindow(this);
     });
     connect(scoring, &QPushButton::clicked, this, [this] {
-        if (hasSubjects())
-            emit scoringWindowRequested();
+        if (!hasSubjects())
+            return;
+        closeAllPanels();
+        openScoringWindow(this, m_clinic);
     });
     connect(subjects, &QPushButton::clicked, this, [this] {
         if (hasSubjects())
             emit subjectListRequested();
     });
-    connect(answerSheet, &QPushButton::clicked, this, &Frm1::answerSheetRequested);
+    connect(answerSheet, &QPushButton::clicked, this, [this] { runAnswerSheet(this); });
     connect(subjectFile, &QPushButton::clicked, this, [this] {
         closeAllPanels();
         emit subjectFileRequested();

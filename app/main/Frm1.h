@@ -40,11 +40,8 @@ public:
     QString hintText() const;
 
 signals:
-    // Menu actions whose windows live in other folders; main.cpp (or the owner) opens them.
-    void testWindowRequested();
-    void scoringWindowRequested();
+    // Menu actions whose windows are not part of this program yet.
     void subjectListRequested();
-    void answerSheetRequested();
     void subjectFileRequested();
     void aboutRequested();
     void updateRequested();

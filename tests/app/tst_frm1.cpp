@@ -404,19 +404,37 @@ void TestFrm1::menuNeedsASubject()
 {
     Frm1 w;
     w.show();
-    QSignalSpy test(&w, &Frm1::testWindowRequested);
-    QSignalSpy scoring(&w, &Frm1::scoringWindowRequested);
     QSignalSpy list(&w, &Frm1::subjectListRequested);
+    const int windowsBefore = QApplication::topLevelWidgets().size();
     for (const char* name : {"Command2", "Command3", "Command4"})
         find<QPushButton>(&w, name)->click();
-    QCOMPARE(test.count() + scoring.count() + list.count(), 0);
+    QCOMPARE(list.count(), 0);
     QVERIFY(Dialogs::log().isEmpty());
+    QVERIFY(w.isVisible());
+    QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
 
     storeSubject("1");
-    for (const char* name : {"Command2", "Command3", "Command4"})
-        find<QPushButton>(&w, name)->click();
-    QCOMPARE(test.count(), 1);
-    QCOMPARE(scoring.count(), 1);
+    // The test button asks for the code (cancelled here, which it refuses).
+    Dialogs::setNextInput(std::nullopt);
+    find<QPushButton>(&w, "Command2")->click();
+    QCOMPARE(Dialogs::log().size(), 2);
+    QCOMPARE(Dialogs::log()[0].title, QStringLiteral("Enter Code "));
+    QCOMPARE(Dialogs::log()[1].text, QStringLiteral("شما بايد شماره آزمودني مورد نظر را وارد كنيد"));
+
+    // The scoring button opens the scoring window without waiting and hides the main window.
+    find<QPushButton>(&w, "Command1")->click();
+    find<QPushButton>(&w, "Command3")->click();
+    QVERIFY(!w.isVisible());
+    QWidget* scoring = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == "FrmkLID" && top->isVisible())
+            scoring = top;
+    QVERIFY(scoring);
+    QVERIFY(!find<QWidget>(&w, "Frame10")->isVisibleTo(&w)); // panels closed first
+    scoring->close();
+    QTRY_VERIFY(w.isVisible());
+
+    find<QPushButton>(&w, "Command4")->click();
     QCOMPARE(list.count(), 1);
 }
 
