@@ -133,9 +133,9 @@ void Frmpas2::buildGrid()
     m_grid->setObjectName(QStringLiteral("Frame1"));
     m_grid->setFrameShape(QFrame::StyledPanel);
     auto* grid = new QGridLayout(m_grid);
-    grid->setContentsMargins(18, 12, 18, 12);
+    grid->setContentsMargins(18, 10, 18, 10);
     grid->setHorizontalSpacing(5);
-    grid->setVerticalSpacing(3);
+    grid->setVerticalSpacing(2);
 
     const QRegularExpression oneDigit(QStringLiteral("[0-6]?"));
     for (int item = 1; item <= ItemCount; ++item) {
@@ -152,7 +152,7 @@ void Frmpas2::buildGrid()
         auto* box = new QLineEdit(m_grid);
         box->setObjectName(QStringLiteral("Txt1_%1").arg(item));
         box->setMaxLength(1);
-        box->setFixedSize(30, 24);
+        box->setFixedSize(30, 22);
         box->setAlignment(Qt::AlignCenter);
         box->setFont(uiFont(11));
         // Nothing but a key typed reaches a box: no paste menu, no drops, no other characters.

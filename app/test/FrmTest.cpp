@@ -12,8 +12,8 @@
 #include "main/Twips.h"
 
 #include <QButtonGroup>
-#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,7 +98,7 @@ void FrmTest::buildInitialPage()
 
     m_instructions = new QLabel(text(Instructions), this);
     m_instructions->setObjectName(QStringLiteral("SkinLabel4"));
-    m_instructions->setFont(uiFont(13));
+    m_instructions->setFont(uiFont(15));
     m_instructions->setWordWrap(true);
     m_instructions->setAlignment(Qt::AlignJustify | Qt::AlignTop);
     m_instructions->setGeometry(QuestionRect.x(), 90, QuestionRect.width(), ButtonTop - 110);
@@ -110,41 +110,45 @@ void FrmTest::buildIdentityPanel()
     m_identity->setObjectName(QStringLiteral("Frame1"));
     m_identity->setFrameShape(QFrame::StyledPanel);
     m_identity->setGeometry(8, 8, WindowWidth - 16, 140);
+    m_identity->setFont(uiFont(10));
 
     struct Field {
         const char16_t* label;
         const char* column;
         int row;
-        int column_;
-        int minWidth;
+        int stretch; // share of the row's spare width
     };
-    // Reading order, right to left in two rows; the grid mirrors itself under right to left.
+    // Reading order, right to left in two rows; the rows mirror themselves under right to left.
     const Field fields[] = {
-        {CodeLabel, "Code", 0, 0, 55},     {FNameLabel, "FName", 0, 2, 80}, {LNameLabel, "LName", 0, 4, 95},
-        {JensLabel, "Jens", 0, 6, 45},     {SenLabel, "Sen", 0, 8, 35},     {TaaholLabel, "Taahol", 1, 0, 55},
-        {TahsilLabel, "Tahsil", 1, 2, 80}, {DateLabel, "Date", 1, 4, 95},   {TimeLabel, "Time", 1, 6, 45},
+        {CodeLabel, "Code", 0, 2},     {FNameLabel, "FName", 0, 4}, {LNameLabel, "LName", 0, 5},
+        {JensLabel, "Jens", 0, 2},     {SenLabel, "Sen", 0, 1},     {TaaholLabel, "Taahol", 1, 3},
+        {TahsilLabel, "Tahsil", 1, 4}, {DateLabel, "Date", 1, 4},   {TimeLabel, "Time", 1, 3},
     };
-    auto* grid = new QGridLayout(m_identity);
-    grid->setContentsMargins(10, 10, 10, 10);
-    grid->setHorizontalSpacing(4);
-    grid->setVerticalSpacing(10);
+    auto* rows = new QVBoxLayout(m_identity);
+    rows->setContentsMargins(12, 10, 12, 10);
+    rows->setSpacing(12);
+    QHBoxLayout* row[2] = {new QHBoxLayout, new QHBoxLayout};
+    for (QHBoxLayout* r : row) {
+        r->setSpacing(4);
+        rows->addLayout(r);
+    }
     for (const Field& f : fields) {
         const QString column = QString::fromLatin1(f.column);
         auto* box = new QLineEdit(m_identity);
         box->setObjectName(QStringLiteral("txt") + column);
-        box->setMinimumWidth(f.minWidth);
+        box->setMinimumWidth(32);
         auto* label = new QLabel(text(f.label), m_identity);
         label->setObjectName(QStringLiteral("lbl") + column);
         label->setBuddy(box);
-        grid->addWidget(label, f.row, f.column_);
-        grid->addWidget(box, f.row, f.column_ + 1);
+        if (!row[f.row]->isEmpty())
+            row[f.row]->addSpacing(10);
+        row[f.row]->addWidget(label);
+        row[f.row]->addWidget(box, f.stretch);
         if (column == QLatin1String("Code"))
             m_codeBox = box;
         else
             m_fields.append({column, box});
     }
-    for (int c = 1; c < 10; c += 2)
-        grid->setColumnStretch(c, 1);
 
     // A changed code would leave the subject's answers behind under the old one.
     m_codeBox->setReadOnly(true);
@@ -157,8 +161,10 @@ void FrmTest::buildIdentityPanel()
 
     auto* save = button(QStringLiteral("Command2"), text(SaveIdentityCaption), m_identity);
     save->setAutoDefault(false);
+    save->setMinimumWidth(80);
     connect(save, &QPushButton::clicked, this, &FrmTest::saveIdentity);
-    grid->addWidget(save, 1, 8, 1, 2);
+    row[1]->addSpacing(16);
+    row[1]->addWidget(save);
 
     m_identity->hide();
 }
@@ -176,7 +182,9 @@ void FrmTest::buildQuestionPanel()
 
     m_panel = new QGroupBox(this);
     m_panel->setObjectName(QStringLiteral("Frame2"));
-    m_panel->setFont(uiFont(12));
+    m_panel->setFont(uiFont(14));
+    // The item number in the panel's caption stands out whatever the skin does to captions.
+    m_panel->setStyleSheet(QStringLiteral("QGroupBox#Frame2 { font-size: 15pt; font-weight: bold; }"));
     m_panel->setGeometry(QuestionRect.x(), QuestionRect.bottom() + 8, QuestionRect.width(),
                          ButtonTop - QuestionRect.bottom() - 20);
     auto* column = new QVBoxLayout(m_panel);
