@@ -1,0 +1,47 @@
+#pragma once
+
+#include "ReportElement.h"
+
+// The fonts of the printed reports. "B Nazanin" and "Arial" are mapped to installed families by
+// the program's font substitutions.
+
+namespace quorvia::reportfonts {
+
+inline ReportFont clinicName()
+{
+    return {QStringLiteral("B Nazanin"), 16, true};
+}
+inline ReportFont title()
+{
+    return {QStringLiteral("B Nazanin"), 14, true};
+}
+inline ReportFont caption()
+{
+    return {QStringLiteral("B Nazanin"), 11, true};
+}
+inline ReportFont value()
+{
+    return {QStringLiteral("B Nazanin"), 11, false};
+}
+inline ReportFont score()
+{
+    return {QStringLiteral("Arial"), 12, true};
+}
+inline ReportFont tableCaption()
+{
+    return {QStringLiteral("B Nazanin"), 10, true};
+}
+inline ReportFont itemList()
+{
+    return {QStringLiteral("Arial"), 10, false};
+}
+inline ReportFont footer()
+{
+    return {QStringLiteral("B Nazanin"), 10, false};
+}
+inline ReportFont contact()
+{
+    return {QStringLiteral("Arial"), 9, false};
+}
+
+} // namespace quorvia::reportfonts

@@ -1,0 +1,88 @@
+#include "ReportPreview.h"
+
+#include "ReportRenderer.h"
+#include "main/Dialogs.h"
+
+#include <QAction>
+#include <QDir>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace quorvia {
+
+ReportPreview::ReportPreview(const ReportTemplate& report, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_report(report), m_printer(QPrinter::HighResolution)
+{
+    setObjectName(QStringLiteral("ReportPreview"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setLayoutDirection(Qt::RightToLeft);
+    setWindowTitle(report.title());
+
+    m_printer.setPageLayout(ReportRenderer::pageLayout());
+    m_printer.setFullPage(true);
+    m_printer.setDocName(report.title());
+
+    m_view = new QPrintPreviewWidget(&m_printer, this);
+    m_view->setObjectName(QStringLiteral("preview"));
+    connect(m_view, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
+        QPainter painter(printer);
+        ReportRenderer::render(painter, m_report, printer);
+    });
+
+    auto* tools = new QToolBar(this);
+    const auto addAction = [&](const char* name, const QString& text, auto slot) {
+        QAction* action = tools->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    addAction("printAction", QStringLiteral("چاپ"), [this] { print(); });
+    addAction("pdfAction", QStringLiteral("ذخيره PDF"), [this] { saveAsPdf(); });
+    tools->addSeparator();
+    addAction("zoomInAction", QStringLiteral("بزرگ نمايي"), [this] { m_view->zoomIn(); });
+    addAction("zoomOutAction", QStringLiteral("کوچک نمايي"), [this] { m_view->zoomOut(); });
+    addAction("fitWidthAction", QStringLiteral("عرض صفحه"), [this] { m_view->fitToWidth(); });
+    addAction("fitPageAction", QStringLiteral("کل صفحه"), [this] { m_view->fitInView(); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(tools);
+    layout->addWidget(m_view);
+    resize(820, 980);
+    m_view->fitToWidth();
+}
+
+ReportPreview* ReportPreview::open(const ReportTemplate& report, QWidget* parent)
+{
+    auto* preview = new ReportPreview(report, parent);
+    preview->show();
+    return preview;
+}
+
+void ReportPreview::print()
+{
+    QPrintDialog dialog(&m_printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        m_view->print();
+}
+
+bool ReportPreview::saveAsPdf()
+{
+    const QString proposed = QDir::home().filePath(m_report.title() + QStringLiteral(".pdf"));
+    QString path =
+        Dialogs::saveFileName(this, QStringLiteral("ذخيره PDF"), proposed, QStringLiteral("PDF (*.pdf)"));
+    if (path.isEmpty())
+        return false;
+    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        path += QStringLiteral(".pdf");
+    if (ReportRenderer::writePdf(m_report, path))
+        return true;
+    Dialogs::message(this, QStringLiteral("فايل PDF ذخيره نشد") + QLatin1Char('\n') + path, QString(),
+                     QMessageBox::Warning);
+    return false;
+}
+
+} // namespace quorvia

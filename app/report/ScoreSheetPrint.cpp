@@ -1,0 +1,27 @@
+#include "ScoreSheetPrint.h"
+
+#include "ReportPreview.h"
+#include "ReportTexts.h"
+#include "main/Dialogs.h"
+
+namespace quorvia {
+
+ScoreSheetPrint::Outcome ScoreSheetPrint::run(QWidget* parent, const QString& readyFlag, int dataRows,
+                                              const ScoreSheetInput& input, const ClinicData& clinic,
+                                              ReportTemplate report, ReportPreview** preview)
+{
+    if (readyFlag.isEmpty()) {
+        Dialogs::autoConfirm(parent, QString::fromUtf16(reporttexts::NotReady), NotReadyConfirmMs);
+        return Outcome::NotReady;
+    }
+    // Without the subject's row the detail band would not print: an empty sheet is no print.
+    report.setDataSourceRows(dataRows);
+    if (dataRows < 1 || !ScoreSheetReport::fill(report, input, clinic))
+        return Outcome::Failed;
+    ReportPreview* shown = ReportPreview::open(report, parent);
+    if (preview)
+        *preview = shown;
+    return Outcome::Shown;
+}
+
+} // namespace quorvia

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ReportTemplate.h"
+#include "ScoreSheetReport.h"
+#include "main/ClinicData.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace quorvia {
+
+class ReportPreview;
+
+/// The score sheet's print action. The scoring window allows one print per selection: its ready
+/// flag is "1" after a selection and is emptied once the sheet has been shown.
+class ScoreSheetPrint {
+public:
+    /// The "select first" message closes itself after this long.
+    static constexpr int NotReadyConfirmMs = 2000;
+
+    enum class Outcome {
+        NotReady, // the ready flag was empty: the message was shown, nothing printed
+        Shown,    // the sheet is open in a preview: the caller empties its ready flag
+        Failed,   // filling or showing failed: nothing shown, the ready flag stays as it was
+    };
+
+    /// Prints for a scoring window whose ready flag is `readyFlag` and whose answer view holds
+    /// `dataRows` rows of the subject (one once selected). `report` is the template to fill.
+    static Outcome run(QWidget* parent, const QString& readyFlag, int dataRows, const ScoreSheetInput& input,
+                       const ClinicData& clinic, ReportTemplate report = ScoreSheetReport::makeTemplate(),
+                       ReportPreview** preview = nullptr);
+};
+
+} // namespace quorvia
