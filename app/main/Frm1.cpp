@@ -1,19 +1,21 @@
 #include "Frm1.h"
 
 #include "AnswerSheetLauncher.h"
-#include "Pictobind.h"
-#include "PictobindServer.h"
 #include "ScoringLauncher.h"
 #include "TestWindowLauncher.h"
 
 #include "BannerPicture.h"
+#include "ClinicDetailsPanel.h"
 #include "ClinicLogo.h"
 #include "ClinicSettings.h"
 #include "Dialogs.h"
 #include "Fonts.h"
+#include "QuestionEditor.h"
 #include "RegistrationPanel.h"
+#include "SettingsPanel.h"
 #include "SingleInstance.h"
 #include "Skin.h"
+#include "ThemePanel.h"
 #include "Twips.h"
 #include "WebLinks.h"
 
@@ -39,16 +41,6 @@ constexpr int WindowHeight = 610;
 void openLink(const QString& address)
 {
     QDesktopServices::openUrl(QUrl(address)); // a link that cannot be opened does nothing
-}
-
-QFrame* panel(const QString& name, QWidget* parent)
-{
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(name);
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setAutoFillBackground(true);
-    frame->hide();
-    return frame;
 }
 
 } // namespace
@@ -205,24 +197,30 @@ void Frm1::buildUi()
     connect(m_registration, &RegistrationPanel::closeRequested, this, &Frm1::closeAllPanels);
     stack->addWidget(m_registration, 0, 0);
 
-    m_settings = panel(QStringLiteral("Frame8"), m_content);
+    m_settings = new SettingsPanel(m_themeFlag, m_themeDetails, m_content);
     stack->addWidget(m_settings, 0, 0);
-    m_logoBox = new QLabel(m_settings);
-    m_logoBox->setObjectName(QStringLiteral("Picture2"));
-    m_logoBox->setScaledContents(true);
-    m_logoBox->setGeometry(20, 20, 160, 120);
-    // The picture control sits on the settings panel unbound and hidden; nothing reads or
-    // sets its picture.
-    if (Pictobind* picture = pictobindCreateInstance(m_settings)) {
-        picture->setObjectName(QStringLiteral("Pictobind1"));
-        picture->setRightClickMenu(false);
-        picture->setNoImage(PictobindPicture::standardNoImage());
-        picture->hide();
-    }
-    m_theme = panel(QStringLiteral("Frame6"), m_settings);
-    m_clinicDetails = panel(QStringLiteral("Frame9"), m_settings);
-    m_questions = panel(QStringLiteral("Frame1"), m_content);
+    connect(m_settings, &SettingsPanel::themeRequested, this, &Frm1::openTheme);
+    connect(m_settings, &SettingsPanel::detailsRequested, this, &Frm1::openClinicDetails);
+    connect(m_settings, &SettingsPanel::editorRequested, this, &Frm1::openQuestionEditor);
+    connect(m_settings, &SettingsPanel::logoRequested, this, &Frm1::chooseLogo);
+    connect(m_settings, &SettingsPanel::closeRequested, this, &Frm1::closeAllPanels);
+    connect(m_settings, &SettingsPanel::logoChanged, this,
+            [this](const QImage& logo) { m_clinic.logo = logo; });
+    connect(m_settings, &SettingsPanel::logoFlagChanged, this, [this](bool set) { m_clinic.logoFlag = set; });
+    ThemePanel* theme = m_settings->themePanel();
+    connect(theme, &ThemePanel::skinChosen, this, &Frm1::applyNewSkin);
+    connect(theme, &ThemePanel::hideRequested, theme, &QWidget::hide);
+    ClinicDetailsPanel* details = m_settings->detailsPanel();
+    connect(details, &ClinicDetailsPanel::nameEdited, m_heading, &QLabel::setText);
+    connect(details, &ClinicDetailsPanel::saved, this, &Frm1::clinicDetailsSaved);
+    connect(details, &ClinicDetailsPanel::hideRequested, details, &QWidget::hide);
+
+    m_questions = new QuestionEditor(m_qus, m_content);
     stack->addWidget(m_questions, 0, 0);
+    connect(m_questions, &QuestionEditor::hideRequested, this, [this] {
+        m_questions->hide();
+        updateBanner();
+    });
 
     auto* body = new QHBoxLayout;
     body->setSpacing(12);
@@ -286,6 +284,7 @@ void Frm1::readClinicSettings()
     m_clinic.clinicName = settings.name;
     m_clinic.address = settings.adress;
     m_clinic.logoFlag = ClinicSettings::fromView(m_themeFlag).check1;
+    m_settings->showLogoFlag(m_clinic.logoFlag);
 }
 
 void Frm1::loadLogo()
@@ -294,10 +293,7 @@ void Frm1::loadLogo()
     reader.setDecideFormatFromContent(true); // the logo is read by content, whatever its name says
     const QImage logo = reader.read();
     m_clinic.logo = logo;
-    if (!logo.isNull())
-        m_logoBox->setPixmap(QPixmap::fromImage(logo));
-    else
-        m_logoBox->clear();
+    m_settings->showLogo(logo);
 }
 
 bool Frm1::hasSubjects() const
@@ -307,8 +303,8 @@ bool Frm1::hasSubjects() const
 
 void Frm1::closeAllPanels()
 {
-    for (QWidget* w : {static_cast<QWidget*>(m_theme), static_cast<QWidget*>(m_registration),
-                       static_cast<QWidget*>(m_settings), static_cast<QWidget*>(m_clinicDetails),
+    for (QWidget* w : {static_cast<QWidget*>(m_settings->themePanel()), static_cast<QWidget*>(m_registration),
+                       static_cast<QWidget*>(m_settings), static_cast<QWidget*>(m_settings->detailsPanel()),
                        static_cast<QWidget*>(m_questions)})
         w->hide();
     m_registration->abandon();
@@ -330,6 +326,46 @@ void Frm1::openSettings()
     m_settings->show();
     m_settings->raise();
     updateBanner();
+}
+
+void Frm1::openTheme()
+{
+    openSettings();
+    m_settings->themePanel()->show();
+    m_settings->themePanel()->raise();
+    m_settings->themePanel()->setSkinName(m_skinName);
+}
+
+void Frm1::openClinicDetails()
+{
+    openSettings();
+    m_settings->detailsPanel()->show();
+    m_settings->detailsPanel()->raise();
+    m_settings->detailsPanel()->showStored();
+}
+
+void Frm1::openQuestionEditor()
+{
+    openSettings();
+    m_questions->show();
+    m_questions->raise();
+    m_questions->start();
+    updateBanner();
+}
+
+void Frm1::chooseLogo()
+{
+    openSettings();
+    m_settings->chooseLogo();
+}
+
+void Frm1::clinicDetailsSaved()
+{
+    const ClinicSettings settings = ClinicSettings::fromView(m_themeDetails);
+    m_clinic.clinicName = settings.name;
+    m_clinic.address = settings.adress;
+    m_clinic.contactText = settings.contactText();
+    m_heading->setText(settings.name);
 }
 
 void Frm1::updateBanner()

@@ -11,7 +11,9 @@ class QPushButton;
 
 namespace quorvia {
 
+class QuestionEditor;
 class RegistrationPanel;
+class SettingsPanel;
 
 /// The main window: the menu, the registration panel, the settings panels, and the clinic data
 /// that the reports read. Its construction is the program's start-up.
@@ -59,6 +61,11 @@ private:
     void loadLogo();
     void openRegistration();
     void openSettings();
+    void openTheme();
+    void openClinicDetails();
+    void openQuestionEditor();
+    void chooseLogo();
+    void clinicDetailsSaved();
     void showHint(const QString& text);
     void clearHint();
     void updateBanner();
@@ -79,11 +86,8 @@ private:
     QFrame* m_menu = nullptr;
     QWidget* m_content = nullptr;
     RegistrationPanel* m_registration = nullptr;
-    QFrame* m_settings = nullptr;
-    QFrame* m_theme = nullptr;
-    QFrame* m_clinicDetails = nullptr;
-    QFrame* m_questions = nullptr;
-    QLabel* m_logoBox = nullptr;
+    SettingsPanel* m_settings = nullptr;
+    QuestionEditor* m_questions = nullptr;
     QPushButton* m_register = nullptr;
 };
 

@@ -1,0 +1,98 @@
+#include "ClinicDetailsPanel.h"
+
+#include "ClinicSettings.h"
+#include "RecordView.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace quorvia {
+
+ClinicDetailsPanel::ClinicDetailsPanel(RecordView& details, QWidget* parent)
+    : QFrame(parent), m_details(details)
+{
+    setObjectName(QStringLiteral("Frame9"));
+    setFrameShape(QFrame::StyledPanel);
+    setAutoFillBackground(true);
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(6);
+    auto addRow = [&](int row, const QString& name, const QString& label, bool leftToRight) {
+        auto* box = new QLineEdit(this);
+        box->setObjectName(name);
+        if (leftToRight) {
+            box->setLayoutDirection(Qt::LeftToRight);
+            box->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+        } else {
+            box->setAlignment(Qt::AlignCenter);
+        }
+        auto* caption = new QLabel(label, this);
+        caption->setBuddy(box);
+        grid->addWidget(caption, row, 0);
+        grid->addWidget(box, row, 1);
+        return box;
+    };
+    m_name = addRow(0, QStringLiteral("Text2"), QStringLiteral(":نام كلينيك "), false);
+    m_address = addRow(1, QStringLiteral("Text14"), QStringLiteral(" :آدرس"), false);
+    const std::array<std::pair<const char16_t*, const char16_t*>, 6> contacts{{
+        {u"Text24", u":ايميل"},
+        {u"Text23", u" :تلگرام"},
+        {u"Text26", u":اينستاگرام"},
+        {u"Text25", u" :سايت"},
+        {u"Text27", u":تويتر"},
+        {u"Text28", u" :تلفن"},
+    }};
+    for (int i = 0; i < 6; ++i)
+        m_contacts[i] = addRow(2 + i, QString::fromUtf16(contacts[i].first),
+                               QString::fromUtf16(contacts[i].second), true);
+    grid->setColumnStretch(1, 1);
+    connect(m_name, &QLineEdit::textChanged, this, &ClinicDetailsPanel::nameEdited);
+
+    auto* save = new QPushButton(QStringLiteral("ذخيره "), this);
+    save->setObjectName(QStringLiteral("Command64"));
+    auto* cancel = new QPushButton(QStringLiteral("انصراف"), this);
+    cancel->setObjectName(QStringLiteral("Command7"));
+    connect(save, &QPushButton::clicked, this, &ClinicDetailsPanel::save);
+    connect(cancel, &QPushButton::clicked, this, &ClinicDetailsPanel::hideRequested);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(save);
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 10, 14, 10);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+    hide();
+}
+
+void ClinicDetailsPanel::showStored()
+{
+    m_details.reread();
+    const ClinicSettings s = ClinicSettings::fromView(m_details);
+    m_name->setText(s.name);
+    m_address->setText(s.adress);
+    for (int i = 0; i < 6; ++i)
+        m_contacts[i]->setText(s.t[i]);
+}
+
+void ClinicDetailsPanel::save()
+{
+    // Only the columns of this panel: the logo flag is stored by its own view at each click.
+    m_details.reread();
+    m_details.setValue(QStringLiteral("Name"), m_name->text());
+    m_details.setValue(QStringLiteral("Adress"), m_address->text());
+    for (int i = 0; i < 6; ++i)
+        m_details.setValue(QStringLiteral("T%1").arg(i + 1), m_contacts[i]->text());
+    m_details.writeRow();
+    m_details.reread();
+    emit saved();
+    emit hideRequested();
+}
+
+} // namespace quorvia

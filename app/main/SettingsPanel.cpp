@@ -1,0 +1,175 @@
+#include "SettingsPanel.h"
+
+#include "ClinicDetailsPanel.h"
+#include "ClinicLogo.h"
+#include "Dialogs.h"
+#include "Pictobind.h"
+#include "PictobindServer.h"
+#include "RecordView.h"
+#include "ThemePanel.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QLabel>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
+namespace quorvia {
+
+namespace {
+
+QString flagCaption(bool set)
+{
+    return set ? QStringLiteral("آرم را نمايش دهد") : QStringLiteral("آرم را نمايش ندهد");
+}
+
+QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setMinimumHeight(34);
+    return b;
+}
+
+// The logo keeps an icon as an icon; every other picture is stored as a Windows bitmap.
+bool saveLogo(const QImage& picture, const QByteArray& sourceFormat)
+{
+    QSaveFile file(clinicLogoPath());
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QImageWriter writer(&file, sourceFormat == "ico" ? QByteArray("ico") : QByteArray("bmp"));
+    if (!writer.write(picture)) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace
+
+SettingsPanel::SettingsPanel(RecordView& flagView, RecordView& detailsView, QWidget* parent)
+    : QFrame(parent), m_flagView(flagView)
+{
+    setObjectName(QStringLiteral("Frame8"));
+    setFrameShape(QFrame::StyledPanel);
+    setAutoFillBackground(true);
+
+    auto* theme = button(QStringLiteral("Command68"), QStringLiteral("تغيير تم برنامه"), this);
+    auto* details = button(QStringLiteral("Command67"), QStringLiteral(" مشخصات کلينيک"), this);
+    auto* editor = button(QStringLiteral("Cmndedit"), QStringLiteral(" ويرايش سوالات"), this);
+    auto* logo = button(QStringLiteral("Command65"), QStringLiteral("انتخاب آرم کلينيک"), this);
+    auto* close = button(QStringLiteral("Command69"), QStringLiteral("خروج"), this);
+    connect(theme, &QPushButton::clicked, this, &SettingsPanel::themeRequested);
+    connect(details, &QPushButton::clicked, this, &SettingsPanel::detailsRequested);
+    connect(editor, &QPushButton::clicked, this, &SettingsPanel::editorRequested);
+    connect(logo, &QPushButton::clicked, this, &SettingsPanel::logoRequested);
+    connect(close, &QPushButton::clicked, this, &SettingsPanel::closeRequested);
+
+    auto* flagLabel = new QLabel(QStringLiteral("وضعيت نمايش آرم را مشخص نمائيد"), this);
+    flagLabel->setObjectName(QStringLiteral("Label1"));
+    m_flag = new QCheckBox(flagCaption(false), this);
+    m_flag->setObjectName(QStringLiteral("Check1"));
+    connect(m_flag, &QCheckBox::clicked, this, &SettingsPanel::flagClicked);
+
+    m_logoBox = new QLabel(this);
+    m_logoBox->setObjectName(QStringLiteral("Picture2"));
+    m_logoBox->setScaledContents(true);
+    m_logoBox->setFixedSize(180, 135);
+    m_logoBox->setFrameShape(QFrame::Box);
+
+    // The picture control sits here unbound and hidden; nothing reads or sets its picture.
+    if (Pictobind* picture = pictobindCreateInstance(this)) {
+        picture->setObjectName(QStringLiteral("Pictobind1"));
+        picture->setRightClickMenu(false);
+        picture->setNoImage(PictobindPicture::standardNoImage());
+        picture->hide();
+    }
+
+    auto* buttons = new QVBoxLayout;
+    buttons->setSpacing(8);
+    for (QPushButton* b : {theme, details, editor, logo})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(close);
+
+    // The logo area, with the theme and clinic details panels shown over it.
+    auto* area = new QWidget(this);
+    auto* stack = new QGridLayout(area);
+    stack->setContentsMargins(0, 0, 0, 0);
+    auto* logoArea = new QWidget(area);
+    auto* logoLayout = new QVBoxLayout(logoArea);
+    logoLayout->addWidget(m_logoBox, 0, Qt::AlignHCenter);
+    logoLayout->addSpacing(12);
+    logoLayout->addWidget(flagLabel, 0, Qt::AlignHCenter);
+    logoLayout->addWidget(m_flag, 0, Qt::AlignHCenter);
+    logoLayout->addStretch();
+    stack->addWidget(logoArea, 0, 0);
+    m_theme = new ThemePanel(area);
+    stack->addWidget(m_theme, 0, 0, Qt::AlignTop);
+    m_details = new ClinicDetailsPanel(detailsView, area);
+    stack->addWidget(m_details, 0, 0);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(14, 14, 14, 14);
+    layout->setSpacing(16);
+    layout->addLayout(buttons);
+    layout->addWidget(area, 1);
+    hide();
+}
+
+void SettingsPanel::showLogoFlag(bool set)
+{
+    m_flag->setChecked(set);
+    m_flag->setText(flagCaption(set));
+}
+
+void SettingsPanel::showLogo(const QImage& logo)
+{
+    if (logo.isNull())
+        m_logoBox->clear();
+    else
+        m_logoBox->setPixmap(QPixmap::fromImage(logo));
+}
+
+void SettingsPanel::flagClicked(bool set)
+{
+    m_flag->setText(flagCaption(set));
+    m_flagView.setValue(QStringLiteral("Check1"), set ? 1 : 0);
+    m_flagView.writeRow();
+    emit logoFlagChanged(set);
+}
+
+void SettingsPanel::chooseLogo()
+{
+    const QString file = Dialogs::openFileName(this, QString(), QString(), QString());
+    if (!file.isEmpty()) {
+        QImageReader reader(file);
+        reader.setDecideFormatFromContent(true);
+        const QByteArray format = reader.format();
+        const QImage picture = reader.read();
+        if (!picture.isNull()) {
+            m_chosen = picture;
+            m_chosenFormat = format;
+        }
+        // The logo box takes the chosen picture, or none when nothing was ever chosen.
+        showLogo(m_chosen);
+        emit logoChanged(m_chosen);
+    }
+    if (m_chosen.isNull())
+        return;
+    showLogo(m_chosen);
+    if (!saveLogo(m_chosen, m_chosenFormat)) {
+        // Never claim a logo was stored when the file could not be written.
+        Dialogs::message(this,
+                         QStringLiteral("لوگو ذخيره نشد: فايل «%1» قابل نوشتن نيست").arg(clinicLogoPath()),
+                         QStringLiteral("توجه"), QMessageBox::Warning);
+        return;
+    }
+    Dialogs::message(this, QStringLiteral(" لوگو ذخيره شد"), QStringLiteral("توجه"),
+                     QMessageBox::Information);
+}
+
+} // namespace quorvia

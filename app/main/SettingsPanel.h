@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QFrame>
+#include <QImage>
+
+class QCheckBox;
+class QLabel;
+
+namespace quorvia {
+
+class ClinicDetailsPanel;
+class RecordView;
+class ThemePanel;
+
+/// The settings panel: opens the theme panel, the clinic details and the question editor,
+/// chooses the clinic logo and keeps the logo flag.
+class SettingsPanel : public QFrame {
+    Q_OBJECT
+public:
+    /// `flagView` and `detailsView` are the main window's two views of the settings row.
+    SettingsPanel(RecordView& flagView, RecordView& detailsView, QWidget* parent = nullptr);
+
+    ThemePanel* themePanel() const { return m_theme; }
+    ClinicDetailsPanel* detailsPanel() const { return m_details; }
+
+    /// Shows the stored logo flag with its caption.
+    void showLogoFlag(bool set);
+    /// Draws the logo picture stretched over the logo box (an empty picture empties it).
+    void showLogo(const QImage& logo);
+
+    /// Asks for a picture file and makes it the clinic logo (the main window has closed all
+    /// panels and shown this one).
+    void chooseLogo();
+
+signals:
+    void themeRequested();
+    void detailsRequested();
+    void editorRequested();
+    void logoRequested();
+    void closeRequested();
+    /// The logo box holds a new picture (possibly none).
+    void logoChanged(const QImage& logo);
+    void logoFlagChanged(bool set);
+
+private:
+    void flagClicked(bool set);
+
+    RecordView& m_flagView;
+    ThemePanel* m_theme;
+    ClinicDetailsPanel* m_details;
+    QCheckBox* m_flag;
+    QLabel* m_logoBox;
+    QImage m_chosen; // the picture chosen in this run, if any
+    QByteArray m_chosenFormat;
+};
+
+} // namespace quorvia
