@@ -26,6 +26,7 @@
 #include <QGridLayout>
 #include <QImageReader>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcut>
 #include <QUrl>
@@ -181,8 +182,6 @@ void Frm1::buildUi()
 
     // The content area: the banner, with the panels over it.
     m_content = new QWidget(this);
-    m_content->setMouseTracking(true);
-    m_content->installEventFilter(this);
     auto* stack = new QGridLayout(m_content);
     stack->setContentsMargins(0, 0, 0, 0);
     m_banner = new QLabel(m_content);
@@ -404,8 +403,11 @@ bool Frm1::eventFilter(QObject* watched, QEvent* event)
         const QVariant hint = watched->property("hint");
         if (hint.isValid())
             showHint(hint.toString());
-    } else if (event->type() == QEvent::MouseMove && (watched == m_menu || watched == m_content)) {
-        clearHint();
+    } else if (event->type() == QEvent::MouseMove && watched == m_menu) {
+        // Moves over a button reach the menu too (buttons do not track the mouse): only its
+        // bare background clears the hint.
+        if (!m_menu->childAt(static_cast<QMouseEvent*>(event)->position().toPoint()))
+            clearHint();
     } else if (event->type() == QEvent::MouseButtonRelease && watched == m_banner) {
         openLink(WebLinks::webSite());
         openLink(WebLinks::onlineShop());
@@ -413,6 +415,13 @@ bool Frm1::eventFilter(QObject* watched, QEvent* event)
         m_banner->setPixmap(bannerPicture(m_banner->size()));
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void Frm1::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!childAt(event->position().toPoint()))
+        clearHint(); // the window's own background
+    QWidget::mouseMoveEvent(event);
 }
 
 void Frm1::exitProgram()

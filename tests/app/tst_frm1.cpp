@@ -449,12 +449,27 @@ void TestFrm1::hints()
     // A button without a hint leaves the line as it is.
     QCoreApplication::sendEvent(find<QPushButton>(&w, "Cmdpasokh"), &enter);
     QCOMPARE(w.hintText(), QStringLiteral(" جهت کليد گذاري روي اين دکمه کليک مي کنيد"));
-    QTest::mouseMove(find<QWidget>(&w, "Frame7"), QPoint(2, 2));
-    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QCoreApplication::sendEvent(find<QWidget>(&w, "Frame7"), &move);
+    // A move over a button reaches the menu as well: the hint stays.
+    auto* frame7 = find<QWidget>(&w, "Frame7");
+    const QPoint overButton = find<QPushButton>(&w, "Command3")->geometry().center();
+    QMouseEvent overMove(QEvent::MouseMove, overButton, frame7->mapToGlobal(overButton), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(frame7, &overMove);
+    QVERIFY(!w.hintText().isEmpty());
+    // The menu's bare background clears it.
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), frame7->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(frame7, &move);
     QVERIFY(w.hintText().isEmpty());
     QVERIFY(!find<QLabel>(&w, "SkinLabel2")->isVisible());
+    // So does the window's own background.
+    QCoreApplication::sendEvent(find<QPushButton>(&w, "Command9"), &enter);
+    QVERIFY(!w.hintText().isEmpty());
+    const QPointF corner(3, w.height() - 3);
+    QMouseEvent onWindow(QEvent::MouseMove, corner, w.mapToGlobal(corner), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &onWindow);
+    QVERIFY(w.hintText().isEmpty());
 }
 
 void TestFrm1::secondInstanceIsRefused()
