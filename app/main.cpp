@@ -4,7 +4,9 @@
 #include "Frm1.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
 
 int main(int argc, char* argv[])
 {
@@ -12,6 +14,11 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Quorvia"));
     QApplication::setLayoutDirection(Qt::RightToLeft);
     quorvia::installFontSubstitutions();
+
+    // Qt's own dialog buttons (OK, Cancel, Yes, No) in Persian.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QStringLiteral("qtbase_fa"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
 
     const quorvia::DatabaseStatus status = quorvia::Database::openAll();
     if (!status.ok) {

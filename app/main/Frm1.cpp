@@ -248,7 +248,7 @@ void Frm1::buildUi()
     m_hint->setObjectName(QStringLiteral("SkinLabel2"));
     m_hint->setWordWrap(true);
     m_hint->setMinimumHeight(40);
-    m_hint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_hint->setAlignment(Qt::AlignLeft | Qt::AlignVCenter); // the leading side under right to left
     QSizePolicy keep = m_hint->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
     m_hint->setSizePolicy(keep);
