@@ -15,6 +15,7 @@ namespace quorvia {
 Frm3::Frm3(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("Frm3"));
+    setWindowTitle(QStringLiteral("Quorvia"));
     setAttribute(Qt::WA_DeleteOnClose);
     setLayoutDirection(Qt::RightToLeft);
     setFont(uiFont(10));
@@ -31,7 +32,6 @@ Frm3::Frm3(QWidget* parent) : QWidget(parent, Qt::Window)
         m_clinicName = settings.name;
         m_clinicAddress = settings.adress;
     }
-    setWindowTitle(m_clinicName);
 
     auto* exit = barButton(QStringLiteral("cmdexit"), QStringLiteral("خروج"), 315, 1500);
     auto* print = barButton(QStringLiteral("cmdprint"), QStringLiteral("چاپ نمودار"), 3195, 1335);

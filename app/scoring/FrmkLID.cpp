@@ -181,10 +181,10 @@ void FrmkLID::setClinicData(const ClinicData& clinic)
     m_clinic = clinic;
 }
 
-ClinicSettings FrmkLID::clinicSettings() const
+ClinicSettings FrmkLID::clinicSettings()
 {
-    const RecordView theme(DatabaseKind::Settings, QStringLiteral("Theme"));
-    return ClinicSettings::fromView(theme);
+    m_theme.reread();
+    return ClinicSettings::fromView(m_theme);
 }
 
 SubjectRecord FrmkLID::subject() const

@@ -29,8 +29,9 @@ public:
     /// The main window's clinic data, passed on to the chart window and the reports.
     void setClinicData(const ClinicData& clinic);
     const ClinicData& clinicData() const { return m_clinic; }
-    /// The clinic settings row as it is stored now (clinic name and address for the score sheet).
-    ClinicSettings clinicSettings() const;
+    /// The clinic settings row as it is stored now (clinic name and address for the score sheet);
+    /// re-reads the window's view of it.
+    ClinicSettings clinicSettings();
 
     /// The subject selected last; "0" and empty lists before any selection.
     const ScoreSummary& scoreSummary() const { return m_summary; }

@@ -440,8 +440,9 @@ void TestFrmkLID::chartGetsACopy()
     QVERIFY(QTest::qWaitForWindowActive(chart));
     QCOMPARE(chart->unansweredCount(), QStringLiteral("2"));
 
-    // Closing the chart brings the scoring window forward.
-    chart->close();
+    // Esc closes the chart only, and brings the scoring window forward.
+    QTest::keyClick(chart, Qt::Key_Escape);
+    QVERIFY(w.isVisible());
     QTRY_VERIFY(w.isActiveWindow());
     QTRY_VERIFY(w.chartWindow() == nullptr);
 }
