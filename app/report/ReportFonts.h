@@ -9,7 +9,7 @@ namespace quorvia::reportfonts {
 
 inline ReportFont clinicName()
 {
-    return {QStringLiteral("B Nazanin"), 16, true};
+    return {QStringLiteral("B Nazanin"), 14, true};
 }
 inline ReportFont title()
 {
@@ -17,11 +17,11 @@ inline ReportFont title()
 }
 inline ReportFont caption()
 {
-    return {QStringLiteral("B Nazanin"), 11, true};
+    return {QStringLiteral("B Nazanin"), 10, true};
 }
 inline ReportFont value()
 {
-    return {QStringLiteral("B Nazanin"), 11, false};
+    return {QStringLiteral("B Nazanin"), 10, false};
 }
 inline ReportFont score()
 {
@@ -29,7 +29,12 @@ inline ReportFont score()
 }
 inline ReportFont tableCaption()
 {
-    return {QStringLiteral("B Nazanin"), 10, true};
+    return {QStringLiteral("B Nazanin"), 9, true};
+}
+// The score sheet's scale captions: its longest wording has to fit a 2235-twip cell.
+inline ReportFont sheetCaption()
+{
+    return {QStringLiteral("B Nazanin"), 9, false};
 }
 inline ReportFont itemList()
 {
@@ -41,7 +46,7 @@ inline ReportFont footer()
 }
 inline ReportFont contact()
 {
-    return {QStringLiteral("Arial"), 9, false};
+    return {QStringLiteral("Arial"), 8, false};
 }
 
 } // namespace quorvia::reportfonts

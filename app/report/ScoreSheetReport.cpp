@@ -102,7 +102,7 @@ ReportTemplate ScoreSheetReport::makeTemplate()
                                     : QRect(LeftCaptionX, top, LeftCaptionWidth, height);
         const QRect score = right ? QRect(RightScoreX, top, RightScoreWidth, height)
                                   : QRect(LeftScoreX, top, LeftScoreWidth, height);
-        e << ReportElement::label(indexed("scaleCaption", k), caption, reportfonts::tableCaption(),
+        e << ReportElement::label(indexed("scaleCaption", k), caption, reportfonts::sheetCaption(),
                                   Qt::AlignRight | Qt::AlignVCenter, ScaleTable()[k].sheetCaption.toString())
           << ReportElement::label(indexed("score", k), score, reportfonts::score(), centred);
     }
