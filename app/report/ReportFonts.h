@@ -31,10 +31,10 @@ inline ReportFont tableCaption()
 {
     return {QStringLiteral("B Nazanin"), 9, true};
 }
-// The score sheet's scale captions: its longest wording has to fit a 2235-twip cell.
+// The score sheet's scale captions: its longest wording has to fit a 2124-twip cell.
 inline ReportFont sheetCaption()
 {
-    return {QStringLiteral("B Nazanin"), 9, false};
+    return {QStringLiteral("B Nazanin"), 8.5, false};
 }
 inline ReportFont itemList()
 {

@@ -24,7 +24,7 @@ constexpr std::array<int, 5> ScoreColumns{1071, 1638, 3906, 4473, 6678};
 constexpr int ScoreLeft = 1071;
 constexpr int ScoreRight = 6677;
 constexpr int RowInset = 30;
-constexpr int RightCaptionX = 4409, RightCaptionWidth = 2235;
+constexpr int RightCaptionX = 4520, RightCaptionWidth = 2124; // clear of the rule at 4473
 constexpr int RightScoreX = 3969, RightScoreWidth = 450;
 constexpr int LeftCaptionX = 1700, LeftCaptionWidth = 2180;
 constexpr int LeftScoreX = 1134, LeftScoreWidth = 459;
