@@ -3,6 +3,7 @@
 #include "SkinSelection.h"
 
 #include <QFile>
+#include <QFont>
 #include <QWidget>
 
 namespace quorvia {
@@ -24,11 +25,30 @@ QString skinStyleSheet(const QString& skinName)
     return QString::fromUtf8(file.readAll());
 }
 
+namespace {
+
+void keepInheritedFonts(QWidget* parent, const QFont& inherited)
+{
+    for (QObject* object : parent->children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (!child || child->isWindow())
+            continue;
+        if (!child->testAttribute(Qt::WA_SetFont))
+            child->setFont(inherited);
+        keepInheritedFonts(child, child->font());
+    }
+}
+
+} // namespace
+
 void applySkin(QWidget* window, const QString& skinName)
 {
     if (window == nullptr)
         return;
     window->setStyleSheet(skinStyleSheet(skinName));
+    // Under a parent window that has a style sheet of its own, the controls of a window lose the
+    // font they inherit; hand each control without a font of its own the one it would inherit.
+    keepInheritedFonts(window, window->font());
 }
 
 QString applyCurrentSkin(QWidget* window)

@@ -96,7 +96,7 @@ void FrmkLID::buildUi()
     layout->addWidget(m_identityPanel);
     layout->addWidget(m_scorePanel, 1);
     layout->addLayout(buttons);
-    setFixedSize(900, 600);
+    setFixedSize(846, 600); // fits a 1024 × 768 screen at its place
 }
 
 QFrame* FrmkLID::buildIdentityPanel()

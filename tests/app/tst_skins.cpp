@@ -421,6 +421,30 @@ private slots:
         QCOMPARE(window.styleSheet(), QString());
         QCOMPARE(skinStyleSheet(applied), QString());
     }
+
+    // A window opened over a skinned main window keeps its font on every control, and a
+    // control with a font of its own keeps that one for its children.
+    void childWindowKeepsItsFonts()
+    {
+        QWidget main;
+        main.setFont(QFont(QStringLiteral("B Nazanin"), 11, QFont::Bold));
+        applySkin(&main, QStringLiteral("17"));
+        QWidget window(&main, Qt::Window);
+        const QFont windowFont(QStringLiteral("B Nazanin"), 12, QFont::Bold);
+        window.setFont(windowFont);
+        auto* button = new QPushButton(QStringLiteral("ثبت"), &window);
+        auto* panel = new QFrame(&window);
+        panel->setFont(QFont(QStringLiteral("B Nazanin"), 9));
+        auto* inPanel = new QLabel(QStringLiteral("نام"), panel);
+        applySkin(&window, QStringLiteral("17"));
+        main.show();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(button->font().family(), windowFont.family());
+        QCOMPARE(QFontInfo(button->font()).pointSize(), 12);
+        QVERIFY(QFontInfo(button->font()).bold());
+        QCOMPARE(QFontInfo(inPanel->font()).pointSize(), 9);
+    }
 };
 
 QTEST_MAIN(TstSkins)
