@@ -11,6 +11,7 @@
 #include "SingleInstance.h"
 #include "SubjectRecord.h"
 #include "TestAppDir.h"
+#include "WidgetAccess.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -25,18 +26,12 @@
 #include <memory>
 
 using namespace quorvia;
+using quorvia::test::find;
 using quorvia::test::ModalWidgetTimer;
 using quorvia::test::TestAppDir;
+using quorvia::test::typeChars;
 
 namespace {
-
-template <typename T> T* find(QWidget* root, const QString& name)
-{
-    T* w = root->findChild<T*>(name);
-    if (!w)
-        qFatal("control %s not found", qPrintable(name));
-    return w;
-}
 
 void storeSubject(const QString& code)
 {
@@ -48,17 +43,6 @@ void storeSubject(const QString& code)
     answer.addRow();
     answer.setValue("Code", code);
     QVERIFY(answer.writeRow());
-}
-
-// Types characters that QTest cannot map to keys (Persian digits) as a keyboard would.
-void typeChars(QWidget* w, const QString& text)
-{
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(w, &release);
-    }
 }
 
 const QDateTime fixedNow(QDate(2026, 12, 14), QTime(9, 5, 7));

@@ -8,6 +8,7 @@
 #include "RecordView.h"
 #include "TestAppDir.h"
 #include "Twips.h"
+#include "WidgetAccess.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -19,22 +20,16 @@
 #include <memory>
 
 using namespace quorvia;
+using quorvia::test::find;
 using quorvia::test::ModalWidgetTimer;
 using quorvia::test::TestAppDir;
+using quorvia::test::typeChars;
 
 namespace {
 
 QString text(const char16_t* s)
 {
     return QString::fromUtf16(s);
-}
-
-template <typename T> T* find(QWidget* root, const QString& name)
-{
-    T* w = root->findChild<T*>(name);
-    if (!w)
-        qFatal("control %s not found", qPrintable(name));
-    return w;
 }
 
 void storeSubject(const QString& code, const std::map<int, QString>& answers = {}, bool withAnswer = true)
@@ -61,16 +56,6 @@ QString stored(const QString& code, int item)
     if (!answer.selectBy("Code", code))
         return QStringLiteral("<no row>");
     return answer.text(QString::number(item));
-}
-
-void typeChars(QWidget* w, const QString& text)
-{
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(w, &release);
-    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "TestAppDir.h"
 #include "TestWindowLauncher.h"
 #include "Twips.h"
+#include "WidgetAccess.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -21,22 +22,16 @@
 #include <memory>
 
 using namespace quorvia;
+using quorvia::test::find;
 using quorvia::test::ModalWidgetTimer;
 using quorvia::test::TestAppDir;
+using quorvia::test::typeChars;
 
 namespace {
 
 const QString endText = QStringLiteral("پايان");
 const QString startText = QStringLiteral("شروع");
 const QString numberOnlyText = QStringLiteral("شما بايد عدد وارد كنيد");
-
-template <typename T> T* find(QWidget* root, const QString& name)
-{
-    T* w = root->findChild<T*>(name);
-    if (!w)
-        qFatal("control %s not found", qPrintable(name));
-    return w;
-}
 
 void storeSubject(const QString& code, const std::map<int, QString>& answers = {}, bool withIde = true,
                   bool withAnswer = true)
@@ -72,17 +67,6 @@ QString storedIdentity(const QString& code, const QString& column)
 {
     RecordView ide(DatabaseKind::Main, "IDE");
     return ide.selectBy("Code", code) ? ide.text(column) : QStringLiteral("<no row>");
-}
-
-// Types characters that QTest cannot map to keys (Persian digits) as a keyboard would.
-void typeChars(QWidget* w, const QString& text)
-{
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(w, &release);
-    }
 }
 
 // Clicks an option where its round mark is, as a user would.

@@ -7,6 +7,7 @@
 #include "Skin.h"
 #include "SkinSelection.h"
 #include "TestAppDir.h"
+#include "WidgetAccess.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -19,17 +20,11 @@
 #include <memory>
 
 using namespace quorvia;
+using quorvia::test::find;
 using quorvia::test::TestAppDir;
+using quorvia::test::typeChars;
 
 namespace {
-
-template <typename T> T* find(QWidget* root, const QString& name)
-{
-    T* w = root->findChild<T*>(name);
-    if (!w)
-        qFatal("control %s not found", qPrintable(name));
-    return w;
-}
 
 void click(QWidget* root, const QString& name)
 {
