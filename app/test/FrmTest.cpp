@@ -110,7 +110,7 @@ void FrmTest::buildIdentityPanel()
     m_identity->setObjectName(QStringLiteral("Frame1"));
     m_identity->setFrameShape(QFrame::StyledPanel);
     m_identity->setGeometry(8, 8, WindowWidth - 16, 140);
-    m_identity->setFont(uiFont(10));
+    m_identity->setFont(uiFont(9));
 
     struct Field {
         const char16_t* label;
@@ -153,6 +153,13 @@ void FrmTest::buildIdentityPanel()
     // A changed code would leave the subject's answers behind under the old one.
     m_codeBox->setReadOnly(true);
 
+    // Date and time are shown whole.
+    for (const auto& [column, sample] :
+         {std::pair{"txtDate", "0000/00/00"}, std::pair{"txtTime", "00:00:00"}}) {
+        auto* box = m_identity->findChild<QLineEdit*>(QString::fromLatin1(column));
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QString::fromLatin1(sample)) + 18);
+    }
+
     QLineEdit* age = m_identity->findChild<QLineEdit*>(QStringLiteral("txtSen"));
     age->setMaxLength(3);
     auto* ageFilter = new NumberKeyFilter(age);
@@ -161,7 +168,7 @@ void FrmTest::buildIdentityPanel()
 
     auto* save = button(QStringLiteral("Command2"), text(SaveIdentityCaption), m_identity);
     save->setAutoDefault(false);
-    save->setMinimumWidth(80);
+    save->setMinimumWidth(64);
     connect(save, &QPushButton::clicked, this, &FrmTest::saveIdentity);
     row[1]->addSpacing(16);
     row[1]->addWidget(save);
