@@ -1,16 +1,46 @@
 #include "Frm3.h"
 
 #include "ClinicSettings.h"
+#include "ProfileReportPrint.h"
 #include "RecordView.h"
+#include "ReportPreview.h"
 #include "main/Fonts.h"
 #include "main/Twips.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 
 namespace quorvia {
+
+namespace {
+
+constexpr Qt::WindowFlags NormalFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+constexpr Qt::WindowFlags PrintFlags = Qt::Window | Qt::FramelessWindowHint;
+
+const QPoint NormalPlace = pxPoint(2340, 265);
+
+// The hourglass while the capture and the report are made; the arrow again however that ends.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// The clinic settings row, re-read; the reports print once for it.
+int settingsRows()
+{
+    const RecordView theme(DatabaseKind::Settings, QStringLiteral("Theme"));
+    return theme.hasRow() ? 1 : 0;
+}
+
+} // namespace
 
 Frm3::Frm3(QWidget* parent) : QWidget(parent, Qt::Window)
 {
@@ -19,19 +49,17 @@ Frm3::Frm3(QWidget* parent) : QWidget(parent, Qt::Window)
     setAttribute(Qt::WA_DeleteOnClose);
     setLayoutDirection(Qt::RightToLeft);
     setFont(uiFont(10));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(NormalFlags);
     setFixedSize(px(ProfileChart::WidthTwips), px(ProfileChart::HeightTwips));
-    move(pxPoint(2340, 265));
+    move(NormalPlace);
     setAutoFillBackground(false);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    readClinicSettings();
 
-    {
-        const RecordView theme(DatabaseKind::Settings, QStringLiteral("Theme"));
-        const ClinicSettings settings = ClinicSettings::fromView(theme);
-        m_clinicName = settings.name;
-        m_clinicAddress = settings.adress;
-    }
+    m_captureTimer = new QTimer(this);
+    m_captureTimer->setSingleShot(true);
+    m_captureTimer->setInterval(CaptureDelayMs);
+    connect(m_captureTimer, &QTimer::timeout, this, &Frm3::captureNow);
 
     auto* exit = barButton(QStringLiteral("cmdexit"), QStringLiteral("خروج"), 315, 1500);
     auto* print = barButton(QStringLiteral("cmdprint"), QStringLiteral("چاپ نمودار"), 3195, 1335);
@@ -39,8 +67,8 @@ Frm3::Frm3(QWidget* parent) : QWidget(parent, Qt::Window)
         barButton(QStringLiteral("cmdprint2"), QStringLiteral("چاپ ريز نمرات طرحواره ها"), 4635, 2640);
     auto* word = barButton(QStringLiteral("Cmdword"), QStringLiteral("خروجي  Word"), 7395, 1500);
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
-    connect(print, &QPushButton::clicked, this, &Frm3::printChartRequested);
-    connect(details, &QPushButton::clicked, this, &Frm3::printDetailsRequested);
+    connect(print, &QPushButton::clicked, this, &Frm3::printChart);
+    connect(details, &QPushButton::clicked, this, &Frm3::printDetails);
     connect(word, &QPushButton::clicked, this, &Frm3::wordExportRequested);
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(esc, &QShortcut::activated, exit, &QPushButton::click);
@@ -54,10 +82,19 @@ QPushButton* Frm3::barButton(const QString& name, const QString& caption, int x,
     auto* button = new QPushButton(caption, this);
     button->setObjectName(name);
     button->setGeometry(pxRect(bar.left() + x, bar.top() + (bar.height() - Height) / 2, width, Height));
+    m_buttons << button;
     button->setStyleSheet(QStringLiteral("QPushButton { background-color: rgb(53, 234, 148); color: black;"
                                          " border: 1px solid rgb(40, 120, 80); border-radius: 3px; }"
                                          "QPushButton:pressed { background-color: rgb(40, 190, 120); }"));
     return button;
+}
+
+void Frm3::readClinicSettings()
+{
+    const RecordView theme(DatabaseKind::Settings, QStringLiteral("Theme"));
+    const ClinicSettings settings = ClinicSettings::fromView(theme);
+    m_clinicName = settings.name;
+    m_clinicAddress = settings.adress;
 }
 
 void Frm3::setClinicData(const ClinicData& clinic)
@@ -82,6 +119,102 @@ QImage Frm3::printLayoutImage(double pixelsPerTwip) const
     return ProfileChart::render(chartData(), ProfileChart::Layout::Print, pixelsPerTwip);
 }
 
+void Frm3::setFrameless(bool frameless)
+{
+    const Qt::WindowFlags flags = frameless ? PrintFlags : NormalFlags;
+    if (windowFlags() == flags)
+        return;
+    // New window flags re-create the native window hidden.
+    const bool shown = isVisible();
+    const QPoint place = pos();
+    setWindowFlags(flags);
+    move(place);
+    if (shown)
+        show();
+}
+
+void Frm3::enterPrintLayout()
+{
+    m_printLayout = true;
+    for (QPushButton* button : std::as_const(m_buttons))
+        button->hide();
+    setFrameless(true);
+    update();
+}
+
+void Frm3::restoreNormalLayout()
+{
+    setFrameless(false);
+    move(NormalPlace);
+    for (QPushButton* button : std::as_const(m_buttons))
+        button->show();
+    m_printLayout = false;
+    unsetCursor();
+    update();
+}
+
+QImage Frm3::captureWindow()
+{
+    return grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+void Frm3::capturePrintLayout(std::function<void(const QImage&)> captured)
+{
+    m_captured = std::move(captured);
+    enterPrintLayout();
+    m_captureTimer->start();
+}
+
+bool Frm3::isCapturePending() const
+{
+    return m_captureTimer->isActive();
+}
+
+void Frm3::captureNow()
+{
+    m_captureTimer->stop();
+    const auto captured = std::exchange(m_captured, {});
+    {
+        const WaitCursor wait;
+        const QImage chart = captureWindow();
+        setFrameless(false);
+        if (captured)
+            captured(chart);
+    }
+    if (m_printLayout)
+        restoreNormalLayout();
+}
+
+ProfileReportSubject Frm3::reportSubject() const
+{
+    return {m_clinicName,      m_input.nameLine, m_input.age,       m_input.gender, m_input.marital,
+            m_input.education, m_input.date,     m_unansweredCount, m_clinicAddress};
+}
+
+void Frm3::printChart()
+{
+    capturePrintLayout([this](const QImage& chart) {
+        ReportPreview* preview = ProfileReportPrint::showChart(m_reportOwner, settingsRows(), reportSubject(),
+                                                               chart, m_input.note, m_clinic);
+        readClinicSettings();
+        if (preview)
+            emit reportShown(preview);
+    });
+}
+
+void Frm3::printDetails()
+{
+    // The lists are those of the subject this window shows: its copy of the scoring window's
+    // summary, taken when the chart was opened for that subject.
+    ProfileReportSubject subject = reportSubject();
+    subject.address = m_clinic.address;
+    ReportPreview* preview =
+        ProfileReportPrint::showDetails(m_reportOwner, settingsRows(), subject, m_summary, m_clinic);
+    readClinicSettings();
+    if (preview)
+        emit reportShown(preview);
+}
+
 void Frm3::refresh()
 {
     m_unansweredCount = m_summary.unansweredCount;
@@ -103,7 +236,8 @@ void Frm3::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.scale(1.0 / TwipsPerPixel, 1.0 / TwipsPerPixel);
-    ProfileChart::paint(p, chartData(), ProfileChart::Layout::Normal);
+    ProfileChart::paint(p, chartData(),
+                        m_printLayout ? ProfileChart::Layout::Print : ProfileChart::Layout::Normal);
 }
 
 void Frm3::changeEvent(QEvent* event)

@@ -2,12 +2,18 @@
 
 #include "ChartInput.h"
 #include "ProfileChart.h"
+#include "ProfileReportFrame.h"
+#include "ReportPreview.h"
 #include "main/ClinicData.h"
 #include "scoring/ScoreSummary.h"
 
+#include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class QPushButton;
+class QTimer;
 
 namespace quorvia {
 
@@ -15,9 +21,17 @@ namespace quorvia {
 /// of everything it shows and prints, so selecting another subject there never changes an open
 /// chart. Each activation redraws the bars from the held scores, takes the unanswered count from
 /// the held summary and rebuilds the identity summary.
+///
+/// For a printed chart the window switches into a plain print layout (chart table, title band
+/// and outer frame on white, no border and no title bar), waits CaptureDelayMs so that it has
+/// repainted, captures itself and switches back. The chart report and the document export both
+/// go through capturePrintLayout().
 class Frm3 : public QWidget {
     Q_OBJECT
 public:
+    /// Time the window is given to repaint in print layout before it is captured.
+    static constexpr int CaptureDelayMs = 500;
+
     explicit Frm3(QWidget* parent = nullptr);
 
     /// The main window's clinic data (logo, logo flag, contact text) for the reports.
@@ -40,17 +54,51 @@ public:
 
     /// What the window draws.
     ProfileChartData chartData() const;
-    /// The chart in print layout, without touching the window: what the chart report prints.
+    /// The chart in print layout, painted without touching the window.
     QImage printLayoutImage(double pixelsPerTwip = 1.0 / 15) const;
+
+    /// Print layout: hides the buttons, the clinic name and every identity caption and value,
+    /// paints the window, the title band, the button bar and the label column white, and drops
+    /// the border and title bar. The window stays shown where it is.
+    void enterPrintLayout();
+    /// Normal layout: border and title bar back, the window at 265 / 2340 twips, everything
+    /// shown again in its colours, and the arrow pointer.
+    void restoreNormalLayout();
+    bool isPrintLayout() const { return m_printLayout; }
+    /// The whole window as it shows now (in print layout: the chart alone, at window size).
+    QImage captureWindow();
+
+    /// Enters print layout and, CaptureDelayMs later, captures the window (hourglass pointer
+    /// meanwhile), gives it its border and title bar back and hands the picture to `captured`.
+    /// The normal layout is restored after `captured` returns, unless it restored it itself (a
+    /// caller that shows a modal message should restore first). A second request before the
+    /// capture replaces the first: one capture, for the last request.
+    void capturePrintLayout(std::function<void(const QImage&)> captured);
+    bool isCapturePending() const;
+
+    /// What the chart report and the detailed-scores report print around their body; the
+    /// address is the one the chart window holds (the detailed report prints the main window's).
+    ProfileReportSubject reportSubject() const;
+
+    /// Previews of the reports belong to this window (the main window), so that they stay open
+    /// when the chart and the scoring window close; none: previews of their own.
+    void setReportOwner(QWidget* owner) { m_reportOwner = owner; }
+    QWidget* reportOwner() const { return m_reportOwner; }
+
+public slots:
+    /// The print-chart button: captures the chart in print layout and shows the chart report.
+    void printChart();
+    /// The detailed-scores button: shows the lists of items answered 5 and 6 of the subject this
+    /// window shows.
+    void printDetails();
 
 signals:
     /// The window was closed (exit button, Esc or the close box).
     void closed();
-    /// Button requests; the chart report, the detailed-scores report and the document export
-    /// connect here.
-    void printChartRequested();
-    void printDetailsRequested();
+    /// The document-export button was pressed; the export connects here.
     void wordExportRequested();
+    /// A report was filled and opened in a preview.
+    void reportShown(quorvia::ReportPreview* preview);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -59,6 +107,9 @@ protected:
 
 private:
     void refresh();
+    void readClinicSettings();
+    void setFrameless(bool frameless);
+    void captureNow();
     QPushButton* barButton(const QString& name, const QString& caption, int x, int width);
 
     ChartInput m_input;
@@ -68,6 +119,11 @@ private:
     QString m_clinicAddress;
     QString m_unansweredCount;
     QString m_identitySummary;
+    QList<QPushButton*> m_buttons;
+    bool m_printLayout = false;
+    QTimer* m_captureTimer = nullptr;
+    std::function<void(const QImage&)> m_captured;
+    QPointer<QWidget> m_reportOwner;
 };
 
 } // namespace quorvia

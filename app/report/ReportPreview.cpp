@@ -4,6 +4,7 @@
 #include "main/Dialogs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QPainter>
 #include <QPrintDialog>
@@ -20,6 +21,10 @@ ReportPreview::ReportPreview(const ReportTemplate& report, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setLayoutDirection(Qt::RightToLeft);
     setWindowTitle(report.title());
+    // A preview of its own is not deleted with any window: close it when the program ends, so
+    // that it is deleted with the last posted deletions.
+    if (parent == nullptr)
+        connect(qApp, &QCoreApplication::aboutToQuit, this, &QWidget::close);
 
     m_printer.setPageLayout(ReportRenderer::pageLayout());
     m_printer.setFullPage(true);

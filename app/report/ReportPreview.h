@@ -11,7 +11,8 @@ namespace quorvia {
 
 /// A non-modal preview window of one filled report, with print, save as PDF and zoom. It keeps
 /// its own copy of the report, so the caller may refill or drop its template at once; several
-/// previews may be open together. It deletes itself when closed.
+/// previews may be open together. It deletes itself when closed, and a preview without a parent
+/// closes when the program quits.
 class ReportPreview : public QWidget {
     Q_OBJECT
 public:

@@ -8,7 +8,8 @@ namespace quorvia {
 
 ScoreSheetPrint::Outcome ScoreSheetPrint::run(QWidget* parent, const QString& readyFlag, int dataRows,
                                               const ScoreSheetInput& input, const ClinicData& clinic,
-                                              ReportTemplate report, ReportPreview** preview)
+                                              ReportTemplate report, ReportPreview** preview,
+                                              QWidget* previewOwner)
 {
     if (readyFlag.isEmpty()) {
         Dialogs::autoConfirm(parent, QString::fromUtf16(reporttexts::NotReady), NotReadyConfirmMs);
@@ -18,7 +19,7 @@ ScoreSheetPrint::Outcome ScoreSheetPrint::run(QWidget* parent, const QString& re
     report.setDataSourceRows(dataRows);
     if (dataRows < 1 || !ScoreSheetReport::fill(report, input, clinic))
         return Outcome::Failed;
-    ReportPreview* shown = ReportPreview::open(report, parent);
+    ReportPreview* shown = ReportPreview::open(report, previewOwner);
     if (preview)
         *preview = shown;
     return Outcome::Shown;

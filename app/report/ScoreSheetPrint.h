@@ -25,11 +25,13 @@ public:
         Failed,   // filling or showing failed: nothing shown, the ready flag stays as it was
     };
 
-    /// Prints for a scoring window whose ready flag is `readyFlag` and whose answer view holds
-    /// `dataRows` rows of the subject (one once selected). `report` is the template to fill.
+    /// Prints for a scoring window `parent` (the message's parent) whose ready flag is
+    /// `readyFlag` and whose answer view holds `dataRows` rows of the subject (one once
+    /// selected). `report` is the template to fill. The preview belongs to `previewOwner`, or to
+    /// no window when that is null, so that it outlives the scoring window.
     static Outcome run(QWidget* parent, const QString& readyFlag, int dataRows, const ScoreSheetInput& input,
                        const ClinicData& clinic, ReportTemplate report = ScoreSheetReport::makeTemplate(),
-                       ReportPreview** preview = nullptr);
+                       ReportPreview** preview = nullptr, QWidget* previewOwner = nullptr);
 };
 
 } // namespace quorvia

@@ -8,6 +8,8 @@
 #include "main/Twips.h"
 #include "report/ChartInput.h"
 #include "report/Frm3.h"
+#include "report/ReportPreview.h"
+#include "report/ScoreSheetPrint.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -75,7 +77,7 @@ void FrmkLID::buildUi()
     auto* exit = button(QStringLiteral("Command4"), QStringLiteral(" خروج"), this);
     m_print->setEnabled(false);
     m_chartButton->setEnabled(false);
-    connect(m_print, &QPushButton::clicked, this, &FrmkLID::printRequested);
+    connect(m_print, &QPushButton::clicked, this, &FrmkLID::printScoreSheet);
     connect(m_chartButton, &QPushButton::clicked, this, &FrmkLID::openChart);
     connect(select, &QPushButton::clicked, this, &FrmkLID::selectSubject);
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
@@ -315,10 +317,35 @@ void FrmkLID::openChart()
         });
     }
     m_chart->setClinicData(m_clinic);
+    m_chart->setReportOwner(m_reportOwner);
     m_chart->setChartInput(chartInput(), m_summary);
     m_chart->show();
     m_chart->raise();
     m_chart->activateWindow();
+}
+
+void FrmkLID::printScoreSheet()
+{
+    ScoreSheetInput input;
+    int rows = 0;
+    if (!m_ready.isEmpty()) {
+        const ClinicSettings settings = clinicSettings();
+        const SubjectRecord s = subject();
+        input = {settings.name, settings.adress, s.fName, s.lName, s.sen, s.tahsil, s.date, {}};
+        for (int k = 0; k < ScaleCount; ++k)
+            input.scores[k] = m_scoreBoxes[k]->text();
+        // The sheet prints once for the subject's Answer row, looked up afresh: a row removed
+        // meanwhile leaves nothing to print.
+        RecordView answer(DatabaseKind::Main, QStringLiteral("Answer"));
+        rows = answer.selectBy(CodeColumn, m_code) ? 1 : 0;
+    }
+    ReportPreview* preview = nullptr;
+    const auto outcome = ScoreSheetPrint::run(this, m_ready, rows, input, m_clinic,
+                                              ScoreSheetReport::makeTemplate(), &preview, m_reportOwner);
+    if (outcome != ScoreSheetPrint::Outcome::Shown)
+        return;
+    clearReadyFlag();
+    emit reportShown(preview);
 }
 
 void FrmkLID::closeEvent(QCloseEvent* event)

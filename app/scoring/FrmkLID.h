@@ -6,6 +6,7 @@
 #include "SubjectRecord.h"
 #include "main/ClinicData.h"
 #include "report/Frm3.h"
+#include "report/ReportPreview.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -51,6 +52,12 @@ public:
     /// The open chart window, if any.
     Frm3* chartWindow() const { return m_chart; }
 
+    /// Report previews (the score sheet here, the chart's reports) belong to this window (the
+    /// main window), so that they stay open when the scoring and chart windows close; none:
+    /// previews of their own.
+    void setReportOwner(QWidget* owner) { m_reportOwner = owner; }
+    QWidget* reportOwner() const { return m_reportOwner; }
+
 public slots:
     /// Select subject: asks for the code, scores the subject and stores the scores.
     void selectSubject();
@@ -58,12 +65,14 @@ public slots:
     void saveChanges();
     /// Draw chart: opens the chart window for the current subject.
     void openChart();
+    /// Print: the score sheet of the selected subject, once per selection.
+    void printScoreSheet();
 
 signals:
     /// The window was closed, in any way.
     void closed();
-    /// The print button was pressed; the score sheet print connects here.
-    void printRequested();
+    /// The score sheet was filled and opened in a preview.
+    void reportShown(quorvia::ReportPreview* preview);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -97,6 +106,7 @@ private:
     QPushButton* m_print = nullptr;
     QPushButton* m_chartButton = nullptr;
     QPointer<Frm3> m_chart;
+    QPointer<QWidget> m_reportOwner;
 };
 
 } // namespace quorvia

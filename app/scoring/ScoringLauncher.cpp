@@ -9,6 +9,8 @@ FrmkLID* openScoringWindow(QWidget* mainWindow, const ClinicData& clinic)
 {
     auto* scoring = new FrmkLID(mainWindow);
     scoring->setClinicData(clinic);
+    // Report previews stay open when the scoring window closes.
+    scoring->setReportOwner(mainWindow);
     scoring->move(pxPoint(2340, 765));
     if (mainWindow != nullptr)
         QObject::connect(scoring, &FrmkLID::closed, mainWindow, &QWidget::show);

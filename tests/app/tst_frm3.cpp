@@ -3,9 +3,12 @@
 #include "TestAppDir.h"
 #include "main/Dialogs.h"
 #include "main/Fonts.h"
+#include "main/Twips.h"
 #include "report/Frm3.h"
 #include "report/ProfileChart.h"
+#include "report/ReportPreview.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -64,14 +67,50 @@ int barPixels(const QImage& image, int k)
     return run;
 }
 
-bool onlyWhite(const QImage& image, const QRect& twips)
+bool onlyWhite(const QImage& image, const QRect& twips, double scale = Scale)
 {
-    const QRect r(at(twips.left()), at(twips.top()), at(twips.width()), at(twips.height()));
+    const QRect r(qRound(twips.left() * scale), qRound(twips.top() * scale), qRound(twips.width() * scale),
+                  qRound(twips.height() * scale));
     for (int y = r.top(); y <= r.bottom(); ++y)
         for (int x = r.left(); x <= r.right(); ++x)
             if (image.pixel(x, y) != qRgb(255, 255, 255))
                 return false;
     return true;
+}
+
+const QString Detail = QString::fromLatin1(ReportTemplate::DetailBand);
+const QString Footer = QString::fromLatin1(ReportTemplate::PageFooterBand);
+
+QList<ReportPreview*> previews()
+{
+    QList<ReportPreview*> found;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<ReportPreview*>(w); p && p->isVisible())
+            found << p;
+    return found;
+}
+
+ClinicData clinicData(bool logoFlag)
+{
+    QImage logo(40, 40, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    return ClinicData{logo, logoFlag, QStringLiteral("021-555\r\n"), QStringLiteral("آدرس پنجره اصلي"),
+                      QStringLiteral("کلينيک")};
+}
+
+// The chart as the window captured it (one pixel per 15 twips) must show bar k at its place,
+// in its colour and at its length.
+int capturedBarPixels(const QImage& image, int k)
+{
+    const int y = ProfileChart::barRect(k, QStringLiteral("1")).center().y() / 15;
+    const QRgb colour = ProfileChart::barColor(k).rgb();
+    int x = ProfileChart::BarLeft / 15 + 1;
+    int run = 0;
+    while (x < image.width() && image.pixel(x, y) == colour) {
+        ++run;
+        ++x;
+    }
+    return run;
 }
 
 } // namespace
@@ -90,6 +129,11 @@ private slots:
     void identitySummary();
     void reactivationDrawsTheSame();
     void closingSignals();
+    void printChartFromTheWindow_data();
+    void printChartFromTheWindow();
+    void printLayoutAndBack();
+    void chartPrintWithoutSettingsRow();
+    void detailsFromTheWindow();
 
 private:
     Frm3* openChart(const ChartInput& input = sampleInput());
@@ -116,6 +160,11 @@ void TestFrm3::init()
 
 void TestFrm3::cleanup()
 {
+    QList<QPointer<ReportPreview>> open;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<ReportPreview*>(w))
+            open << p;
+    qDeleteAll(open);
     m_dir.reset();
 }
 
@@ -231,15 +280,9 @@ void TestFrm3::windowControls()
     QCOMPARE(chart->clinicName(), QStringLiteral("کلينيک روانشناسي آرامش"));
     QCOMPARE(chart->clinicAddress(), QStringLiteral("تهران، خيابان وليعصر"));
 
-    // The buttons only ask; the reports and the export answer.
-    QSignalSpy print(chart.get(), &Frm3::printChartRequested);
-    QSignalSpy details(chart.get(), &Frm3::printDetailsRequested);
+    // The export button only asks; the document export answers.
     QSignalSpy word(chart.get(), &Frm3::wordExportRequested);
-    chart->findChild<QPushButton*>(QStringLiteral("cmdprint"))->click();
-    chart->findChild<QPushButton*>(QStringLiteral("cmdprint2"))->click();
     chart->findChild<QPushButton*>(QStringLiteral("Cmdword"))->click();
-    QCOMPARE(print.count(), 1);
-    QCOMPARE(details.count(), 1);
     QCOMPARE(word.count(), 1);
 
     const QString dir = qEnvironmentVariable("QUORVIA_SCREENSHOTS");
@@ -300,6 +343,190 @@ void TestFrm3::closingSignals()
     QTest::keyClick(chart, Qt::Key_Escape);
     QCOMPARE(closed.count(), 1);
     QTRY_VERIFY(guard.isNull()); // closing unloads the window
+}
+
+void TestFrm3::printChartFromTheWindow_data()
+{
+    QTest::addColumn<bool>("logoFlag");
+    QTest::newRow("logo flag clear") << false;
+    QTest::newRow("logo flag set") << true;
+}
+
+void TestFrm3::printChartFromTheWindow()
+{
+    QFETCH(bool, logoFlag);
+    std::unique_ptr<Frm3> chart(openChart());
+    chart->setClinicData(clinicData(logoFlag));
+    chart->move(40, 30); // the user moved it
+    QSignalSpy shown(chart.get(), &Frm3::reportShown);
+    auto* print = chart->findChild<QPushButton*>(QStringLiteral("cmdprint"));
+    print->click();
+
+    // Until the window has repainted in print layout nothing is captured.
+    QVERIFY(chart->isPrintLayout());
+    QVERIFY(chart->isCapturePending());
+    QVERIFY(previews().isEmpty());
+    QTRY_COMPARE(shown.count(), 1);
+    QVERIFY(!chart->isCapturePending());
+
+    // The window is back as it was before, at its place, with border, title bar and buttons.
+    QVERIFY(!chart->isPrintLayout());
+    QCOMPARE(chart->pos(), pxPoint(2340, 265));
+    QVERIFY(chart->windowFlags() & Qt::WindowTitleHint);
+    QVERIFY(!(chart->windowFlags() & Qt::FramelessWindowHint));
+    QVERIFY(chart->isVisible());
+    QVERIFY(print->isVisible());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QCOMPARE(chart->cursor().shape(), Qt::ArrowCursor);
+
+    QCOMPARE(previews().size(), 1);
+    ReportPreview* preview = previews().first();
+    QCOMPARE(preview, shown.first().first().value<ReportPreview*>());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    const ReportTemplate& report = preview->report();
+    QCOMPARE(report.dataRows(), 1);
+    QCOMPARE(report.caption(Detail, QStringLiteral("clinicName")), QStringLiteral("کلينيک روانشناسي آرامش"));
+    QCOMPARE(report.caption(Detail, QStringLiteral("name")), QStringLiteral("مريم رضايي"));
+    QCOMPARE(report.caption(Detail, QStringLiteral("age")), QStringLiteral("34"));
+    QCOMPARE(report.caption(Detail, QStringLiteral("gender")), QStringLiteral("زن"));
+    QCOMPARE(report.caption(Detail, QStringLiteral("marital")), QStringLiteral("متأهل"));
+    QCOMPARE(report.caption(Detail, QStringLiteral("education")), QStringLiteral("کارشناسي ارشد"));
+    QCOMPARE(report.caption(Detail, QStringLiteral("date")), QStringLiteral("1403/02/15"));
+    QCOMPARE(report.caption(Detail, QStringLiteral("unanswered")), QStringLiteral("2"));
+    QCOMPARE(report.caption(Detail, QStringLiteral("note")), sampleInput().note);
+    QCOMPARE(report.caption(Footer, QStringLiteral("address")), QStringLiteral("تهران، خيابان وليعصر"));
+    QCOMPARE(report.caption(Footer, QStringLiteral("contact")), QStringLiteral("021-555\r\n"));
+    QCOMPARE(report.picture(Detail, QStringLiteral("logo")).isNull(), !logoFlag);
+
+    // The captured chart: window-sized, white where the clinic name, the identity block and the
+    // buttons are, the label column white, and every bar in its colour and length.
+    const QImage picture = report.picture(Detail, QStringLiteral("chart"));
+    QCOMPARE(picture.size(), chart->size());
+    const double screen = 1.0 / 15;
+    QVERIFY(onlyWhite(picture, QRect(570, 180, 9700, 360), screen));
+    QVERIFY(onlyWhite(picture, QRect(555, 1125, 9780, 540), screen));
+    QVERIFY(onlyWhite(picture, QRect(570, 7860, 9800, 660), screen));
+    QCOMPARE(picture.pixel(600 / 15, 2400 / 15), qRgb(255, 255, 255));
+    QCOMPARE(picture.pixel(600 / 15, 800 / 15), qRgb(255, 255, 255));
+    for (int k = 0; k < ScaleCount; ++k)
+        QVERIFY2(qAbs(capturedBarPixels(picture, k) - ProfileChart::barWidth(sampleInput().scores[k]) / 15) <=
+                     1,
+                 qPrintable(QString::number(k)));
+    // The normal window does show those parts.
+    const QImage normal = chart->captureWindow();
+    QVERIFY(!onlyWhite(normal, QRect(570, 180, 9700, 360), screen));
+    QVERIFY(!onlyWhite(normal, QRect(555, 1125, 9780, 540), screen));
+    QVERIFY(!onlyWhite(normal, QRect(570, 7860, 9800, 660), screen));
+
+    // The preview is not the window's: it stays when the chart closes, and goes when closed.
+    QPointer<ReportPreview> guard(preview);
+    chart.reset();
+    QVERIFY(guard);
+    guard->close();
+    QTRY_VERIFY(guard.isNull());
+}
+
+void TestFrm3::printLayoutAndBack()
+{
+    std::unique_ptr<Frm3> chart(openChart());
+    const QList<QPushButton*> buttons = chart->findChildren<QPushButton*>();
+    QCOMPARE(buttons.size(), 4);
+
+    chart->enterPrintLayout();
+    QVERIFY(chart->isPrintLayout());
+    QVERIFY(chart->isVisible());
+    QVERIFY(chart->windowFlags() & Qt::FramelessWindowHint);
+    for (QPushButton* b : buttons)
+        QVERIFY(!b->isVisible());
+    // The window now shows what the chart report prints.
+    QCOMPARE(chart->captureWindow(), chart->printLayoutImage().convertToFormat(QImage::Format_RGB32));
+
+    chart->move(10, 10);
+    chart->restoreNormalLayout();
+    QVERIFY(!chart->isPrintLayout());
+    QVERIFY(chart->isVisible());
+    QCOMPARE(chart->pos(), pxPoint(2340, 265));
+    QVERIFY(!(chart->windowFlags() & Qt::FramelessWindowHint));
+    for (QPushButton* b : buttons)
+        QVERIFY(b->isVisible());
+    QCOMPARE(chart->captureWindow().copy(0, 0, 700, 520),
+             ProfileChart::render(chart->chartData(), ProfileChart::Layout::Normal)
+                 .convertToFormat(QImage::Format_RGB32)
+                 .copy(0, 0, 700, 520));
+
+    // A capture handed to a caller that restores first (the document export does), and two
+    // requests before the capture give one.
+    int captures = 0;
+    bool printLayoutWhileCaptured = false;
+    chart->capturePrintLayout([&](const QImage&) { ++captures; });
+    chart->capturePrintLayout([&](const QImage& image) {
+        ++captures;
+        printLayoutWhileCaptured = chart->isPrintLayout();
+        QVERIFY(!(chart->windowFlags() & Qt::FramelessWindowHint)); // border back before
+        chart->restoreNormalLayout();
+        QCOMPARE(image.size(), chart->size());
+    });
+    QTRY_VERIFY(!chart->isCapturePending());
+    QCOMPARE(captures, 1);
+    QVERIFY(printLayoutWhileCaptured);
+    QVERIFY(!chart->isPrintLayout());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+void TestFrm3::chartPrintWithoutSettingsRow()
+{
+    std::unique_ptr<Frm3> chart(openChart());
+    RecordView theme(DatabaseKind::Settings, QStringLiteral("Theme"));
+    QVERIFY(theme.deleteRow());
+    QSignalSpy shown(chart.get(), &Frm3::reportShown);
+    chart->findChild<QPushButton*>(QStringLiteral("cmdprint"))->click();
+    QTRY_VERIFY(!chart->isCapturePending());
+    // Nothing to print for: no report, no message, and the window is back to normal.
+    QCOMPARE(shown.count(), 0);
+    QVERIFY(previews().isEmpty());
+    QVERIFY(Dialogs::log().isEmpty());
+    QVERIFY(!chart->isPrintLayout());
+    QVERIFY(!(chart->windowFlags() & Qt::FramelessWindowHint));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+void TestFrm3::detailsFromTheWindow()
+{
+    ScoreSummary summary = sampleSummary();
+    summary.sixes[0] = QStringLiteral(" 1, 2, 3, 4, 5,");
+    summary.fives[5] = QStringLiteral(" 27,");
+    summary.sixes[5] = QStringLiteral(" 26, 30,");
+    summary.fives[13] = QStringLiteral(" 66, 67, 68, 69, 70,");
+    std::unique_ptr<Frm3> chart(openChart());
+    chart->setChartInput(sampleInput(), summary);
+    chart->setClinicData(clinicData(false));
+    QSignalSpy shown(chart.get(), &Frm3::reportShown);
+    auto* details = chart->findChild<QPushButton*>(QStringLiteral("cmdprint2"));
+    details->click();
+    details->click();
+
+    // Shown at once (no capture), twice the same.
+    QCOMPARE(shown.count(), 2);
+    QCOMPARE(previews().size(), 2);
+    QVERIFY(!chart->isPrintLayout());
+    const ReportTemplate& first = shown.at(0).first().value<ReportPreview*>()->report();
+    const ReportTemplate& second = shown.at(1).first().value<ReportPreview*>()->report();
+    for (int k = 0; k < ScaleCount; ++k) {
+        const QString fives = QStringLiteral("fives%1").arg(k);
+        const QString sixes = QStringLiteral("sixes%1").arg(k);
+        QCOMPARE(first.caption(Detail, fives), summary.fives[k]);
+        QCOMPARE(first.caption(Detail, sixes), summary.sixes[k]);
+        QCOMPARE(second.caption(Detail, fives), summary.fives[k]);
+        QCOMPARE(second.caption(Detail, sixes), summary.sixes[k]);
+    }
+    QCOMPARE(first.caption(Detail, QStringLiteral("sixes0")), QStringLiteral(" 1, 2, 3, 4, 5,"));
+    QCOMPARE(first.caption(Detail, QStringLiteral("fives0")), QString());
+    QCOMPARE(first.caption(Detail, QStringLiteral("name")), QStringLiteral("مريم رضايي"));
+    QCOMPARE(first.caption(Detail, QStringLiteral("unanswered")), QStringLiteral("2"));
+    QCOMPARE(first.caption(Detail, QStringLiteral("clinicName")), QStringLiteral("کلينيک روانشناسي آرامش"));
+    // The detailed report's footer carries the main window's address.
+    QCOMPARE(first.caption(Footer, QStringLiteral("address")), QStringLiteral("آدرس پنجره اصلي"));
+    QVERIFY(first.picture(Detail, QStringLiteral("logo")).isNull());
 }
 
 QTEST_MAIN(TestFrm3)

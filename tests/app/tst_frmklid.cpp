@@ -6,9 +6,11 @@
 #include "main/Fonts.h"
 #include "main/Twips.h"
 #include "report/Frm3.h"
+#include "report/ReportPreview.h"
 #include "scoring/FrmkLID.h"
 #include "scoring/ScoringLauncher.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFrame>
 #include <QLineEdit>
@@ -23,6 +25,28 @@ namespace {
 
 const QString NotFound = QStringLiteral("فردي با اين مشخصات وجود ندارد");
 const QString NoCode = QStringLiteral("شما بايد شماره آزمودني مورد نظر را وارد كنيد");
+const QString NotReady =
+    QStringLiteral("ابتدا روي انتخاب ـزمودني کليک کرده سپس کد آزمودني را وارد کنيد بعد روي پرينت کليک کنيد ");
+const QString Detail = QString::fromLatin1(ReportTemplate::DetailBand);
+const QString Footer = QString::fromLatin1(ReportTemplate::PageFooterBand);
+
+QList<ReportPreview*> previews()
+{
+    QList<ReportPreview*> found;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<ReportPreview*>(w); p && p->isVisible())
+            found << p;
+    return found;
+}
+
+// The filled elements of a report's detail band, name=caption.
+QStringList captions(const ReportTemplate& report)
+{
+    QStringList texts;
+    for (const ReportElement& e : report.band(Detail)->elements)
+        texts << e.name + QLatin1Char('=') + e.caption;
+    return texts;
+}
 
 struct Identity {
     QString fName = QStringLiteral("مريم");
@@ -145,6 +169,10 @@ private slots:
     void chartGetsACopy();
     void closingShowsMainWindow_data();
     void closingShowsMainWindow();
+    void scoreSheetOncePerSelection_data();
+    void scoreSheetOncePerSelection();
+    void scoreSheetFailureKeepsReadyFlag();
+    void chartReportsDescribeTheChartsSubject();
 
 private:
     std::unique_ptr<test::TestAppDir> m_dir;
@@ -165,6 +193,11 @@ void TestFrmkLID::init()
 
 void TestFrmkLID::cleanup()
 {
+    QList<QPointer<ReportPreview>> open;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<ReportPreview*>(w))
+            open << p;
+    qDeleteAll(open);
     m_dir.reset();
 }
 
@@ -223,10 +256,6 @@ void TestFrmkLID::selectionScoresAndStores()
     QCOMPARE(w.readyFlag(), QStringLiteral("1"));
     QCOMPARE(w.subjectCode(), QStringLiteral("7"));
     QCOMPARE(w.scoreSummary().unansweredCount, QStringLiteral("0"));
-
-    QSignalSpy print(&w, &FrmkLID::printRequested);
-    button(w, "Command6")->click();
-    QCOMPARE(print.count(), 1);
 
     const QString dir = qEnvironmentVariable("QUORVIA_SCREENSHOTS");
     if (!dir.isEmpty())
@@ -481,6 +510,169 @@ void TestFrmkLID::closingShowsMainWindow()
     }
     QVERIFY(mainWindow.isVisible());
     QTRY_VERIFY(w.isNull());
+}
+
+void TestFrmkLID::scoreSheetOncePerSelection_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("unanswered");
+    QTest::newRow("all answered") << PatternA << false;
+    QTest::newRow("items 3 and 12 unanswered") << PatternB << true;
+}
+
+void TestFrmkLID::scoreSheetOncePerSelection()
+{
+    QFETCH(QString, pattern);
+    QFETCH(bool, unanswered);
+    RecordView theme(DatabaseKind::Settings, QStringLiteral("Theme"));
+    theme.setValue(QStringLiteral("Name"), QStringLiteral("کلينيک آرامش"));
+    theme.setValue(QStringLiteral("Adress"), QStringLiteral("تهران، ونک"));
+    QVERIFY(theme.writeRow());
+    addSubject(QStringLiteral("7"), pattern);
+    QWidget mainWindow;
+    mainWindow.show();
+    ClinicData clinic;
+    clinic.contactText = QStringLiteral("021-555\r\n");
+    QPointer<FrmkLID> w = openScoringWindow(&mainWindow, clinic);
+    QSignalSpy shown(w.data(), &FrmkLID::reportShown);
+    const auto selectSeven = [&] {
+        if (unanswered)
+            Dialogs::setNextAnswer(QMessageBox::Ok);
+        select(*w, QStringLiteral("7"));
+    };
+
+    selectSeven();
+    button(*w, "Command6")->click();
+    QCOMPARE(shown.count(), 1);
+    QCOMPARE(w->readyFlag(), QString());
+    QCOMPARE(previews().size(), 1);
+    ReportPreview* first = previews().first();
+    QCOMPARE(first, shown.first().first().value<ReportPreview*>());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    const ReportTemplate& sheet = first->report();
+    QCOMPARE(sheet.dataRows(), 1);
+    QCOMPARE(sheet.caption(Detail, QStringLiteral("clinicName")), QStringLiteral("کلينيک آرامش"));
+    QCOMPARE(sheet.caption(Detail, QStringLiteral("address")), QStringLiteral("آدرس: تهران، ونک"));
+    QCOMPARE(sheet.caption(Detail, QStringLiteral("fName")), QStringLiteral("مريم"));
+    QCOMPARE(sheet.caption(Detail, QStringLiteral("lName")), QStringLiteral("رضايي"));
+    QCOMPARE(sheet.caption(Detail, QStringLiteral("age")), QStringLiteral("34"));
+    QCOMPARE(sheet.caption(Detail, QStringLiteral("education")), QStringLiteral("ليسانس"));
+    QCOMPARE(sheet.caption(Detail, QStringLiteral("date")), QStringLiteral("1403/02/15"));
+    QCOMPARE(sheet.caption(Detail, QStringLiteral("contact")), QStringLiteral("021-555\r\n"));
+    QStringList printed;
+    for (int k = 0; k < ScaleCount; ++k)
+        printed << sheet.caption(Detail, QStringLiteral("score%1").arg(k));
+    QCOMPARE(printed, shownScores(*w)); // unanswered items counted 0, as shown
+    if (!unanswered)
+        QCOMPARE(printed, ScoresA);
+
+    // Again without a new selection: the message, closing itself, and nothing printed.
+    const int dialogsBefore = Dialogs::log().size();
+    button(*w, "Command6")->click();
+    QCOMPARE(shown.count(), 1);
+    QCOMPARE(previews().size(), 1);
+    QCOMPARE(Dialogs::log().size(), dialogsBefore + 1);
+    const Dialogs::Shown message = Dialogs::log().last();
+    QCOMPARE(message.kind, QStringLiteral("message"));
+    QCOMPARE(message.title, QStringLiteral("پيام"));
+    QCOMPARE(message.text, NotReady);
+    QCOMPARE(message.icon, QMessageBox::NoIcon);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+
+    // Selecting the same subject again allows one more print, with the same values.
+    selectSeven();
+    button(*w, "Command6")->click();
+    QCOMPARE(shown.count(), 2);
+    QCOMPARE(previews().size(), 2);
+    QCOMPARE(captions(shown.last().first().value<ReportPreview*>()->report()), captions(sheet));
+
+    // The previews belong to the main window: they stay when the scoring window closes.
+    QPointer<ReportPreview> kept(first);
+    QCOMPARE(kept->parentWidget(), &mainWindow);
+    w->close();
+    QTRY_VERIFY(w.isNull());
+    QVERIFY(kept);
+    QCOMPARE(previews().size(), 2);
+    kept->close();
+    QTRY_VERIFY(kept.isNull());
+}
+
+void TestFrmkLID::scoreSheetFailureKeepsReadyFlag()
+{
+    addSubject(QStringLiteral("7"), PatternA);
+    FrmkLID w;
+    w.show();
+    select(w, QStringLiteral("7"));
+    QSignalSpy shown(&w, &FrmkLID::reportShown);
+    {
+        // The subject's Answer row is gone: there is nothing to print for.
+        RecordView answer(DatabaseKind::Main, QStringLiteral("Answer"));
+        QVERIFY(answer.selectBy(QStringLiteral("Code"), QStringLiteral("7")));
+        QVERIFY(answer.deleteRow());
+    }
+    const int dialogsBefore = Dialogs::log().size();
+    button(w, "Command6")->click();
+    QCOMPARE(shown.count(), 0);
+    QVERIFY(previews().isEmpty());
+    QCOMPARE(Dialogs::log().size(), dialogsBefore); // silently
+    QCOMPARE(w.readyFlag(), QStringLiteral("1"));   // the user may try again
+
+    addSubject(QStringLiteral("7"), PatternA, false);
+    button(w, "Command6")->click();
+    QCOMPARE(shown.count(), 1);
+    QCOMPARE(w.readyFlag(), QString());
+}
+
+void TestFrmkLID::chartReportsDescribeTheChartsSubject()
+{
+    addSubject(QStringLiteral("8"), PatternB);
+    Identity other;
+    other.fName = QStringLiteral("علي");
+    addSubject(QStringLiteral("7"), PatternA, true, other);
+    QWidget mainWindow;
+    mainWindow.show();
+    QPointer<FrmkLID> w = openScoringWindow(&mainWindow, ClinicData{});
+    Dialogs::setNextAnswer(QMessageBox::Ok);
+    select(*w, QStringLiteral("8"));
+    const ScoreSummary summaryB = w->scoreSummary();
+    button(*w, "Cmdprof2")->click();
+    QPointer<Frm3> chart = w->chartWindow();
+    QVERIFY(chart);
+
+    // The scoring window moves on to another subject; the chart still shows subject 8.
+    select(*w, QStringLiteral("7"));
+    QVERIFY(w->scoreSummary() != summaryB);
+    QSignalSpy shown(chart.data(), &Frm3::reportShown);
+    chart->findChild<QPushButton*>(QStringLiteral("cmdprint2"))->click();
+    QCOMPARE(shown.count(), 1);
+    const ReportTemplate details = shown.first().first().value<ReportPreview*>()->report();
+    for (int k = 0; k < ScaleCount; ++k) {
+        QCOMPARE(details.caption(Detail, QStringLiteral("fives%1").arg(k)), summaryB.fives[k]);
+        QCOMPARE(details.caption(Detail, QStringLiteral("sixes%1").arg(k)), summaryB.sixes[k]);
+    }
+    QCOMPARE(details.caption(Detail, QStringLiteral("sixes0")), QStringLiteral(" 1, 2, 4, 5,"));
+    QCOMPARE(details.caption(Detail, QStringLiteral("fives0")), QString());
+    QCOMPARE(details.caption(Detail, QStringLiteral("name")), QStringLiteral("مريم رضايي"));
+    QCOMPARE(details.caption(Detail, QStringLiteral("unanswered")), QStringLiteral("2"));
+
+    // The chart report from the real button, for the same subject.
+    chart->findChild<QPushButton*>(QStringLiteral("cmdprint"))->click();
+    QTRY_COMPARE(shown.count(), 2);
+    const ReportTemplate chartReport = shown.last().first().value<ReportPreview*>()->report();
+    QCOMPARE(chartReport.caption(Detail, QStringLiteral("name")), QStringLiteral("مريم رضايي"));
+    QCOMPARE(chartReport.caption(Detail, QStringLiteral("note")),
+             QStringLiteral("سوالات با نمره 5 يا 6 : \r\n") + summaryB.highList);
+    QVERIFY(!chartReport.picture(Detail, QStringLiteral("chart")).isNull());
+    QVERIFY(!chart->isPrintLayout());
+
+    // Both previews outlive the chart and the scoring window.
+    QCOMPARE(previews().size(), 2);
+    w->close();
+    QTRY_VERIFY(w.isNull());
+    QVERIFY(chart.isNull());
+    QCOMPARE(previews().size(), 2);
+    for (ReportPreview* p : previews())
+        QCOMPARE(p->parentWidget(), &mainWindow);
 }
 
 QTEST_MAIN(TestFrmkLID)

@@ -73,8 +73,11 @@ private slots:
     void cleanup()
     {
         Dialogs::reset();
+        // Previews belong to no window; deleting one may delete other top-level widgets.
+        QList<QPointer<QWidget>> open;
         for (QWidget* w : QApplication::topLevelWidgets())
-            delete w;
+            open << w;
+        qDeleteAll(open);
     }
 
     void onePrintPerSelection();
