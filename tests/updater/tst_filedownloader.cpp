@@ -1,0 +1,326 @@
+#include "FileDownloader.h"
+#include "LocalHttpServer.h"
+#include "UpdaterTexts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using quorvia::test::LocalHttpServer;
+using quorvia::updater::FileDownloader;
+
+namespace {
+
+QString text(const char16_t* s)
+{
+    return QString::fromUtf16(s);
+}
+
+// Every event the downloader raises, in order.
+struct Recorder {
+    explicit Recorder(FileDownloader& d)
+    {
+        QObject::connect(&d, &FileDownloader::DownloadErrors, [this](const QString& e) {
+            errors << e;
+            order << QStringLiteral("error");
+        });
+        QObject::connect(&d, &FileDownloader::DownloadEvents, [this](const QString& e) { events << e; });
+        QObject::connect(&d, &FileDownloader::DowloadComplete, [this] {
+            ++completes;
+            order << QStringLiteral("complete");
+        });
+        QObject::connect(&d, &FileDownloader::DownloadProgress, [this](const QString& p) { progress << p; });
+    }
+    QStringList errors;
+    QStringList events;
+    QStringList progress;
+    QStringList order;
+    int completes = 0;
+};
+
+QByteArray body(int size)
+{
+    QByteArray b(size, '\0');
+    for (int i = 0; i < size; ++i)
+        b[i] = static_cast<char>((i * 7 + 3) % 251);
+    return b;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+class TestFileDownloader : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_server = std::make_unique<LocalHttpServer>();
+        QVERIFY(m_server->listening());
+    }
+    void cleanup()
+    {
+        m_server.reset();
+        m_dir.reset();
+    }
+
+    void completeDownload_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("size");
+        QTest::newRow("200, several chunks") << 200 << 5000;
+        QTest::newRow("206, several chunks") << 206 << 5000;
+        QTest::newRow("exactly two chunks") << 200 << 2 * FileDownloader::ChunkSize;
+        QTest::newRow("one byte") << 200 << 1;
+        QTest::newRow("large, progress rounds") << 200 << 200 * 1000 + 3;
+    }
+    void completeDownload()
+    {
+        QFETCH(int, status);
+        QFETCH(int, size);
+        const QByteArray content = body(size);
+        m_server->set("/setup-Quorvia.exe",
+                      {LocalHttpServer::reply(status, status == 200 ? "OK" : "Partial Content", content)});
+        FileDownloader downloader;
+        Recorder rec(downloader);
+        const QString destination = m_dir->filePath("setup-Quorvia.exe");
+
+        QVERIFY(downloader.DownloadFile(m_server->url("/setup-Quorvia.exe"), destination));
+
+        QCOMPARE(rec.events, QStringList{text(quorvia::updater::GettingInfo)});
+        QCOMPARE(rec.errors, QStringList{});
+        QCOMPARE(rec.completes, 1);
+        QCOMPARE(readFile(destination), content);
+        QVERIFY(m_server->requests().value(0).contains("\r\nRange: bytes=0-\r\n"));
+        // Whole numbers, never falling, ending at 100; one per chunk read.
+        QVERIFY(rec.progress.size() >= (size + FileDownloader::ChunkSize - 1) / FileDownloader::ChunkSize);
+        int last = 0;
+        for (const QString& p : rec.progress) {
+            bool ok = false;
+            const int value = p.toInt(&ok);
+            QVERIFY2(ok, qPrintable(p));
+            QVERIFY(value >= last && value <= 100);
+            last = value;
+        }
+        QCOMPARE(rec.progress.last(), QStringLiteral("100"));
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"setup-Quorvia.exe"});
+    }
+
+    void refusedReplies_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("expected");
+        const QString url = QStringLiteral("%URL%");
+        QTest::newRow("404") << LocalHttpServer::reply(404, "Not Found", "gone")
+                             << text(quorvia::updater::FileNotFoundStart) + '"' + url + '"' +
+                                    text(quorvia::updater::FileNotFoundEnd);
+        QTest::newRow("204") << LocalHttpServer::reply(204, "No Content", "")
+                             << text(quorvia::updater::NothingToDownload);
+        QTest::newRow("401") << LocalHttpServer::reply(401, "Unauthorized", "who?")
+                             << text(quorvia::updater::AuthorizationFailed);
+        QTest::newRow("500") << LocalHttpServer::reply(500, "Internal Server Error", "oops")
+                             << text(quorvia::updater::ServerResponse) +
+                                    QStringLiteral("\r\rHTTP/1.1 500 Internal Server Error\r");
+        // No length: a complete body could not be told from one cut short.
+        QTest::newRow("chunked, no length")
+            << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+                          "5\r\nhello\r\n0\r\n\r\n")
+            << text(quorvia::updater::NothingToDownload);
+    }
+    void refusedReplies()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, expected);
+        m_server->set("/setup-Quorvia.exe", {answer});
+        const QString destination = m_dir->filePath("setup-Quorvia.exe");
+        writeFile(destination, "older setup");
+        FileDownloader downloader;
+        Recorder rec(downloader);
+        const QString url = m_server->url("/setup-Quorvia.exe");
+
+        QVERIFY(!downloader.DownloadFile(url, destination));
+
+        QCOMPARE(rec.errors, QStringList{QString(expected).replace(QStringLiteral("%URL%"), url)});
+        QCOMPARE(rec.completes, 0);
+        QCOMPARE(readFile(destination), QByteArray("older setup")); // a refused reply touches nothing
+    }
+
+    void unreachableServer()
+    {
+        // A port that was just free: nothing listens there any more.
+        quint16 port = 0;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+            port = probe.serverPort();
+        }
+        FileDownloader downloader;
+        Recorder rec(downloader);
+        const QString destination = m_dir->filePath("setup-Quorvia.exe");
+        QVERIFY(!downloader.DownloadFile(QStringLiteral("http://127.0.0.1:%1/setup-Quorvia.exe").arg(port),
+                                         destination));
+        QCOMPARE(rec.errors, QStringList{text(quorvia::updater::NoConnection)});
+        QCOMPARE(rec.completes, 0);
+        QVERIFY(!QFile::exists(destination));
+    }
+
+    void truncatedBodyLeavesNoFile_data()
+    {
+        QTest::addColumn<bool>("olderFile");
+        QTest::newRow("fresh folder") << false;
+        QTest::newRow("older setup present") << true;
+    }
+    void truncatedBodyLeavesNoFile()
+    {
+        QFETCH(bool, olderFile);
+        m_server->set("/setup-Quorvia.exe", {LocalHttpServer::reply(200, "OK", body(3000), {}, 5000)});
+        const QString destination = m_dir->filePath("setup-Quorvia.exe");
+        if (olderFile)
+            writeFile(destination, "older setup");
+        FileDownloader downloader;
+        Recorder rec(downloader);
+
+        QVERIFY(!downloader.DownloadFile(m_server->url("/setup-Quorvia.exe"), destination));
+
+        QCOMPARE(rec.errors, QStringList{text(quorvia::updater::ConnectionReset)});
+        QCOMPARE(rec.completes, 0);
+        QVERIFY(!rec.progress.contains(QStringLiteral("100")));
+        // Neither the partial download nor a temporary file nor the older setup stays.
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    }
+
+    void cancelDuringBody()
+    {
+        // The server sends part of a long body and then stalls with the connection open.
+        QByteArray head = LocalHttpServer::reply(200, "OK", {}, {}, 100000);
+        m_server->set("/setup-Quorvia.exe", {head + body(4000), false});
+        FileDownloader downloader;
+        Recorder rec(downloader);
+        QObject::connect(&downloader, &FileDownloader::DownloadProgress, &downloader,
+                         &FileDownloader::Cancel);
+        const QString destination = m_dir->filePath("setup-Quorvia.exe");
+
+        QVERIFY(!downloader.DownloadFile(m_server->url("/setup-Quorvia.exe"), destination));
+
+        QCOMPARE(rec.errors, QStringList{});
+        QCOMPARE(rec.completes, 0);
+        QCOMPARE(rec.progress.size(), 1);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    }
+
+    void cancelWhileWaitingForReply()
+    {
+        m_server->set("/setup-Quorvia.exe", {QByteArray(), false}); // never answers
+        FileDownloader downloader;
+        Recorder rec(downloader);
+        m_server->onRequest([&downloader](const QByteArray&) { downloader.Cancel(); });
+        const QString destination = m_dir->filePath("setup-Quorvia.exe");
+
+        QVERIFY(!downloader.DownloadFile(m_server->url("/setup-Quorvia.exe"), destination));
+
+        QCOMPARE(m_server->requests().size(), 1);
+        QCOMPARE(rec.order, QStringList{}); // no error, no completion
+        QCOMPARE(rec.progress, QStringList{});
+        QVERIFY(!QFile::exists(destination));
+    }
+
+    void cancelBeforeDownloadHasNoEffect()
+    {
+        m_server->set("/setup-Quorvia.exe", {LocalHttpServer::reply(200, "OK", body(1500))});
+        FileDownloader downloader;
+        downloader.Cancel();
+        Recorder rec(downloader);
+        QVERIFY(downloader.DownloadFile(m_server->url("/setup-Quorvia.exe"), m_dir->filePath("a.exe")));
+        QCOMPARE(rec.completes, 1);
+        // The instance is reused: a second call starts again from the first byte.
+        QVERIFY(downloader.DownloadFile(m_server->url("/setup-Quorvia.exe"), m_dir->filePath("a.exe")));
+        QCOMPARE(rec.completes, 2);
+        QCOMPARE(m_server->requests().size(), 2);
+        QVERIFY(m_server->requests().at(1).contains("\r\nRange: bytes=0-\r\n"));
+    }
+
+    void headers()
+    {
+        m_server->set("/setup-Quorvia.exe",
+                      {LocalHttpServer::reply(200, "OK", "abc", "X-Release: 2.3 final\r\n")});
+        FileDownloader downloader;
+        QVERIFY(downloader.DownloadFile(m_server->url("/setup-Quorvia.exe"), m_dir->filePath("s.exe")));
+
+        QCOMPARE(downloader.header("x-release"), QByteArray("2.3 final"));
+        QCOMPARE(downloader.header("Content-Length"), QByteArray("3"));
+        QCOMPARE(downloader.header("X-Missing"), QByteArray());
+        const QByteArray raw = downloader.rawHeaders();
+        QVERIFY2(raw.startsWith("HTTP/1.1 200 OK\r\n"), raw.constData());
+        QCOMPARE(raw.mid(9, 3), QByteArray("200"));
+        QVERIFY(raw.contains("\r\nX-Release: 2.3 final\r\n"));
+        QVERIFY(raw.endsWith("\r\n\r\n"));
+        QCOMPARE(downloader.expectedLength(), 3);
+        QCOMPARE(downloader.receivedLength(), 3);
+    }
+
+    void notEnoughSpaceRemovesOlderFile()
+    {
+        m_server->set("/setup-Quorvia.exe", {LocalHttpServer::reply(200, "OK", body(5000))});
+        const QString destination = m_dir->filePath("setup-Quorvia.exe");
+        writeFile(destination, "older setup");
+        FileDownloader downloader;
+        QString probed;
+        downloader.setFreeSpaceProbe([&probed](const QString& folder) {
+            probed = folder;
+            return qint64(4999);
+        });
+        Recorder rec(downloader);
+
+        QVERIFY(!downloader.DownloadFile(m_server->url("/setup-Quorvia.exe"), destination));
+
+        QCOMPARE(QDir(probed), QDir(m_dir->path()));
+        QCOMPARE(rec.errors, QStringList{text(quorvia::updater::NoSpace)});
+        QCOMPARE(rec.completes, 0);
+        QVERIFY(!QFile::exists(destination));
+    }
+
+    void unwritableDestination()
+    {
+        m_server->set("/setup-Quorvia.exe", {LocalHttpServer::reply(200, "OK", body(100))});
+        FileDownloader downloader;
+        Recorder rec(downloader);
+        // An empty file name leaves only the folder, which cannot be written as a file.
+        QVERIFY(!downloader.DownloadFile(m_server->url("/setup-Quorvia.exe"), m_dir->path() + '/'));
+        QCOMPARE(rec.errors.size(), 1);
+        QVERIFY2(
+            rec.errors.first().startsWith(text(quorvia::updater::CannotWrite) + QStringLiteral("\r\rError ")),
+            qPrintable(rec.errors.first()));
+        QCOMPARE(rec.completes, 0);
+        QVERIFY(QFileInfo(m_dir->path()).isDir());
+    }
+
+    void missingFolderIsCreated()
+    {
+        m_server->set("/setup-Quorvia.exe", {LocalHttpServer::reply(200, "OK", body(10))});
+        FileDownloader downloader;
+        const QString destination = m_dir->filePath("new/setup-Quorvia.exe");
+        QVERIFY(downloader.DownloadFile(m_server->url("/setup-Quorvia.exe"), destination));
+        QCOMPARE(readFile(destination), body(10));
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<LocalHttpServer> m_server;
+};
+
+QTEST_GUILESS_MAIN(TestFileDownloader)
+#include "tst_filedownloader.moc"
