@@ -1,0 +1,300 @@
+#include "FrmCode.h"
+
+#include "NameListModel.h"
+#include "SubjectListModel.h"
+#include "SubjectTexts.h"
+#include "main/Dialogs.h"
+#include "main/Fonts.h"
+#include "main/Skin.h"
+#include "main/Twips.h"
+
+#include <QComboBox>
+#include <QCompleter>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace quorvia {
+
+namespace {
+
+using namespace subjects;
+
+constexpr int WindowWidth = 800;
+constexpr int WindowHeight = 540;
+constexpr int SidePanelWidth = 290;
+
+const QString FNameColumn = QStringLiteral("FName");
+const QString LNameColumn = QStringLiteral("LName");
+const QString GroupColumn = QStringLiteral("Group");
+
+QString text(const char16_t* s)
+{
+    return QString::fromUtf16(s);
+}
+
+QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setFont(uiFont(12));
+    b->setMinimumHeight(34);
+    // Enter belongs to the code box; no button presses itself on it.
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    return b;
+}
+
+// Empties a box without a search: its own signals stay quiet.
+void emptyBox(QComboBox* box)
+{
+    const QSignalBlocker quiet(box);
+    box->setCurrentIndex(-1);
+    box->clearEditText();
+}
+
+} // namespace
+
+FrmCode::FrmCode(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmCode"));
+    setWindowTitle(text(WindowCaption));
+    setLayoutDirection(Qt::RightToLeft);
+    setFont(uiFont(11));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(WindowWidth, WindowHeight);
+    setModal(true);
+
+    m_list = new SubjectListModel(this);
+    m_firstNames = new NameListModel(FNameColumn, this);
+    m_lastNames = new NameListModel(LNameColumn, this);
+
+    auto* side = new QWidget(this);
+    side->setFixedWidth(SidePanelWidth);
+    auto* sideLayout = new QVBoxLayout(side);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    sideLayout->setSpacing(14);
+    buildSearchBoxes(side);
+    buildDeletionPanel(side);
+    sideLayout->addStretch(1);
+    m_exit = button(QStringLiteral("Command6"), text(ExitCaption), side);
+    sideLayout->addWidget(m_exit);
+    connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
+
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("DataGrid1"));
+    m_grid->setModel(m_list);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setAlternatingRowColors(true);
+    m_grid->setFont(uiFont(11));
+    m_grid->verticalHeader()->setVisible(false);
+    m_grid->verticalHeader()->setDefaultSectionSize(26);
+    QHeaderView* header = m_grid->horizontalHeader();
+    header->setFont(uiFont(11));
+    header->setHighlightSections(false);
+    header->setMinimumSectionSize(60);
+    // Every new query resets the columns; the header's own reset runs first.
+    connect(m_list, &QAbstractItemModel::modelReset, this, &FrmCode::fitColumns);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(14, 14, 14, 14);
+    layout->setSpacing(14);
+    layout->addWidget(side);
+    layout->addWidget(m_grid, 1);
+
+    showList(std::nullopt);
+    const QWidget* const order[] = {m_fName, m_lName, m_group, m_code, m_delete, m_exit, m_grid};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
+
+    move(pxPoint(2340, 765));
+    applyCurrentSkin(this);
+}
+
+void FrmCode::buildSearchBoxes(QWidget* panel)
+{
+    auto* frame = new QGroupBox(panel);
+    frame->setObjectName(QStringLiteral("FrameSearch"));
+    auto* form = new QFormLayout(frame);
+    form->setContentsMargins(12, 14, 12, 14);
+    form->setHorizontalSpacing(10);
+    form->setVerticalSpacing(12);
+    form->setLabelAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+
+    m_fName = nameBox(QStringLiteral("DataCombo6"), m_firstNames, frame);
+    m_lName = nameBox(QStringLiteral("DataCombo1"), m_lastNames, frame);
+    m_group = new QComboBox(frame);
+    m_group->setObjectName(QStringLiteral("Combo3"));
+    m_group->setEditable(true);
+    m_group->setInsertPolicy(QComboBox::NoInsert);
+    m_group->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
+                       QStringLiteral("E"), QStringLiteral("F"), QStringLiteral("G")});
+    emptyBox(m_group);
+
+    const std::pair<const char16_t*, QComboBox*> rows[] = {
+        {FNameLabel, m_fName}, {LNameLabel, m_lName}, {GroupLabel, m_group}};
+    for (const auto& [label, box] : rows) {
+        box->setMinimumHeight(30);
+        auto* caption = new QLabel(text(label), frame);
+        caption->setFont(uiFont(11));
+        caption->setBuddy(box);
+        form->addRow(caption, box);
+    }
+    panel->layout()->addWidget(frame);
+
+    connectSearch(m_fName, FNameColumn);
+    connectSearch(m_lName, LNameColumn);
+    connectSearch(m_group, GroupColumn);
+}
+
+QComboBox* FrmCode::nameBox(const QString& name, NameListModel* names, QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setMaxVisibleItems(15);
+    box->setModel(names);
+    // A popup of the names that begin with the typed text; the box keeps exactly what was typed,
+    // so that a partial name is searched as typed.
+    auto* completer = new QCompleter(names, box);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    box->setCompleter(completer);
+    emptyBox(box);
+    return box;
+}
+
+void FrmCode::connectSearch(QComboBox* box, const QString& column)
+{
+    const auto run = [this, box, column] { search(box, column); };
+    connect(box, &QComboBox::editTextChanged, this, run);
+    connect(box, &QComboBox::textActivated, this, run);
+}
+
+void FrmCode::buildDeletionPanel(QWidget* panel)
+{
+    auto* frame = new QGroupBox(text(DeletionCaption), panel);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    frame->setFont(uiFont(12));
+    auto* rows = new QVBoxLayout(frame);
+    rows->setContentsMargins(12, 12, 12, 14);
+    rows->setSpacing(10);
+
+    auto* label = new QLabel(text(CodeLabel), frame);
+    label->setFont(uiFont(11));
+    rows->addWidget(label);
+
+    auto* line = new QHBoxLayout;
+    line->setSpacing(10);
+    m_code = new QLineEdit(frame);
+    m_code->setObjectName(QStringLiteral("Text5"));
+    m_code->setFont(uiFont(11));
+    m_code->setMinimumHeight(30);
+    m_code->setAlignment(Qt::AlignCenter);
+    label->setBuddy(m_code);
+    m_delete = button(QStringLiteral("Command2"), text(DeleteCaption), frame);
+    m_delete->setMinimumWidth(90);
+    line->addWidget(m_code, 1);
+    line->addWidget(m_delete);
+    rows->addLayout(line);
+    panel->layout()->addWidget(frame);
+
+    connect(m_delete, &QPushButton::clicked, this, &FrmCode::deleteSubject);
+    connect(m_code, &QLineEdit::returnPressed, this, &FrmCode::deleteSubject);
+}
+
+void FrmCode::search(QComboBox* box, const QString& column)
+{
+    const Search requested{column, box->currentText()};
+    emptyOtherBoxes(box);
+    if (m_search != requested) // else an entry picked again that the list already shows
+        showList(requested);
+}
+
+void FrmCode::emptyOtherBoxes(QComboBox* searched)
+{
+    for (QComboBox* box : {m_fName, m_lName, m_group})
+        if (box != searched)
+            emptyBox(box);
+}
+
+void FrmCode::showList(const std::optional<Search>& search)
+{
+    m_search = search;
+    if (!search)
+        m_list->showAll();
+    else // group letters are Latin: "b" means group B
+        m_list->showMatching(search->column, search->text, search->column == GroupColumn);
+}
+
+void FrmCode::fitColumns()
+{
+    QHeaderView* header = m_grid->horizontalHeader();
+    if (header->count() != SubjectListModel::columns().size())
+        return; // no query while rows are being removed
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setSectionResizeMode(1, QHeaderView::Stretch);
+    header->setSectionResizeMode(2, QHeaderView::Stretch);
+    header->resizeSection(0, 110);
+    header->resizeSection(3, 70);
+}
+
+void FrmCode::reloadNames(QComboBox* box, NameListModel* names)
+{
+    // The box keeps its text; reading the list again would replace it.
+    const QSignalBlocker quiet(box);
+    const QString typed = box->currentText();
+    names->reload();
+    box->setCurrentIndex(-1);
+    box->setEditText(typed);
+}
+
+void FrmCode::deleteSubject()
+{
+    const QString code = m_code->text();
+    if (code.isEmpty()) {
+        Dialogs::autoConfirm(this, text(CodeMissing));
+        return;
+    }
+    if (!m_deletion.exists(code)) {
+        Dialogs::autoConfirm(this, text(NoSuchSubject));
+        return;
+    }
+    if (Dialogs::message(this, text(ConfirmDeletion), QString(), QMessageBox::Question,
+                         QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+
+    // No read of the table stays open while its rows go.
+    m_list->release();
+    const SubjectDeletion::Result result = m_deletion.remove(code);
+    if (result == SubjectDeletion::Result::Deleted) {
+        showList(std::nullopt);
+        reloadNames(m_fName, m_firstNames);
+        reloadNames(m_lName, m_lastNames);
+        Dialogs::autoConfirm(this, text(Deleted));
+        m_code->clear();
+        m_code->setFocus();
+        return;
+    }
+
+    // Nothing was deleted: the list shows again what it showed.
+    showList(m_search);
+    if (result == SubjectDeletion::Result::NotFound)
+        Dialogs::autoConfirm(this, text(NoSuchSubject));
+    else
+        Dialogs::message(this, text(DeleteFailed), text(MessageTitle), QMessageBox::Warning);
+}
+
+} // namespace quorvia

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "SubjectDeletion.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace quorvia {
+
+class NameListModel;
+class SubjectListModel;
+
+/// The subject directory: lists the subjects, finds them by first name, last name or group, and
+/// deletes a subject (both of its rows) by code. It never edits a row.
+class FrmCode : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmCode(QWidget* parent = nullptr);
+
+private:
+    struct Search {
+        QString column;
+        QString text;
+        bool operator==(const Search&) const = default;
+    };
+
+    void buildSearchBoxes(QWidget* panel);
+    void buildDeletionPanel(QWidget* panel);
+    QComboBox* nameBox(const QString& name, NameListModel* names, QWidget* parent);
+    void connectSearch(QComboBox* box, const QString& column);
+
+    void search(QComboBox* box, const QString& column);
+    void emptyOtherBoxes(QComboBox* searched);
+    void showList(const std::optional<Search>& search);
+    void fitColumns();
+    void reloadNames(QComboBox* box, NameListModel* names);
+    void deleteSubject();
+
+    SubjectDeletion m_deletion;
+    SubjectListModel* m_list = nullptr;
+    NameListModel* m_firstNames = nullptr;
+    NameListModel* m_lastNames = nullptr;
+    std::optional<Search> m_search; // the search the list shows; none for all subjects
+
+    QTableView* m_grid = nullptr;
+    QComboBox* m_fName = nullptr;
+    QComboBox* m_lName = nullptr;
+    QComboBox* m_group = nullptr;
+    QLineEdit* m_code = nullptr;
+    QPushButton* m_delete = nullptr;
+    QPushButton* m_exit = nullptr;
+};
+
+} // namespace quorvia

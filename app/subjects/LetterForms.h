@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace quorvia {
+
+/// Persian text typed on different keyboards mixes the Arabic yeh and kaf (U+064A, U+0643) with
+/// the Persian yeh and keheh (U+06CC, U+06A9). Searches treat both forms as the same letter;
+/// stored text is never rewritten.
+class LetterForms {
+public:
+    /// The text with the Arabic forms replaced by the Persian ones.
+    static QString fold(const QString& text);
+
+    /// Every spelling of the text that differs only in those letter forms (and in letter case
+    /// when `ignoreCase`), the text itself first. Empty when there would be more than `limit`.
+    static QStringList spellings(const QString& text, bool ignoreCase = false, int limit = 128);
+
+    /// An SQL expression folding the named (already quoted) column the way fold() folds text.
+    static QString foldedColumn(const QString& quotedColumn);
+};
+
+} // namespace quorvia

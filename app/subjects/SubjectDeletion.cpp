@@ -1,0 +1,50 @@
+#include "SubjectDeletion.h"
+
+#include "Transaction.h"
+
+namespace quorvia {
+
+namespace {
+
+const QString CodeColumn = QStringLiteral("Code");
+
+} // namespace
+
+SubjectDeletion::SubjectDeletion()
+    : m_ide(DatabaseKind::Main, QStringLiteral("IDE")), m_answer(DatabaseKind::Main, QStringLiteral("Answer"))
+{
+}
+
+bool SubjectDeletion::exists(const QString& code)
+{
+    const bool found = m_ide.selectBy(CodeColumn, code);
+    m_ide.reread();
+    return found;
+}
+
+SubjectDeletion::Result SubjectDeletion::remove(const QString& code)
+{
+    m_lastError.clear();
+    Result result = Result::Failed;
+    {
+        Transaction transaction(DatabaseKind::Main);
+        if (!transaction.isActive()) {
+            m_lastError = QStringLiteral("no transaction");
+        } else if (!m_ide.selectBy(CodeColumn, code)) {
+            result = Result::NotFound;
+        } else if (!m_ide.deleteRow()) {
+            m_lastError = m_ide.lastError();
+        } else if (m_answer.selectBy(CodeColumn, code) && !m_answer.deleteRow()) {
+            m_lastError = m_answer.lastError();
+        } else if (!transaction.commit()) {
+            m_lastError = QStringLiteral("commit failed");
+        } else {
+            result = Result::Deleted;
+        }
+    }
+    m_ide.reread();
+    m_answer.reread();
+    return result;
+}
+
+} // namespace quorvia

@@ -1,0 +1,13 @@
+#include "SubjectListLauncher.h"
+
+#include "FrmCode.h"
+
+namespace quorvia {
+
+void runSubjectList(QWidget* mainWindow)
+{
+    FrmCode window(mainWindow);
+    window.exec();
+}
+
+} // namespace quorvia
