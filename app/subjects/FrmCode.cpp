@@ -28,7 +28,7 @@ namespace {
 using namespace subjects;
 
 constexpr int WindowWidth = 800;
-constexpr int WindowHeight = 540;
+constexpr int WindowHeight = 500;
 constexpr int SidePanelWidth = 290;
 
 const QString FNameColumn = QStringLiteral("FName");

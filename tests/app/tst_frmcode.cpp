@@ -49,6 +49,11 @@ const QString KarimiArabic = s(u"\u0643\u0631\u064A\u0645\u064A");
 const QString KarimiPersian = s(u"\u06A9\u0631\u06CC\u0645\u06CC");
 const QString Maryam = s(u"\u0645\u0631\u064A\u0645");
 const QString QuotedCode = QStringLiteral("7' OR '1'='1");
+// A double surname with eight letters of either form: too many spellings to list one by one.
+const QString DoubleSurnameArabic =
+    s(u"\u064A\u0643\u062A\u0627\u064A\u064A \u0643\u064A\u0643\u0627\u0648\u0648\u0633\u064A");
+const QString DoubleSurnamePersian =
+    s(u"\u06CC\u06A9\u062A\u0627\u06CC\u06CC \u06A9\u06CC\u06A9\u0627\u0648\u0648\u0633\u06CC");
 
 struct Subject {
     QString code;
@@ -91,6 +96,7 @@ void addSubjects()
         {QStringLiteral("6"), s(u"\u0633\u0627\u0631\u0627"), s(u"\u0627\u062D\u0645\u062F\u064A"),
          QStringLiteral("D"), false},
         {QuotedCode, s(u"\u0646\u064A\u0645\u0627"), s(u"\u0646\u0648\u0631\u064A"), QStringLiteral("E")},
+        {QStringLiteral("8"), s(u"\u0646\u06CC\u06A9\u06CC"), DoubleSurnameArabic, QStringLiteral("F")},
     };
     for (const Subject& subject : subjects) {
         addIde(subject);
@@ -114,7 +120,7 @@ int rowCount(const QString& table)
 QStringList allCodes()
 {
     return {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
-            QStringLiteral("5"), QStringLiteral("6"), QuotedCode};
+            QStringLiteral("5"), QStringLiteral("6"), QuotedCode,          QStringLiteral("8")};
 }
 
 QStringList itemsOf(QComboBox* box)
@@ -306,6 +312,8 @@ void TestFrmCode::search_data()
     QTest::newRow("last name") << fName << lName << RezaeiArabic << QStringList{"1", "3"};
     QTest::newRow("last name, Persian forms") << group << lName << RezaeiPersian << QStringList{"1", "3"};
     QTest::newRow("last name, keheh for kaf") << fName << lName << KarimiPersian << QStringList{"4"};
+    QTest::newRow("last name, many letters of either form")
+        << group << lName << DoubleSurnamePersian << QStringList{"8"};
     QTest::newRow("group") << fName << group << QStringLiteral("B") << QStringList{"2", "3", "5"};
     QTest::newRow("group, lower case") << lName << group << QStringLiteral("b") << QStringList{"2", "3", "5"};
     QTest::newRow("group without subjects") << fName << group << QStringLiteral("G") << QStringList();
@@ -372,7 +380,7 @@ void TestFrmCode::pickedEntriesSearch()
     const QStringList firstNames = itemsOf(box(QStringLiteral("DataCombo6")));
     QVERIFY(firstNames.contains(AliArabic));
     QVERIFY(firstNames.contains(AliPersian));
-    QCOMPARE(firstNames.size(), 6);
+    QCOMPARE(firstNames.size(), 7);
     QCOMPARE(itemsOf(box(QStringLiteral("DataCombo1"))).count(RezaeiArabic), 1);
 
     type(QStringLiteral("DataCombo6"), Maryam);
@@ -423,7 +431,7 @@ void TestFrmCode::deletion()
     QCOMPARE(Dialogs::log()[1].title, MessageTitle);
     QVERIFY(!hasRow(QStringLiteral("IDE"), code));
     QVERIFY(!hasRow(QStringLiteral("Answer"), code));
-    QCOMPARE(rowCount(QStringLiteral("IDE")), 6);
+    QCOMPARE(rowCount(QStringLiteral("IDE")), 7);
     QCOMPARE(rowCount(QStringLiteral("Answer")), answers - (hadAnswer ? 1 : 0));
 
     // The list shows every remaining subject; the search box keeps its text.
@@ -460,8 +468,8 @@ void TestFrmCode::deletionRefused()
     QCOMPARE(log.size(), 1); // no question
     QCOMPARE(log[0].text, message);
     QCOMPARE(log[0].title, MessageTitle);
-    QCOMPARE(rowCount(QStringLiteral("IDE")), 7);
-    QCOMPARE(rowCount(QStringLiteral("Answer")), 7);
+    QCOMPARE(rowCount(QStringLiteral("IDE")), 8);
+    QCOMPARE(rowCount(QStringLiteral("Answer")), 8);
     QVERIFY(hasRow(QStringLiteral("Answer"), QStringLiteral("9")));
     QCOMPARE(shownCodes(), allCodes());
 }
@@ -584,7 +592,7 @@ void TestFrmCode::launcherRunsModalWindow()
     QCOMPARE(shownAt, pxPoint(2340, 765));
     QVERIFY(modal);
     QVERIFY(mainWindow.findChildren<FrmCode*>().isEmpty());
-    QCOMPARE(rowCount(QStringLiteral("IDE")), 7);
+    QCOMPARE(rowCount(QStringLiteral("IDE")), 8);
 }
 
 QTEST_MAIN(TestFrmCode)
