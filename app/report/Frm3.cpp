@@ -121,13 +121,13 @@ QImage Frm3::printLayoutImage(double pixelsPerTwip) const
 
 void Frm3::setFrameless(bool frameless)
 {
-    const Qt::WindowFlags flags = frameless ? PrintFlags : NormalFlags;
-    if (windowFlags() == flags)
+    if (m_frameless == frameless)
         return;
+    m_frameless = frameless;
     // New window flags re-create the native window hidden.
     const bool shown = isVisible();
     const QPoint place = pos();
-    setWindowFlags(flags);
+    setWindowFlags(frameless ? PrintFlags : NormalFlags);
     move(place);
     if (shown)
         show();

@@ -121,6 +121,7 @@ private:
     QString m_identitySummary;
     QList<QPushButton*> m_buttons;
     bool m_printLayout = false;
+    bool m_frameless = false;
     QTimer* m_captureTimer = nullptr;
     std::function<void(const QImage&)> m_captured;
     QPointer<QWidget> m_reportOwner;

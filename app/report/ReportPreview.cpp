@@ -9,8 +9,11 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
+#include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quorvia {
 
@@ -56,7 +59,9 @@ ReportPreview::ReportPreview(const ReportTemplate& report, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tools);
     layout->addWidget(m_view);
-    resize(820, 980);
+    // A page's width at a readable zoom, but never larger than the screen.
+    const QRect screenArea = screen()->availableGeometry();
+    resize(std::min(820, screenArea.width()), std::min(980, screenArea.height()));
     m_view->fitToWidth();
 }
 
