@@ -1,0 +1,75 @@
+#include "BackupCopy.h"
+
+#include "BackupTexts.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStorageInfo>
+
+#include <algorithm>
+#include <array>
+
+namespace quorvia {
+
+namespace {
+
+bool fail(QString* error, const QString& why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+// Free bytes where the destination goes; -1 when that cannot be told (the open then decides).
+qint64 freeBytesFor(const QString& destination)
+{
+    const QStorageInfo storage(QFileInfo(destination).absolutePath());
+    return storage.isValid() && storage.isReady() ? storage.bytesAvailable() : -1;
+}
+
+} // namespace
+
+bool BackupCopy::copy(const QString& source, const QString& destination, QString* error,
+                      const BetweenBlocks& betweenBlocks)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(error, in.errorString());
+    const qint64 length = in.size();
+
+    // The new copy sits beside the old file until it is complete, so it needs the whole length.
+    const qint64 available = freeBytesFor(destination);
+    if (available >= 0 && available < length)
+        return fail(error, QString::fromUtf16(backup::NotEnoughSpace));
+
+    QSaveFile out(destination);
+    if (!out.open(QIODevice::WriteOnly))
+        return fail(error, out.errorString());
+
+    std::array<char, BlockSize> block{};
+    for (qint64 done = 0; done < length;) {
+        const qint64 want = std::min(BlockSize, length - done);
+        const qint64 got = in.read(block.data(), want);
+        if (got != want) {
+            out.cancelWriting();
+            return fail(error, got < 0 ? in.errorString() : QString::fromUtf16(backup::SourceChanged));
+        }
+        if (out.write(block.data(), got) != got) {
+            out.cancelWriting();
+            return fail(error, out.errorString());
+        }
+        done += got;
+        QCoreApplication::processEvents();
+        if (betweenBlocks && !betweenBlocks()) {
+            out.cancelWriting();
+            return fail(error, QString::fromUtf16(backup::CopyStopped));
+        }
+    }
+    if (!out.commit())
+        return fail(error, out.errorString());
+    return true;
+}
+
+} // namespace quorvia

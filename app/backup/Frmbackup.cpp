@@ -1,0 +1,343 @@
+#include "Frmbackup.h"
+
+#include "AppDir.h"
+#include "BackupCopy.h"
+#include "BackupTexts.h"
+#include "Database.h"
+#include "MainDatabaseFile.h"
+#include "PersianCalendar.h"
+#include "main/Dialogs.h"
+#include "main/Fonts.h"
+#include "main/Skin.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTextEdit>
+#include <QTime>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace quorvia {
+
+namespace {
+
+using namespace backup;
+
+constexpr int WindowWidth = 500;
+constexpr int WindowHeight = 280;
+const QString LineBreak = QStringLiteral("\r\n");
+
+QString text(const char16_t* s)
+{
+    return QString::fromUtf16(s);
+}
+
+QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setFont(uiFont(12));
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+QString helpText()
+{
+    return text(HelpBackupBefore) + text(BackupDone) + text(HelpBackupAfter) + QStringLiteral("\n\n") +
+           text(RestoreHeading) + QLatin1Char('\n') + text(HelpRestoreBefore) + text(RestoreDone) +
+           text(HelpRestoreAfter) + QStringLiteral("\n\n") + text(Farewell);
+}
+
+} // namespace
+
+Frmbackup::Frmbackup(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("Frmbackup"));
+    setWindowTitle(text(WindowCaption));
+    setLayoutDirection(Qt::RightToLeft);
+    setFont(uiFont(11));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(WindowWidth, WindowHeight);
+    buildUi();
+    buildHelpPanel();
+    applyCurrentSkin(this);
+
+    refreshClock();
+    m_date->setText(FormatPersianDate(QDate::currentDate(), 4));
+    m_nameDate->setText(m_date->text());
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(1000);
+    connect(m_timer, &QTimer::timeout, this, &Frmbackup::refreshClock);
+    m_timer->start();
+}
+
+QString Frmbackup::clockText(const QTime& time)
+{
+    return time.toString(QStringLiteral("h.mm"));
+}
+
+QString Frmbackup::defaultBackupName(const QString& dateText, const QString& clockText)
+{
+    return text(ProductName) + text(NameDatePiece) + dateText + text(NameTimePiece) + clockText +
+           text(NameClosePiece) + text(BackupExtension);
+}
+
+QString Frmbackup::backupFolder()
+{
+    return appFile(text(BackupFolder));
+}
+
+void Frmbackup::buildUi()
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(16, 12, 16, 12);
+    outer->setSpacing(10);
+
+    // Today's date and the running clock across the top.
+    auto* header = new QHBoxLayout;
+    m_date = new QLabel(this);
+    m_date->setObjectName(QStringLiteral("Label1"));
+    m_clock = new QLabel(this);
+    m_clock->setObjectName(QStringLiteral("Label2"));
+    for (QLabel* l : {m_date, m_clock}) {
+        l->setFont(uiFont(12));
+        l->setLayoutDirection(Qt::LeftToRight);
+    }
+    // Holds the date the default backup name is made from; not shown.
+    m_nameDate = new QLabel(this);
+    m_nameDate->setObjectName(QStringLiteral("Label3"));
+    m_nameDate->hide();
+    header->addWidget(m_date);
+    header->addStretch();
+    header->addWidget(m_clock);
+    outer->addLayout(header);
+
+    auto* rows = new QGridLayout;
+    rows->setHorizontalSpacing(8);
+    rows->setVerticalSpacing(14);
+    auto addRow = [&](int row, const QString& chooseName, const QString& boxName, const QString& actionName,
+                      const QString& actionCaption) {
+        QPushButton* choose = button(chooseName, text(ChooseCaption), this);
+        choose->setFixedWidth(40);
+        auto* box = new QLineEdit(this);
+        box->setObjectName(boxName);
+        box->setFont(uiFont(10));
+        box->setMinimumHeight(30);
+        QPushButton* action = button(actionName, actionCaption, this);
+        action->setMinimumSize(110, 34);
+        rows->addWidget(choose, row, 0);
+        rows->addWidget(box, row, 1);
+        rows->addWidget(action, row, 2);
+        m_actions << choose << action;
+        return std::pair{choose, box};
+    };
+    auto [b1, text1] = addRow(0, QStringLiteral("b1"), QStringLiteral("Text1"),
+                              QStringLiteral("VisualButtonEx2"), text(BackupCaption));
+    auto [b2, text2] = addRow(1, QStringLiteral("b2"), QStringLiteral("Text2"),
+                              QStringLiteral("VisualButtonEx3"), text(RestoreCaption));
+    m_destination = text1;
+    m_source = text2;
+    outer->addLayout(rows);
+    outer->addStretch();
+
+    connect(b1, &QPushButton::clicked, this, &Frmbackup::chooseDestination);
+    connect(b2, &QPushButton::clicked, this, &Frmbackup::chooseSource);
+    connect(findChild<QPushButton*>(QStringLiteral("VisualButtonEx2")), &QPushButton::clicked, this,
+            &Frmbackup::backUp);
+    connect(findChild<QPushButton*>(QStringLiteral("VisualButtonEx3")), &QPushButton::clicked, this,
+            &Frmbackup::restore);
+
+    auto* footer = new QHBoxLayout;
+    QPushButton* help = button(QStringLiteral("Command3"), text(HelpCaption), this);
+    QPushButton* exit = button(QStringLiteral("Command1"), text(ExitCaption), this);
+    for (QPushButton* b : {help, exit})
+        b->setMinimumSize(100, 34);
+    footer->addWidget(help);
+    footer->addStretch();
+    footer->addWidget(exit);
+    outer->addLayout(footer);
+
+    connect(help, &QPushButton::clicked, this, [this] {
+        m_help->show();
+        m_help->raise();
+    });
+    // The exit button is the window's cancel button: Esc presses it.
+    connect(exit, &QPushButton::clicked, this, &QWidget::close);
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(esc, &QShortcut::activated, exit, &QPushButton::click);
+}
+
+void Frmbackup::buildHelpPanel()
+{
+    m_help = new QFrame(this);
+    m_help->setObjectName(QStringLiteral("Frame1"));
+    m_help->setFrameShape(QFrame::StyledPanel);
+    m_help->setAutoFillBackground(true);
+    m_help->setGeometry(rect());
+    auto* layout = new QVBoxLayout(m_help);
+    layout->setContentsMargins(10, 10, 10, 10);
+    auto* helpText = new QTextEdit(m_help);
+    helpText->setObjectName(QStringLiteral("Text4"));
+    helpText->setReadOnly(true);
+    helpText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont font(QStringLiteral("B Nazanin"), 12);
+    font.setBold(true);
+    helpText->setFont(font);
+    helpText->setPlainText(quorvia::helpText());
+    helpText->selectAll();
+    helpText->setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+    helpText->moveCursor(QTextCursor::Start);
+    layout->addWidget(helpText);
+    QPushButton* close = button(QStringLiteral("Command2"), text(ExitCaption), m_help);
+    close->setMinimumSize(100, 34);
+    layout->addWidget(close, 0, Qt::AlignHCenter);
+    connect(close, &QPushButton::clicked, m_help, &QWidget::hide);
+    m_help->hide();
+}
+
+void Frmbackup::refreshClock()
+{
+    m_clock->setText(clockText(QTime::currentTime()));
+}
+
+void Frmbackup::chooseDestination()
+{
+    const QString proposed =
+        QDir(backupFolder()).filePath(defaultBackupName(m_nameDate->text(), m_clock->text()));
+    const QString name = Dialogs::saveFileName(this, text(SaveDialogCaption), proposed, text(BackupFilter));
+    if (!name.isEmpty())
+        m_destination->setText(QFileInfo(name).absoluteFilePath());
+}
+
+void Frmbackup::chooseSource()
+{
+    const QString name =
+        Dialogs::openFileName(this, text(OpenDialogCaption), backupFolder(), text(BackupFilter));
+    if (!name.isEmpty())
+        m_source->setText(QFileInfo(name).absoluteFilePath());
+}
+
+void Frmbackup::backUp()
+{
+    const QString destination = m_destination->text();
+    if (destination.isEmpty()) {
+        Dialogs::message(this, text(BackupPathMissing), text(ErrorTitle), QMessageBox::Warning);
+        return;
+    }
+    if (QFileInfo::exists(destination) &&
+        Dialogs::message(this, text(ReplaceQuestion), QString(), QMessageBox::NoIcon,
+                         QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+        Dialogs::message(this, text(BackupNotMade), QString(), QMessageBox::Information);
+        return;
+    }
+    QString why;
+    switch (copyWithDatabaseClosed(Database::path(DatabaseKind::Main), destination, &why)) {
+    case Outcome::Copied:
+        Dialogs::message(this, text(BackupDone), QString());
+        close();
+        break;
+    case Outcome::ReopenFailed:
+        Dialogs::message(this, why, text(OtherBackupFailureTitle), QMessageBox::Critical);
+        break;
+    case Outcome::CopyFailed:
+        break;
+    case Outcome::Stopped:
+        close();
+        break;
+    }
+}
+
+void Frmbackup::restore()
+{
+    const QString source = m_source->text();
+    if (source.isEmpty()) {
+        Dialogs::message(this, text(RestorePathMissing), text(ErrorTitle), QMessageBox::Warning);
+        return;
+    }
+    if (Dialogs::message(this, text(RestoreQuestion), QString(), QMessageBox::NoIcon,
+                         QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+        Dialogs::message(this, text(RestoreNotMade), QString());
+        return;
+    }
+    // Only a main database of this program may replace the current one.
+    QString problem;
+    if (!MainDatabaseFile::check(source, &problem)) {
+        Dialogs::message(this, text(NotAMainDatabase) + LineBreak + problem, QString(), QMessageBox::Warning);
+        return;
+    }
+    QString why;
+    switch (copyWithDatabaseClosed(source, Database::path(DatabaseKind::Main), &why)) {
+    case Outcome::Copied:
+        Dialogs::message(this, text(RestoreDone), QString());
+        close();
+        break;
+    case Outcome::ReopenFailed:
+        Dialogs::message(this, why + text(OtherRestoreFailure), text(ErrorTitle), QMessageBox::Warning);
+        break;
+    case Outcome::CopyFailed:
+        break;
+    case Outcome::Stopped:
+        close();
+        break;
+    }
+}
+
+Frmbackup::Outcome Frmbackup::copyWithDatabaseClosed(const QString& source, const QString& destination,
+                                                     QString* why)
+{
+    // A closed database file is complete on disk; nothing may write it while it is copied.
+    Database::close(DatabaseKind::Main);
+    setBusy(true);
+    QString error;
+    const bool copied = BackupCopy::copy(source, destination, &error, [this] { return !m_closeRequested; });
+    setBusy(false);
+    const DatabaseStatus reopened = Database::open(DatabaseKind::Main);
+
+    if (!copied && m_closeRequested)
+        return Outcome::Stopped;
+    if (!copied) {
+        Dialogs::message(this, text(CopyFailed) + LineBreak + error, QString(), QMessageBox::Critical);
+        return Outcome::CopyFailed;
+    }
+    if (!reopened.ok) {
+        *why = reopened.message;
+        return Outcome::ReopenFailed;
+    }
+    return Outcome::Copied;
+}
+
+void Frmbackup::setBusy(bool busy)
+{
+    m_copying = busy;
+    for (QPushButton* b : std::as_const(m_actions))
+        b->setEnabled(!busy);
+}
+
+void Frmbackup::closeEvent(QCloseEvent* event)
+{
+    if (m_copying) {
+        // Stop the copy first (the destination stays as it was); the program ends once it has.
+        m_closeRequested = true;
+        event->ignore();
+        return;
+    }
+    event->accept();
+    m_timer->stop();
+    emit programEndRequested();
+    QCoreApplication::quit();
+}
+
+} // namespace quorvia

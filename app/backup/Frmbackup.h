@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTextEdit;
+class QTime;
+class QTimer;
+
+namespace quorvia {
+
+/// The backup window: copies the main database to a backup file the user names, or a chosen
+/// backup back over the main database. It is the last window of the program: a finished backup,
+/// a finished restore and closing it all end the program.
+class Frmbackup : public QWidget {
+    Q_OBJECT
+public:
+    explicit Frmbackup(QWidget* parent = nullptr);
+
+    /// The clock label's form of a time of day: hour without leading zero, ".", two-digit minutes.
+    static QString clockText(const QTime& time);
+    /// The file name the save dialog proposes, from the date and clock labels' texts.
+    static QString defaultBackupName(const QString& dateText, const QString& clockText);
+    /// The folder both file dialogs open in ("Back" in the application directory).
+    static QString backupFolder();
+
+    bool isCopying() const { return m_copying; }
+
+signals:
+    /// Emitted just before the window asks the program to end.
+    void programEndRequested();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildUi();
+    void buildHelpPanel();
+    void refreshClock();
+    void chooseDestination();
+    void chooseSource();
+    void backUp();
+    void restore();
+    enum class Outcome { Copied, CopyFailed, Stopped, ReopenFailed };
+    Outcome copyWithDatabaseClosed(const QString& source, const QString& destination, QString* why);
+    void setBusy(bool busy);
+
+    bool m_copying = false;
+    bool m_closeRequested = false;
+
+    QLineEdit* m_destination = nullptr;
+    QLineEdit* m_source = nullptr;
+    QLabel* m_date = nullptr;
+    QLabel* m_clock = nullptr;
+    QLabel* m_nameDate = nullptr;
+    QFrame* m_help = nullptr;
+    QTimer* m_timer = nullptr;
+    QList<QPushButton*> m_actions;
+};
+
+} // namespace quorvia

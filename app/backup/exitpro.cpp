@@ -1,0 +1,177 @@
+#include "exitpro.h"
+
+#include "ExitPictures.h"
+#include "ExitTexts.h"
+#include "Frmbackup.h"
+#include "PictureButton.h"
+#include "main/Fonts.h"
+#include "main/Frm1.h"
+#include "main/Twips.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTimer>
+
+#include <memory>
+
+namespace quorvia {
+
+namespace {
+
+using namespace exitwindow;
+
+constexpr int BlinkMs = 500;
+
+QString text(const char16_t* s)
+{
+    return QString::fromUtf16(s);
+}
+
+} // namespace
+
+exitpro::exitpro(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("exitpro"));
+    setWindowTitle(text(InitialTitle));
+    setLayoutDirection(Qt::RightToLeft);
+    setFixedSize(pxRect(0, 0, 4365, 3330).size());
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QColor(0, 192, 192));
+    setPalette(background);
+    setAutoFillBackground(true);
+    setMouseTracking(true);
+    buildUi();
+    startBlink();
+}
+
+void exitpro::buildUi()
+{
+    auto* question = new QLabel(text(Question), this);
+    question->setObjectName(QStringLiteral("Label1"));
+    question->setFont(uiFont(13));
+    question->setAlignment(Qt::AlignCenter);
+    question->setWordWrap(true);
+    question->setAttribute(Qt::WA_TranslucentBackground);
+    question->setStyleSheet(QStringLiteral("background: transparent; color: black;"));
+    question->setGeometry(pxRect(120, 300, 4125, 700));
+
+    m_backup = new QCheckBox(windowTitle(), this);
+    m_backup->setObjectName(QStringLiteral("Check1"));
+    m_backup->setFont(uiFont(12));
+    m_backup->setCursor(Qt::PointingHandCursor);
+    m_backup->setStyleSheet(QStringLiteral("QCheckBox { background-color: rgb(192, 255, 255); "
+                                           "color: rgb(128, 64, 64); padding: 4px 8px; "
+                                           "border: 1px solid rgb(0, 128, 128); border-radius: 4px; }"));
+    m_backup->setGeometry(pxRect(1020, 1260, 2325, 480));
+
+    const QRect confirmPlace = pxRect(2460, 2220, 1440, 525);
+    const QRect cancelPlace = pxRect(360, 2220, 1440, 525);
+    m_k1 = new PictureButton(QStringLiteral("k1"), ExitPictures::confirm(ExitPictures::Look::Normal), this);
+    m_k2 =
+        new PictureButton(QStringLiteral("k2"), ExitPictures::confirm(ExitPictures::Look::Highlighted), this);
+    m_c1 = new PictureButton(QStringLiteral("c1"), ExitPictures::cancel(ExitPictures::Look::Normal), this);
+    m_c2 =
+        new PictureButton(QStringLiteral("c2"), ExitPictures::cancel(ExitPictures::Look::Highlighted), this);
+    for (PictureButton* k : {m_k1, m_k2})
+        k->move(confirmPlace.topLeft());
+    for (PictureButton* c : {m_c1, m_c2})
+        c->move(cancelPlace.topLeft());
+    showNormalPictures();
+
+    // The highlighted picture takes the place of the normal one under the pointer and takes the click.
+    connect(m_k1, &PictureButton::hovered, this, [this] {
+        m_k1->hide();
+        m_k2->show();
+    });
+    connect(m_c1, &PictureButton::hovered, this, [this] {
+        m_c1->hide();
+        m_c2->show();
+    });
+    connect(m_k2, &PictureButton::clicked, this, &exitpro::confirm);
+    connect(m_c2, &PictureButton::clicked, this, &exitpro::cancel);
+
+    // Out of sight; Esc presses it, and it confirms.
+    auto* keyboardConfirm = new QPushButton(this);
+    keyboardConfirm->setObjectName(QStringLiteral("Command1"));
+    keyboardConfirm->setGeometry(width() + 100, height() + 100, 10, 10);
+    keyboardConfirm->setFocusPolicy(Qt::NoFocus);
+    connect(keyboardConfirm, &QPushButton::clicked, this, &exitpro::confirm);
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(esc, &QShortcut::activated, keyboardConfirm, &QPushButton::click);
+}
+
+QTimer* exitpro::timer(const QString& name)
+{
+    auto* t = new QTimer(this);
+    t->setObjectName(name);
+    t->setInterval(BlinkMs);
+    return t;
+}
+
+void exitpro::startBlink()
+{
+    // Two timers hand the title to each other; a third copies the title into the box's caption.
+    QTimer* first = timer(QStringLiteral("Timer2"));
+    QTimer* second = timer(QStringLiteral("Timer3"));
+    QTimer* copy = timer(QStringLiteral("tmCaptionAnimate"));
+    connect(first, &QTimer::timeout, this, [this, first, second] {
+        setWindowTitle(text(BlinkTitleA));
+        first->stop();
+        second->start();
+    });
+    connect(second, &QTimer::timeout, this, [this, first, second] {
+        setWindowTitle(text(BlinkTitleB));
+        second->stop();
+        first->start();
+    });
+    connect(copy, &QTimer::timeout, this, [this] { m_backup->setText(windowTitle()); });
+    first->start();
+    second->start();
+    copy->start();
+}
+
+void exitpro::showNormalPictures()
+{
+    m_k1->show();
+    m_c1->show();
+    m_k2->hide();
+    m_c2->hide();
+}
+
+void exitpro::mouseMoveEvent(QMouseEvent* event)
+{
+    showNormalPictures();
+    QWidget::mouseMoveEvent(event);
+}
+
+void exitpro::confirm()
+{
+    if (!m_backup->isChecked()) {
+        emit programEndRequested();
+        QCoreApplication::quit();
+        return;
+    }
+    if (findChild<Frmbackup*>())
+        return;
+    auto* backup = new Frmbackup(this);
+    backup->show();
+    hide();
+    backup->activateWindow();
+}
+
+void exitpro::cancel()
+{
+    // The main window comes back from scratch, running its whole start-up.
+    auto main = std::make_unique<Frm1>();
+    if (!main->refusedAsSecondInstance()) {
+        main->setAttribute(Qt::WA_DeleteOnClose);
+        main.release()->show();
+    }
+    close();
+}
+
+} // namespace quorvia

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QTimer;
+
+namespace quorvia {
+
+class PictureButton;
+
+/// The exit confirmation: asks whether to leave the program and offers a backup first. It ends
+/// the program, hands over to the backup window, or brings back a newly created main window.
+class exitpro : public QWidget {
+    Q_OBJECT
+public:
+    explicit exitpro(QWidget* parent = nullptr);
+
+    void confirm();
+    void cancel();
+
+signals:
+    /// Emitted just before the window asks the program to end.
+    void programEndRequested();
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void buildUi();
+    void startBlink();
+    void showNormalPictures();
+    QTimer* timer(const QString& name);
+
+    QCheckBox* m_backup = nullptr;
+    PictureButton* m_k1 = nullptr;
+    PictureButton* m_k2 = nullptr;
+    PictureButton* m_c1 = nullptr;
+    PictureButton* m_c2 = nullptr;
+};
+
+} // namespace quorvia

@@ -1,0 +1,249 @@
+#include "Database.h"
+#include "Dialogs.h"
+#include "ExitWindowLauncher.h"
+#include "Fonts.h"
+#include "Frm1.h"
+#include "Frmbackup.h"
+#include "TestAppDir.h"
+#include "Twips.h"
+#include "WidgetAccess.h"
+#include "exitpro.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using namespace quorvia;
+using quorvia::test::find;
+using quorvia::test::TestAppDir;
+
+namespace {
+
+const QString initialCaption = QStringLiteral("تهيه نسخه پشتيبان");
+const QString blinkA = QStringLiteral(" تهيه نسخه پشتيبان");
+const QString blinkB = QStringLiteral("پشتيبان گيري");
+
+QList<Frm1*> visibleMainWindows()
+{
+    QList<Frm1*> found;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* main = qobject_cast<Frm1*>(w); main && main->isVisible())
+            found << main;
+    return found;
+}
+
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class TestExitpro : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void opensWithNormalPicturesAndTheQuestion();
+    void hoverSwapsPictures_data();
+    void hoverSwapsPictures();
+    void confirmWithoutBackupEndsProgram_data();
+    void confirmWithoutBackupEndsProgram();
+    void confirmWithBackupHandsOverToBackupWindow();
+    void cancelBringsBackNewMainWindow();
+    void captionBlinksAndKeepsTheTick();
+    void launcherShowsItNonModallyInPlace();
+
+private:
+    void hover(QWidget* w, QPoint at = {5, 5}) { QTest::mouseMove(w, at); }
+
+    std::unique_ptr<TestAppDir> m_dir;
+    QPointer<exitpro> m_window;
+    std::unique_ptr<QSignalSpy> m_ended;
+};
+
+void TestExitpro::initTestCase()
+{
+    installFontSubstitutions();
+}
+
+void TestExitpro::init()
+{
+    Dialogs::reset();
+    m_dir = std::make_unique<TestAppDir>();
+    QVERIFY(Database::openAll().ok);
+    m_window = new exitpro;
+    m_window->setAttribute(Qt::WA_DeleteOnClose);
+    m_ended = std::make_unique<QSignalSpy>(m_window.data(), &exitpro::programEndRequested);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+void TestExitpro::cleanup()
+{
+    m_ended.reset();
+    delete m_window.data();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<Frm1*>(w) || qobject_cast<exitpro*>(w))
+            w->deleteLater();
+    flushDeletes();
+    m_dir.reset();
+}
+
+void TestExitpro::opensWithNormalPicturesAndTheQuestion()
+{
+    QVERIFY(m_window->windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(m_window->windowFlags() & Qt::Tool); // not in the task bar
+    QCOMPARE(m_window->size(), pxRect(0, 0, 4365, 3330).size());
+    QCOMPARE(m_window->palette().color(QPalette::Window), QColor(0, 192, 192));
+    QCOMPARE(find<QLabel>(m_window, "Label1")->text(),
+             QStringLiteral("آيا براي خروج از برنامه اطمينان داريد"));
+    auto* box = find<QCheckBox>(m_window, "Check1");
+    QVERIFY(!box->isChecked());
+    QCOMPARE(box->text(), initialCaption);
+    QCOMPARE(m_window->windowTitle(), initialCaption);
+
+    for (const char* name : {"k1", "c1"})
+        QVERIFY2(find<QLabel>(m_window, name)->isVisible(), name);
+    for (const char* name : {"k2", "c2"})
+        QVERIFY2(!find<QLabel>(m_window, name)->isVisible(), name);
+    QCOMPARE(find<QLabel>(m_window, "k1")->geometry(), pxRect(2460, 2220, 1440, 525));
+    QCOMPARE(find<QLabel>(m_window, "k2")->geometry(), pxRect(2460, 2220, 1440, 525));
+    QCOMPARE(find<QLabel>(m_window, "c1")->geometry(), pxRect(360, 2220, 1440, 525));
+    QCOMPARE(find<QLabel>(m_window, "c2")->geometry(), pxRect(360, 2220, 1440, 525));
+    QCOMPARE(find<QLabel>(m_window, "k1")->cursor().shape(), Qt::PointingHandCursor);
+    // The two looks differ.
+    QVERIFY(find<QLabel>(m_window, "k1")->pixmap().toImage() !=
+            find<QLabel>(m_window, "k2")->pixmap().toImage());
+
+    const QList<QTimer*> timers = m_window->findChildren<QTimer*>();
+    for (const char* name : {"Timer2", "Timer3", "tmCaptionAnimate"}) {
+        auto* t = m_window->findChild<QTimer*>(name);
+        QVERIFY2(t && t->isActive() && t->interval() == 500, name);
+    }
+}
+
+void TestExitpro::hoverSwapsPictures_data()
+{
+    QTest::addColumn<QString>("normal");
+    QTest::addColumn<QString>("lit");
+    QTest::newRow("confirm") << "k1"
+                             << "k2";
+    QTest::newRow("cancel") << "c1"
+                            << "c2";
+}
+
+void TestExitpro::hoverSwapsPictures()
+{
+    QFETCH(QString, normal);
+    QFETCH(QString, lit);
+    hover(find<QLabel>(m_window, normal));
+    QVERIFY(!find<QLabel>(m_window, normal)->isVisible());
+    QVERIFY(find<QLabel>(m_window, lit)->isVisible());
+    // Back over the background: both pairs show their normal pictures again.
+    hover(m_window, {m_window->width() / 2, 8});
+    for (const char* name : {"k1", "c1"})
+        QVERIFY2(find<QLabel>(m_window, name)->isVisible(), name);
+    for (const char* name : {"k2", "c2"})
+        QVERIFY2(!find<QLabel>(m_window, name)->isVisible(), name);
+    QCOMPARE(m_ended->count(), 0);
+}
+
+void TestExitpro::confirmWithoutBackupEndsProgram_data()
+{
+    QTest::addColumn<bool>("byEsc");
+    QTest::newRow("click on the confirm picture") << false;
+    QTest::newRow("Esc confirms") << true;
+}
+
+void TestExitpro::confirmWithoutBackupEndsProgram()
+{
+    QFETCH(bool, byEsc);
+    if (byEsc) {
+        QTest::keyClick(m_window, Qt::Key_Escape);
+    } else {
+        hover(find<QLabel>(m_window, "k1"));
+        QTest::mouseClick(find<QLabel>(m_window, "k2"), Qt::LeftButton);
+    }
+    QCOMPARE(m_ended->count(), 1);
+    QVERIFY(!m_window->findChild<Frmbackup*>());
+    QVERIFY(visibleMainWindows().isEmpty());
+}
+
+void TestExitpro::confirmWithBackupHandsOverToBackupWindow()
+{
+    find<QCheckBox>(m_window, "Check1")->setChecked(true);
+    hover(find<QLabel>(m_window, "k1"));
+    QTest::mouseClick(find<QLabel>(m_window, "k2"), Qt::LeftButton);
+
+    auto* backup = m_window->findChild<Frmbackup*>();
+    QVERIFY(backup);
+    QVERIFY(backup->isVisible());
+    QVERIFY(backup->isWindow());
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(m_ended->count(), 0);
+    QVERIFY(visibleMainWindows().isEmpty());
+
+    // The backup window, not the main window, is what follows: closing it ends the program.
+    QSignalSpy backupEnded(backup, &Frmbackup::programEndRequested);
+    QApplication::setActiveWindow(backup); // Esc goes to the active window
+    QTest::keyClick(backup, Qt::Key_Escape);
+    QCOMPARE(backupEnded.count(), 1);
+    QVERIFY(visibleMainWindows().isEmpty());
+}
+
+void TestExitpro::cancelBringsBackNewMainWindow()
+{
+    hover(find<QLabel>(m_window, "c1"));
+    QTest::mouseClick(find<QLabel>(m_window, "c2"), Qt::LeftButton);
+    flushDeletes();
+
+    QVERIFY(!m_window); // closed and gone
+    const QList<Frm1*> mains = visibleMainWindows();
+    QCOMPARE(mains.size(), 1);
+    QVERIFY(!mains.first()->refusedAsSecondInstance());
+    QVERIFY(mains.first()->testAttribute(Qt::WA_DeleteOnClose));
+    QCOMPARE(m_ended->count(), 0);
+}
+
+void TestExitpro::captionBlinksAndKeepsTheTick()
+{
+    auto* box = find<QCheckBox>(m_window, "Check1");
+    box->setChecked(true);
+    QTRY_COMPARE_WITH_TIMEOUT(box->text(), blinkA, 3000);
+    QVERIFY(box->isChecked());
+    QTRY_COMPARE_WITH_TIMEOUT(box->text(), blinkB, 3000);
+    QVERIFY(box->isChecked());
+    box->setChecked(false);
+    QTRY_COMPARE_WITH_TIMEOUT(box->text(), blinkA, 3000);
+    QVERIFY(!box->isChecked());
+    QCOMPARE(m_ended->count(), 0);
+}
+
+void TestExitpro::launcherShowsItNonModallyInPlace()
+{
+    delete m_window.data();
+    openExitWindow();
+    exitpro* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* e = qobject_cast<exitpro*>(w); e && e->isVisible())
+            shown = e;
+    QVERIFY(shown);
+    QVERIFY(!shown->isModal());
+    QCOMPARE(shown->pos(), pxPoint(5000, 1500));
+    QPointer<exitpro> guard(shown);
+    shown->close();
+    flushDeletes();
+    QVERIFY(!guard);
+}
+
+QTEST_MAIN(TestExitpro)
+#include "tst_exitpro.moc"
