@@ -103,7 +103,6 @@ Progress::Progress(QWidget* parent)
     m_bar->setRange(0, 100);
     m_bar->setValue(0);
     m_bar->setTextVisible(false);
-    m_bar->setLayoutDirection(Qt::LeftToRight);
     m_bar->setGeometry(20, 76, 440, 26);
 
     m_percent = new QLabel(QStringLiteral("0"), this);
