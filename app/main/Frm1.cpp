@@ -2,6 +2,7 @@
 
 #include "AnswerSheetLauncher.h"
 #include "ScoringLauncher.h"
+#include "SubjectListLauncher.h"
 #include "TestWindowLauncher.h"
 
 #include "BannerPicture.h"
@@ -162,8 +163,10 @@ void Frm1::buildUi()
         openScoringWindow(this, m_clinic);
     });
     connect(subjects, &QPushButton::clicked, this, [this] {
-        if (hasSubjects())
-            emit subjectListRequested();
+        if (!hasSubjects())
+            return;
+        closeAllPanels();
+        runSubjectList(this);
     });
     connect(answerSheet, &QPushButton::clicked, this, [this] { runAnswerSheet(this); });
     connect(subjectFile, &QPushButton::clicked, this, [this] {

@@ -43,7 +43,6 @@ public:
 
 signals:
     // Menu actions whose windows are not part of this program yet.
-    void subjectListRequested();
     void subjectFileRequested();
     void aboutRequested();
     void updateRequested();

@@ -388,11 +388,9 @@ void TestFrm1::menuNeedsASubject()
 {
     Frm1 w;
     w.show();
-    QSignalSpy list(&w, &Frm1::subjectListRequested);
     const int windowsBefore = QApplication::topLevelWidgets().size();
     for (const char* name : {"Command2", "Command3", "Command4"})
         find<QPushButton>(&w, name)->click();
-    QCOMPARE(list.count(), 0);
     QVERIFY(Dialogs::log().isEmpty());
     QVERIFY(w.isVisible());
     QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
@@ -418,8 +416,14 @@ void TestFrm1::menuNeedsASubject()
     scoring->close();
     QTRY_VERIFY(w.isVisible());
 
+    // The subject list opens modally, with the panels closed first.
+    find<QPushButton>(&w, "Command1")->click();
+    ModalWidgetTimer list([](QWidget* modal) { modal->close(); });
+    list.start();
     find<QPushButton>(&w, "Command4")->click();
-    QCOMPARE(list.count(), 1);
+    QVERIFY(list.fired());
+    QCOMPARE(list.seenTitle(), QStringLiteral("کد آزمودني"));
+    QVERIFY(!find<QWidget>(&w, "Frame10")->isVisibleTo(&w));
 }
 
 void TestFrm1::hints()
