@@ -3,6 +3,7 @@
 #include "BackupTexts.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -29,6 +30,9 @@ qint64 freeBytesFor(const QString& destination)
     return storage.isValid() && storage.isReady() ? storage.bytesAvailable() : -1;
 }
 
+// Yielding after every 4 KB block would cost more than the copy itself.
+constexpr qint64 YieldEveryMs = 5;
+
 } // namespace
 
 bool BackupCopy::copy(const QString& source, const QString& destination, QString* error,
@@ -49,6 +53,8 @@ bool BackupCopy::copy(const QString& source, const QString& destination, QString
         return fail(error, out.errorString());
 
     std::array<char, BlockSize> block{};
+    QElapsedTimer sinceYield;
+    sinceYield.start();
     for (qint64 done = 0; done < length;) {
         const qint64 want = std::min(BlockSize, length - done);
         const qint64 got = in.read(block.data(), want);
@@ -61,7 +67,12 @@ bool BackupCopy::copy(const QString& source, const QString& destination, QString
             return fail(error, out.errorString());
         }
         done += got;
-        QCoreApplication::processEvents();
+        // Events wait at most a few milliseconds, so the window stays responsive.
+        if (done == length || sinceYield.hasExpired(YieldEveryMs)) {
+            QCoreApplication::processEvents();
+            sinceYield.restart();
+        }
+
         if (betweenBlocks && !betweenBlocks()) {
             out.cancelWriting();
             return fail(error, QString::fromUtf16(backup::CopyStopped));

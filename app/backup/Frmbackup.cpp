@@ -34,7 +34,7 @@ namespace {
 using namespace backup;
 
 constexpr int WindowWidth = 500;
-constexpr int WindowHeight = 280;
+constexpr int WindowHeight = 220;
 const QString LineBreak = QStringLiteral("\r\n");
 
 QString text(const char16_t* s)
