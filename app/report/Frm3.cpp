@@ -1,6 +1,7 @@
 #include "Frm3.h"
 
 #include "ClinicSettings.h"
+#include "ExportText.h"
 #include "ProfileReportPrint.h"
 #include "RecordView.h"
 #include "ReportPreview.h"
@@ -69,7 +70,7 @@ Frm3::Frm3(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
     connect(print, &QPushButton::clicked, this, &Frm3::printChart);
     connect(details, &QPushButton::clicked, this, &Frm3::printDetails);
-    connect(word, &QPushButton::clicked, this, &Frm3::wordExportRequested);
+    connect(word, &QPushButton::clicked, this, &Frm3::exportDocument);
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(esc, &QShortcut::activated, exit, &QPushButton::click);
 }
@@ -199,6 +200,16 @@ void Frm3::printChart()
         readClinicSettings();
         if (preview)
             emit reportShown(preview);
+    });
+}
+
+void Frm3::exportDocument()
+{
+    // The text is built afresh before the capture, from what this window holds.
+    const QString text = buildExportText(m_identitySummary, m_input.note, m_summary);
+    capturePrintLayout([this, text](const QImage& chart) {
+        restoreNormalLayout(); // before the message box, which waits for the user
+        emit documentExported(m_wordExport.run(this, chart, text));
     });
 }
 

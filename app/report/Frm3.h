@@ -4,6 +4,7 @@
 #include "ProfileChart.h"
 #include "ProfileReportFrame.h"
 #include "ReportPreview.h"
+#include "WordExport.h"
 #include "main/ClinicData.h"
 #include "scoring/ScoreSummary.h"
 
@@ -91,12 +92,19 @@ public slots:
     /// The detailed-scores button: shows the lists of items answered 5 and 6 of the subject this
     /// window shows.
     void printDetails();
+    /// The document-export button: builds the export text, captures the chart in print layout
+    /// and writes, opens and reports the document.
+    void exportDocument();
+
+public:
+    /// The document export this window runs (tests point it elsewhere and replace its opener).
+    WordExport& wordExport() { return m_wordExport; }
 
 signals:
     /// The window was closed (exit button, Esc or the close box).
     void closed();
-    /// The document-export button was pressed; the export connects here.
-    void wordExportRequested();
+    /// A document export ran to its end, with its outcome.
+    void documentExported(quorvia::WordExport::Outcome outcome);
     /// A report was filled and opened in a preview.
     void reportShown(quorvia::ReportPreview* preview);
 
@@ -114,6 +122,7 @@ private:
 
     ChartInput m_input;
     ScoreSummary m_summary;
+    WordExport m_wordExport;
     ClinicData m_clinic;
     QString m_clinicName;
     QString m_clinicAddress;

@@ -1,4 +1,6 @@
 #include "Database.h"
+#include "DocxTestPackage.h"
+#include "Questionnaire.h"
 #include "RecordView.h"
 #include "TestAppDir.h"
 #include "main/Dialogs.h"
@@ -10,11 +12,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace quorvia;
+using quorvia::test::DocxParagraph;
+using quorvia::test::DocxTestPackage;
 
 namespace {
 
@@ -134,6 +139,7 @@ private slots:
     void printLayoutAndBack();
     void chartPrintWithoutSettingsRow();
     void detailsFromTheWindow();
+    void documentFromTheWindow();
 
 private:
     Frm3* openChart(const ChartInput& input = sampleInput());
@@ -279,11 +285,6 @@ void TestFrm3::windowControls()
     }
     QCOMPARE(chart->clinicName(), QStringLiteral("کلينيک روانشناسي آرامش"));
     QCOMPARE(chart->clinicAddress(), QStringLiteral("تهران، خيابان وليعصر"));
-
-    // The export button only asks; the document export answers.
-    QSignalSpy word(chart.get(), &Frm3::wordExportRequested);
-    chart->findChild<QPushButton*>(QStringLiteral("Cmdword"))->click();
-    QCOMPARE(word.count(), 1);
 
     const QString dir = qEnvironmentVariable("QUORVIA_SCREENSHOTS");
     if (!dir.isEmpty()) {
@@ -527,6 +528,47 @@ void TestFrm3::detailsFromTheWindow()
     // The detailed report's footer carries the main window's address.
     QCOMPARE(first.caption(Footer, QStringLiteral("address")), QStringLiteral("آدرس پنجره اصلي"));
     QVERIFY(first.picture(Detail, QStringLiteral("logo")).isNull());
+}
+
+void TestFrm3::documentFromTheWindow()
+{
+    std::unique_ptr<Frm3> chart(openChart());
+    chart->show();
+    QVERIFY(QTest::qWaitForWindowExposed(chart.get()));
+    const QString document = m_dir->file("export/profile.docx");
+    QDir().mkpath(m_dir->file("export"));
+    chart->wordExport().setDocumentPath(document);
+    QStringList opened;
+    chart->wordExport().setOpener([&](const QString& path) {
+        opened << path;
+        return true;
+    });
+    QSignalSpy done(chart.get(), &Frm3::documentExported);
+    Dialogs::setNextAnswer(QMessageBox::Ok);
+
+    chart->findChild<QPushButton*>(QStringLiteral("Cmdword"))->click();
+    QVERIFY(chart->isPrintLayout()); // the capture waits for the print layout to be painted
+    QVERIFY(done.wait(5000));
+    QCOMPARE(done.first().first().value<WordExport::Outcome>(), WordExport::Outcome::Created);
+
+    // Back in normal layout, the document written and opened, the chart bitmap beside the program.
+    QVERIFY(!chart->isPrintLayout());
+    QCOMPARE(chart->pos(), QPoint(2340 / 15, 265 / 15));
+    QCOMPARE(opened, QStringList{document});
+    QVERIFY(QFile::exists(WordExport::bitmapPath()));
+    QCOMPARE(QImage(WordExport::bitmapPath()).size(), chart->size());
+    QCOMPARE(Dialogs::log().last().text, WordExport::createdMessage());
+    QCOMPARE(Dialogs::log().last().icon, QMessageBox::Information);
+
+    DocxTestPackage package(document);
+    QVERIFY(package.isOpen());
+    QStringList texts;
+    for (const DocxParagraph& p : package.paragraphs())
+        texts << p.text;
+    const QString identity = chart->identitySummary();
+    QVERIFY2(texts.contains(identity), qPrintable(texts.join('|')));
+    QVERIFY(texts.contains(ScaleTable()[0].exportPrefix.toString() + chart->scoreSummary().fives[0] +
+                           chart->scoreSummary().sixes[0]));
 }
 
 QTEST_MAIN(TestFrm3)
