@@ -26,10 +26,13 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    quorvia::Frm1 window;
-    if (window.refusedAsSecondInstance())
+    // The exit window decides when the program ends; a main window it brings back is a new one.
+    auto* window = new quorvia::Frm1;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (window->refusedAsSecondInstance()) {
+        delete window;
         return 0;
-    QObject::connect(&window, &quorvia::Frm1::closed, &app, &QApplication::quit, Qt::QueuedConnection);
-    window.show();
+    }
+    window->show();
     return app.exec();
 }

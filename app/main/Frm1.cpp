@@ -1,6 +1,7 @@
 #include "Frm1.h"
 
 #include "AnswerSheetLauncher.h"
+#include "ExitWindowLauncher.h"
 #include "ScoringLauncher.h"
 #include "SubjectListLauncher.h"
 #include "TestWindowLauncher.h"
@@ -437,10 +438,14 @@ void Frm1::exitProgram()
 
 void Frm1::closeEvent(QCloseEvent* event)
 {
+    // Every way of closing (exit button, Esc, title-bar close box) hands over to the exit
+    // window once; it ends the program, backs up first, or brings a new main window.
     closeAllPanels();
     event->accept();
-    if (!m_refused)
-        emit closed();
+    if (m_refused)
+        return;
+    emit closed();
+    openExitWindow();
 }
 
 } // namespace quorvia

@@ -68,6 +68,8 @@ private slots:
     void ageKeyFilter();
     void menuNeedsASubject();
     void hints();
+    void closingHandsOverToTheExitWindow_data();
+    void closingHandsOverToTheExitWindow();
     void secondInstanceIsRefused();
     void staleLockDoesNotBlock();
     void secondProcessWaitsAtItsMessage();
@@ -458,6 +460,39 @@ void TestFrm1::hints()
                          Qt::NoModifier);
     QCoreApplication::sendEvent(&w, &onWindow);
     QVERIFY(w.hintText().isEmpty());
+}
+
+void TestFrm1::closingHandsOverToTheExitWindow_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("exit button") << "Command6";
+    QTest::newRow("close box") << "close";
+}
+
+void TestFrm1::closingHandsOverToTheExitWindow()
+{
+    QFETCH(QString, how);
+    auto exitWindows = [] {
+        QList<QWidget*> found;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == "exitpro" && top->isVisible())
+                found << top;
+        return found;
+    };
+    Frm1 w;
+    w.show();
+    find<QPushButton>(&w, "Command1")->click();
+    fillAll(&w, "3");
+    if (how == "close")
+        w.close();
+    else
+        find<QPushButton>(&w, how)->click();
+    QVERIFY(!w.isVisible());
+    const QList<QWidget*> shown = exitWindows();
+    QCOMPARE(shown.size(), 1); // once, however the window was closed
+    QCOMPARE(shown.first()->pos(), QPoint(5000 / 15, 1500 / 15));
+    QCOMPARE(RecordView(DatabaseKind::Main, "IDE").count(), 0); // the open registration is abandoned
+    delete shown.first();
 }
 
 void TestFrm1::secondInstanceIsRefused()
