@@ -26,7 +26,9 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    // The exit window decides when the program ends; a main window it brings back is a new one.
+    // The exit window decides when the program ends (it stays out of the task bar, so it does
+    // not count as a last window); a main window it brings back is a new one.
+    QApplication::setQuitOnLastWindowClosed(false);
     auto* window = new quorvia::Frm1;
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (window->refusedAsSecondInstance()) {
