@@ -5,6 +5,7 @@
 #include "ScoringLauncher.h"
 #include "SubjectListLauncher.h"
 #include "TestWindowLauncher.h"
+#include "UpdateLauncher.h"
 
 #include "BannerPicture.h"
 #include "ClinicDetailsPanel.h"
@@ -179,7 +180,13 @@ void Frm1::buildUi()
         closeAllPanels();
         emit aboutRequested();
     });
-    connect(update, &QPushButton::clicked, this, &Frm1::updateRequested);
+    connect(update, &QPushButton::clicked, this, [this] {
+        runUpdateWindow(this, [this] {
+            // The updater takes over: the program ends without the exit window.
+            m_endingForUpdate = true;
+            QCoreApplication::quit();
+        });
+    });
     connect(exit, &QPushButton::clicked, this, &Frm1::exitProgram);
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(esc, &QShortcut::activated, exit, &QPushButton::click);
@@ -442,7 +449,7 @@ void Frm1::closeEvent(QCloseEvent* event)
     // window once; it ends the program, backs up first, or brings a new main window.
     closeAllPanels();
     event->accept();
-    if (m_refused)
+    if (m_refused || m_endingForUpdate)
         return;
     emit closed();
     openExitWindow();

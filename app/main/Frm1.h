@@ -45,7 +45,6 @@ signals:
     // Menu actions whose windows are not part of this program yet.
     void subjectFileRequested();
     void aboutRequested();
-    void updateRequested();
     /// The window was closed (exit button or title-bar close box).
     void closed();
 
@@ -78,6 +77,7 @@ private:
     QString m_skinName;
     ClinicData m_clinic;
     bool m_refused = false;
+    bool m_endingForUpdate = false;
 
     QLabel* m_heading = nullptr;
     QLabel* m_version = nullptr;

@@ -68,6 +68,7 @@ private slots:
     void ageKeyFilter();
     void menuNeedsASubject();
     void hints();
+    void updateButtonOpensTheUpdateWindow();
     void closingHandsOverToTheExitWindow_data();
     void closingHandsOverToTheExitWindow();
     void secondInstanceIsRefused();
@@ -460,6 +461,23 @@ void TestFrm1::hints()
                          Qt::NoModifier);
     QCoreApplication::sendEvent(&w, &onWindow);
     QVERIFY(w.hintText().isEmpty());
+}
+
+void TestFrm1::updateButtonOpensTheUpdateWindow()
+{
+    Frm1 w;
+    w.show();
+    find<QPushButton>(&w, "Command1")->click();
+    QString name;
+    ModalWidgetTimer update([&](QWidget* modal) {
+        name = modal->objectName();
+        modal->close();
+    });
+    update.start();
+    find<QPushButton>(&w, "Cmdupdate7")->click();
+    QVERIFY(update.fired());
+    QCOMPARE(name, QStringLiteral("FrmUpdate"));
+    QVERIFY(find<QWidget>(&w, "Frame10")->isVisibleTo(&w)); // the panels stay as they are
 }
 
 void TestFrm1::closingHandsOverToTheExitWindow_data()
