@@ -237,7 +237,7 @@ void TestPersianCalendar::timeOfDayIgnored()
     const QList<QDate> dates = {kEpoch,      QDate(2024, 3, 19), QDate(2025, 3, 20), QDate(2026, 12, 14),
                                 kDivergence, kRangeEnd};
     struct Zone {
-        Qt::TimeSpec spec;
+        Qt::TimeSpec timeSpec;
         int offsetSeconds;
     };
     const QList<Zone> zones = {
@@ -245,9 +245,9 @@ void TestPersianCalendar::timeOfDayIgnored()
     for (const QDate& date : dates) {
         const PersianDate expected = ToPersianDate(date);
         for (const Zone& zone : zones) {
-            const QDateTime first(date, QTime(0, 0, 0), zone.spec, zone.offsetSeconds);
-            const QDateTime lastSecond(date, QTime(23, 59, 59), zone.spec, zone.offsetSeconds);
-            const QDateTime lastMillisecond(date, QTime(23, 59, 59, 999), zone.spec, zone.offsetSeconds);
+            const QDateTime first(date, QTime(0, 0, 0), zone.timeSpec, zone.offsetSeconds);
+            const QDateTime lastSecond(date, QTime(23, 59, 59), zone.timeSpec, zone.offsetSeconds);
+            const QDateTime lastMillisecond(date, QTime(23, 59, 59, 999), zone.timeSpec, zone.offsetSeconds);
             QCOMPARE(text(ToPersianDate(first)), text(expected));
             QCOMPARE(text(ToPersianDate(lastSecond)), text(expected));
             QCOMPARE(text(ToPersianDate(lastMillisecond)), text(expected));
