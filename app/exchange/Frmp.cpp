@@ -1,0 +1,240 @@
+#include "Frmp.h"
+
+#include "AppDir.h"
+#include "Database.h"
+#include "ExchangeTexts.h"
+#include "RecordView.h"
+#include "Transaction.h"
+#include "main/Dialogs.h"
+#include "main/Fonts.h"
+#include "main/Skin.h"
+#include "main/Twips.h"
+
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
+namespace quorvia {
+
+namespace {
+
+using namespace exchange;
+
+const QString CodeColumn = QStringLiteral("Code");
+const QString AnswerTable = QStringLiteral("Answer");
+
+QString text(const char16_t* s)
+{
+    return QString::fromUtf16(s);
+}
+
+QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setFont(uiFont(11));
+    b->setMinimumHeight(32);
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    return b;
+}
+
+QLabel* caption(const char16_t* s, QWidget* parent)
+{
+    auto* label = new QLabel(text(s), parent);
+    label->setFont(uiFont(11));
+    return label;
+}
+
+// The chosen file replaces the working copy only once it has been copied whole; a copy that
+// fails part-way leaves the earlier copy as it was.
+bool copyOver(const QString& from, const QString& to)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(to);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    constexpr qint64 BlockSize = 64 * 1024;
+    while (!in.atEnd()) {
+        const QByteArray block = in.read(BlockSize);
+        if (block.isEmpty() || out.write(block) != block.size()) {
+            out.cancelWriting();
+            return false;
+        }
+    }
+    return out.commit();
+}
+
+// Qt's form of the "name|pattern" filter.
+QString dialogFilter()
+{
+    const QStringList parts = text(FileFilter).split(u'|');
+    return QStringLiteral("%1 (%2)").arg(parts.value(0), parts.value(1));
+}
+
+} // namespace
+
+Frmp::Frmp(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Frmp"));
+    setWindowTitle(QString()); // no caption of its own
+    setLayoutDirection(Qt::RightToLeft);
+    setFont(uiFont(11));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setModal(true);
+
+    auto* nameRow = new QHBoxLayout;
+    nameRow->setSpacing(8);
+    m_name = new QLabel(this);
+    m_name->setObjectName(QStringLiteral("SkinLblName"));
+    m_name->setFont(uiFont(12));
+    m_name->setMinimumHeight(30);
+    m_name->setFrameShape(QFrame::StyledPanel);
+    m_name->setFrameShadow(QFrame::Sunken);
+    m_name->setIndent(6);
+    nameRow->addWidget(caption(NameCaption, this));
+    nameRow->addWidget(m_name, 1);
+
+    auto* buttons = new QGridLayout;
+    buttons->setHorizontalSpacing(8);
+    buttons->setVerticalSpacing(8);
+    m_chooseSubject = button(QStringLiteral("Print_Btn"), text(ChooseSubjectCaption), this);
+    m_chooseFile = button(QStringLiteral("Send_Btn"), text(ChooseFileCaption), this);
+    m_save = button(QStringLiteral("Save_Btn"), text(SaveCaption), this);
+    m_exit = button(QStringLiteral("Exit_Btn"), text(ExitCaption), this);
+    buttons->addWidget(m_chooseSubject, 0, 0);
+    buttons->addWidget(m_chooseFile, 0, 1);
+    buttons->addWidget(m_save, 1, 0);
+    buttons->addWidget(m_exit, 1, 1);
+    m_chooseFile->setEnabled(false);
+    m_save->setEnabled(false);
+
+    auto* downloadRow = new QHBoxLayout;
+    downloadRow->setSpacing(8);
+    m_download = new QLineEdit(text(SubjectEditionDownload), this);
+    m_download->setObjectName(QStringLiteral("Text3"));
+    m_download->setReadOnly(true);
+    m_download->setLayoutDirection(Qt::LeftToRight); // a web address reads left to right
+    m_download->setFont(QFont(QStringLiteral("Tahoma"), 9));
+    m_download->setCursorPosition(0);
+    downloadRow->addWidget(caption(DownloadCaption, this));
+    downloadRow->addWidget(m_download, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 10, 12, 10);
+    layout->setSpacing(8);
+    layout->addLayout(nameRow);
+    layout->addLayout(buttons);
+    layout->addStretch(1);
+    layout->addLayout(downloadRow);
+
+    connect(m_chooseSubject, &QPushButton::clicked, this, &Frmp::chooseSubject);
+    connect(m_chooseFile, &QPushButton::clicked, this, &Frmp::chooseFile);
+    connect(m_save, &QPushButton::clicked, this, &Frmp::import);
+    connect(m_exit, &QPushButton::clicked, this, &QDialog::reject); // Esc rejects as well
+
+    const QRect place = pxRect(3855, 2820, 6425, 2985);
+    setFixedSize(place.size());
+    move(place.topLeft());
+    applyCurrentSkin(this);
+    readWorkingCopy();
+}
+
+QString Frmp::workingCopyPath()
+{
+    return appFile(QStringLiteral("Logo.skn"));
+}
+
+void Frmp::chooseSubject()
+{
+    const std::optional<QString> code =
+        Dialogs::input(this, text(CodePrompt), text(CodePromptTitle), QString());
+    if (!code || code->isEmpty()) {
+        Dialogs::autoConfirm(this, text(CodeMissing));
+        return;
+    }
+    RecordView ide(DatabaseKind::Main, QStringLiteral("IDE"));
+    if (!ide.selectBy(CodeColumn, *code)) {
+        Dialogs::autoConfirm(this, text(NoSuchSubject));
+        return;
+    }
+
+    m_code = *code;
+    // A registered subject without an Answer row gets one, holding only its code.
+    RecordView answer(DatabaseKind::Main, AnswerTable);
+    if (!answer.selectBy(CodeColumn, *code)) {
+        answer.addRow();
+        answer.setValue(CodeColumn, *code);
+        answer.writeRow();
+    }
+    m_name->setText(ide.text(QStringLiteral("FName")) + u' ' + ide.text(QStringLiteral("LName")));
+    m_chooseFile->setEnabled(true);
+    m_save->setEnabled(false);
+}
+
+void Frmp::chooseFile()
+{
+    const QString chosen = Dialogs::openFileName(this, QString(), QString(), dialogFilter());
+    if (chosen.isEmpty()) {
+        readWorkingCopy();
+        return;
+    }
+    // Checked before anything is written: a bad file leaves the working copy and the state alone.
+    const ExchangeFile checked = ExchangeFile::read(chosen);
+    if (!checked.isValid()) {
+        Dialogs::message(this, checked.problem(), text(FileTitle), QMessageBox::Warning);
+        readWorkingCopy();
+        return;
+    }
+    const bool copied = copyOver(chosen, workingCopyPath());
+    readWorkingCopy();
+    if (copied && m_fileValues) {
+        Dialogs::message(this, text(FileLoaded), text(FileTitle), QMessageBox::Information);
+        m_save->setEnabled(true);
+    } else {
+        Dialogs::message(this, text(FileLoadFailed), text(FileTitle), QMessageBox::Warning);
+    }
+}
+
+void Frmp::readWorkingCopy()
+{
+    const ExchangeFile copy = ExchangeFile::read(workingCopyPath());
+    if (copy.isValid()) {
+        m_fileValues = copy.answers();
+        return;
+    }
+    // Nothing usable to import any more.
+    m_fileValues.reset();
+    m_save->setEnabled(false);
+}
+
+void Frmp::import()
+{
+    if (!m_code || !m_fileValues)
+        return;
+    bool stored = false;
+    {
+        Transaction transaction(DatabaseKind::Main);
+        RecordView answer(DatabaseKind::Main, AnswerTable);
+        if (transaction.isActive() && answer.selectBy(CodeColumn, *m_code)) {
+            bool allSet = true;
+            for (int item = 1; item <= ItemCount; ++item)
+                allSet = answer.setValue(QString::number(item), m_fileValues->at(item - 1)) && allSet;
+            stored = allSet && answer.writeRow() && transaction.commit();
+        }
+    }
+    if (stored)
+        Dialogs::message(this, text(Saved), text(MessageTitle), QMessageBox::Warning);
+    else
+        Dialogs::message(this, text(SaveFailed), text(MessageTitle), QMessageBox::Critical);
+}
+
+} // namespace quorvia
