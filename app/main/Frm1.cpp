@@ -3,6 +3,7 @@
 #include "AnswerSheetLauncher.h"
 #include "ExitWindowLauncher.h"
 #include "ScoringLauncher.h"
+#include "SubjectFileLauncher.h"
 #include "SubjectListLauncher.h"
 #include "TestWindowLauncher.h"
 #include "UpdateLauncher.h"
@@ -173,7 +174,7 @@ void Frm1::buildUi()
     connect(answerSheet, &QPushButton::clicked, this, [this] { runAnswerSheet(this); });
     connect(subjectFile, &QPushButton::clicked, this, [this] {
         closeAllPanels();
-        emit subjectFileRequested();
+        runSubjectFile(this);
     });
     connect(settings, &QPushButton::clicked, this, &Frm1::openSettings);
     connect(about, &QPushButton::clicked, this, [this] {

@@ -43,7 +43,6 @@ public:
 
 signals:
     // Menu actions whose windows are not part of this program yet.
-    void subjectFileRequested();
     void aboutRequested();
     /// The window was closed (exit button or title-bar close box).
     void closed();

@@ -68,7 +68,7 @@ private slots:
     void ageKeyFilter();
     void menuNeedsASubject();
     void hints();
-    void updateButtonOpensTheUpdateWindow();
+    void updateAndSubjectFileButtons();
     void closingHandsOverToTheExitWindow_data();
     void closingHandsOverToTheExitWindow();
     void secondInstanceIsRefused();
@@ -463,7 +463,7 @@ void TestFrm1::hints()
     QVERIFY(w.hintText().isEmpty());
 }
 
-void TestFrm1::updateButtonOpensTheUpdateWindow()
+void TestFrm1::updateAndSubjectFileButtons()
 {
     Frm1 w;
     w.show();
@@ -478,6 +478,17 @@ void TestFrm1::updateButtonOpensTheUpdateWindow()
     QVERIFY(update.fired());
     QCOMPARE(name, QStringLiteral("FrmUpdate"));
     QVERIFY(find<QWidget>(&w, "Frame10")->isVisibleTo(&w)); // the panels stay as they are
+
+    // The subject file button closes the panels first, then opens its window modally.
+    ModalWidgetTimer file([&](QWidget* modal) {
+        name = modal->objectName();
+        modal->close();
+    });
+    file.start();
+    find<QPushButton>(&w, "Command5")->click();
+    QVERIFY(file.fired());
+    QCOMPARE(name, QStringLiteral("Frmp"));
+    QVERIFY(!find<QWidget>(&w, "Frame10")->isVisibleTo(&w));
 }
 
 void TestFrm1::closingHandsOverToTheExitWindow_data()
