@@ -1,0 +1,13 @@
+#include "AboutLauncher.h"
+
+#include "About.h"
+
+namespace quorvia {
+
+void runAboutWindow(QWidget* mainWindow)
+{
+    About window(mainWindow); // places itself on the screen
+    window.exec();
+}
+
+} // namespace quorvia
