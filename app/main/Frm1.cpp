@@ -1,5 +1,6 @@
 #include "Frm1.h"
 
+#include "AboutLauncher.h"
 #include "AnswerSheetLauncher.h"
 #include "ExitWindowLauncher.h"
 #include "ScoringLauncher.h"
@@ -179,7 +180,7 @@ void Frm1::buildUi()
     connect(settings, &QPushButton::clicked, this, &Frm1::openSettings);
     connect(about, &QPushButton::clicked, this, [this] {
         closeAllPanels();
-        emit aboutRequested();
+        runAboutWindow(this);
     });
     connect(update, &QPushButton::clicked, this, [this] {
         runUpdateWindow(this, [this] {

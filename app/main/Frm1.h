@@ -42,8 +42,6 @@ public:
     QString hintText() const;
 
 signals:
-    // Menu actions whose windows are not part of this program yet.
-    void aboutRequested();
     /// The window was closed (exit button or title-bar close box).
     void closed();
 

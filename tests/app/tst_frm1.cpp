@@ -68,7 +68,7 @@ private slots:
     void ageKeyFilter();
     void menuNeedsASubject();
     void hints();
-    void updateAndSubjectFileButtons();
+    void updateSubjectFileAndAboutButtons();
     void closingHandsOverToTheExitWindow_data();
     void closingHandsOverToTheExitWindow();
     void secondInstanceIsRefused();
@@ -463,7 +463,7 @@ void TestFrm1::hints()
     QVERIFY(w.hintText().isEmpty());
 }
 
-void TestFrm1::updateAndSubjectFileButtons()
+void TestFrm1::updateSubjectFileAndAboutButtons()
 {
     Frm1 w;
     w.show();
@@ -488,6 +488,18 @@ void TestFrm1::updateAndSubjectFileButtons()
     find<QPushButton>(&w, "Command5")->click();
     QVERIFY(file.fired());
     QCOMPARE(name, QStringLiteral("Frmp"));
+    QVERIFY(!find<QWidget>(&w, "Frame10")->isVisibleTo(&w));
+
+    // So does the about button.
+    find<QPushButton>(&w, "Command1")->click();
+    ModalWidgetTimer about([&](QWidget* modal) {
+        name = modal->windowTitle();
+        modal->close();
+    });
+    about.start();
+    find<QPushButton>(&w, "Command12")->click();
+    QVERIFY(about.fired());
+    QCOMPARE(name, QStringLiteral("about"));
     QVERIFY(!find<QWidget>(&w, "Frame10")->isVisibleTo(&w));
 }
 
