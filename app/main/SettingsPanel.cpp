@@ -108,7 +108,7 @@ SettingsPanel::SettingsPanel(RecordView& flagView, RecordView& detailsView, QWid
     logoLayout->addStretch();
     stack->addWidget(logoArea, 0, 0);
     m_theme = new ThemePanel(area);
-    stack->addWidget(m_theme, 0, 0, Qt::AlignTop);
+    stack->addWidget(m_theme, 0, 0);
     m_details = new ClinicDetailsPanel(detailsView, area);
     stack->addWidget(m_details, 0, 0);
 

@@ -48,6 +48,7 @@ ThemePanel::ThemePanel(QWidget* parent) : QFrame(parent)
     layout->addWidget(m_number, 1, 1, Qt::AlignCenter);
     layout->addWidget(back, 1, 2);
     layout->addWidget(close, 2, 1);
+    layout->setRowStretch(3, 1); // the panel covers the logo area below it
     hide();
 }
 
