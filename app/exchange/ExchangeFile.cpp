@@ -1,12 +1,15 @@
 #include "ExchangeFile.h"
 
 #include "ExchangeTexts.h"
-#include "RecordView.h"
+#include "FileKind.h"
+#include "JetReader.h"
 #include "Schema.h"
 
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QUuid>
 
 namespace quorvia {
@@ -32,6 +35,8 @@ QString shown(const QString& value)
     return value.size() <= MaxShown ? value : value.left(MaxShown) + QStringLiteral("…");
 }
 
+const QString AnswerTable = QStringLiteral("Answer");
+
 } // namespace
 
 ExchangeFile ExchangeFile::refused(const QString& problem)
@@ -43,16 +48,76 @@ ExchangeFile ExchangeFile::refused(const QString& problem)
 
 ExchangeFile ExchangeFile::read(const QString& path)
 {
-    if (!QFileInfo(path).isFile())
+    switch (fileKindOf(path)) {
+    case FileKind::Missing:
         return refused(text(Unreadable));
-    const QString name =
-        QStringLiteral("quorvia-exchange-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    ExchangeFile file = readOn(name, path);
-    QSqlDatabase::removeDatabase(name);
+    case FileKind::SQLite: {
+        const QString name =
+            QStringLiteral("quorvia-exchange-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        ExchangeFile file = readSqlite(name, path);
+        QSqlDatabase::removeDatabase(name);
+        return file;
+    }
+    case FileKind::Jet3:
+    case FileKind::Jet4:
+        return readJet(path);
+    case FileKind::Empty:
+        return refused(text(KindEmpty));
+    case FileKind::AccessNew:
+        return refused(text(KindAccessNew));
+    case FileKind::Zip:
+        return refused(text(KindZip));
+    case FileKind::Pdf:
+        return refused(text(KindPdf));
+    case FileKind::Picture:
+        return refused(text(KindPicture));
+    case FileKind::Other:
+        break;
+    }
+    return refused(text(NotDatabase));
+}
+
+ExchangeFile ExchangeFile::fromFirstRow(const QStringList& columns, const std::optional<QStringList>& row)
+{
+    for (int item = 1; item <= ItemCount; ++item)
+        if (!columns.contains(QString::number(item)))
+            return refused(text(MissingColumn).arg(item));
+    if (!row)
+        return refused(text(NoAnswerRow));
+    ExchangeFile file;
+    for (int item = 1; item <= ItemCount; ++item) {
+        const QString value = row->at(columns.indexOf(QString::number(item))).trimmed();
+        if (!isResponse(value))
+            return refused(text(BadValue).arg(QString::number(item), shown(value)));
+        file.m_answers[item - 1] = value;
+    }
     return file;
 }
 
-ExchangeFile ExchangeFile::readOn(const QString& connectionName, const QString& path)
+ExchangeFile ExchangeFile::readJet(const QString& path)
+{
+    const JetReader::Result result = JetReader::read(path, {AnswerTable}, 1);
+    switch (result.outcome) {
+    case JetReader::Outcome::Read:
+        break;
+    case JetReader::Outcome::NotJet:
+        return refused(text(NotDatabase));
+    case JetReader::Outcome::Unsupported:
+        return refused(text(KindAccessNew));
+    case JetReader::Outcome::Damaged:
+    case JetReader::Outcome::TimedOut:
+        return refused(text(Damaged));
+    case JetReader::Outcome::NoHelper:
+        return refused(text(NoJetReader));
+    }
+    const JetTable& table = result.table(AnswerTable);
+    if (!table.present)
+        return refused(text(NoAnswerTable));
+    return fromFirstRow(table.columns,
+                        table.rows.isEmpty() ? std::nullopt : std::optional<QStringList>(table.rows.first()));
+}
+
+ExchangeFile ExchangeFile::readSqlite(const QString& connectionName, const QString& path)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     db.setDatabaseName(path);
@@ -62,39 +127,38 @@ ExchangeFile ExchangeFile::readOn(const QString& connectionName, const QString& 
         return refused(text(Unreadable));
 
     {
-        // Opening succeeds on any file; the first read tells whether it is a database.
-        QSqlQuery probe(db);
-        if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+        // Only a real table is read: a view may run without end. The first read also tells
+        // whether the file is a database at all.
+        QSqlQuery kind(db);
+        if (!kind.prepare(QStringLiteral("SELECT type FROM sqlite_master WHERE name = ? COLLATE NOCASE")))
             return refused(text(NotDatabase));
+        kind.addBindValue(AnswerTable);
+        if (!kind.exec())
+            return refused(text(NotDatabase));
+        if (!kind.next() || kind.value(0).toString() != u"table")
+            return refused(text(NoAnswerTable));
     }
 
-    const QString table = QStringLiteral("Answer");
-    QStringList present;
+    QStringList columns;
+    std::optional<QStringList> first;
     {
-        QSqlQuery info(db);
-        if (!info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(Schema::quote(table))))
-            return refused(text(NotDatabase));
-        while (info.next())
-            present << info.value(1).toString();
-    }
-    if (present.isEmpty())
-        return refused(text(NoAnswerTable));
-    for (int item = 1; item <= ItemCount; ++item)
-        if (!present.contains(QString::number(item)))
-            return refused(text(MissingColumn).arg(item));
-
-    ExchangeFile file;
-    {
-        const RecordView view(connectionName, table);
-        if (!view.hasRow())
-            return refused(view.lastError().isEmpty() ? text(NoAnswerRow) : text(Unreadable));
-        for (int item = 1; item <= ItemCount; ++item) {
-            const QString value = view.text(QString::number(item)).trimmed();
-            if (!isResponse(value))
-                return refused(text(BadValue).arg(QString::number(item), shown(value)));
-            file.m_answers[item - 1] = value;
+        QSqlQuery row(db);
+        row.setForwardOnly(true);
+        if (!row.exec(
+                QStringLiteral("SELECT * FROM %1 ORDER BY rowid LIMIT 1").arg(Schema::quote(AnswerTable))))
+            return refused(text(Unreadable));
+        const QSqlRecord record = row.record();
+        for (int i = 0; i < record.count(); ++i)
+            columns << record.fieldName(i);
+        if (row.next()) {
+            first.emplace();
+            for (int i = 0; i < record.count(); ++i)
+                first->append(row.value(i).toString());
+        } else if (row.lastError().isValid()) {
+            return refused(text(Unreadable));
         }
     }
+    ExchangeFile file = fromFirstRow(columns, first);
     db.close();
     return file;
 }

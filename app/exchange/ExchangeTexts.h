@@ -32,6 +32,20 @@ inline constexpr char16_t NoAnswerRow[] = u"فايل انتخاب شده هيچ 
 inline constexpr char16_t BadValue[] = u"پاسخ سؤال %1 در فايل انتخاب شده «%2» است؛ هر پاسخ بايد يکي از اعداد "
                                        u"1 تا 6 يا خالي باشد. هيچ چيز بارگذاري نشد.";
 inline constexpr char16_t Unreadable[] = u"فايل انتخاب شده خوانده نشد. هيچ چيز بارگذاري نشد.";
+inline constexpr char16_t KindEmpty[] =
+    u"فايل انتخاب شده خالي است و هيچ اطلاعاتي ندارد. هيچ چيز بارگذاري نشد.";
+inline constexpr char16_t KindAccessNew[] =
+    u"فايل انتخاب شده بانک اطلاعات اکسس 2007 يا جديدتر (accdb) است، نه فايل آزمودني. هيچ چيز بارگذاري نشد.";
+inline constexpr char16_t KindZip[] = u"فايل انتخاب شده يک فايل فشرده (zip، مانند سند Word يا Excel) است، نه "
+                                      u"فايل آزمودني. هيچ چيز بارگذاري نشد.";
+inline constexpr char16_t KindPdf[] =
+    u"فايل انتخاب شده يک سند PDF است، نه فايل آزمودني. هيچ چيز بارگذاري نشد.";
+inline constexpr char16_t KindPicture[] =
+    u"فايل انتخاب شده يک تصوير است، نه فايل آزمودني. هيچ چيز بارگذاري نشد.";
+inline constexpr char16_t Damaged[] = u"فايل انتخاب شده آسيب ديده است و خوانده نشد. هيچ چيز بارگذاري نشد.";
+inline constexpr char16_t NoJetReader[] =
+    u"برنامه خواندن فايل هاي اکسس (quorviajet) کنار برنامه پيدا نشد؛ برنامه را دوباره نصب کنيد. هيچ چيز "
+    u"بارگذاري نشد.";
 inline constexpr char16_t SaveFailed[] = u"ذخيره اطلاعات انجام نشد و پاسخ هاي آزمودني تغييري نکرد.";
 
 // Where the subject edition's setup program can be downloaded; shown for the clinician to pass on.

@@ -1,7 +1,9 @@
 #include "Database.h"
 #include "Dialogs.h"
+#include "ExchangeFiles.h"
 #include "Fonts.h"
 #include "Frmp.h"
+#include "Frmpas2.h"
 #include "ModalWidgetTimer.h"
 #include "RecordView.h"
 #include "SubjectFileLauncher.h"
@@ -23,9 +25,7 @@
 #include <memory>
 
 using namespace quorvia;
-using quorvia::test::find;
-using quorvia::test::ModalWidgetTimer;
-using quorvia::test::TestAppDir;
+using namespace quorvia::test;
 
 namespace {
 
@@ -37,32 +37,6 @@ const QString FileTitle = QStringLiteral("انتخاب فايل");
 const QString Saved = QStringLiteral("اطلاعات با موفقيت ذخيره شد");
 const QString MessageTitle = QStringLiteral("پيام");
 const QString QuotedCode = QStringLiteral("7' OR '1'='1");
-
-using Answers = QStringList; // 75 values, item 1 first
-
-Answers filled(const QString& value)
-{
-    return Answers(75, value);
-}
-
-// A varied row: every response value, empty items and surrounding spaces.
-Answers varied()
-{
-    Answers a;
-    for (int item = 1; item <= 75; ++item)
-        a << (item % 7 == 0 ? QString() : QString::number(item % 6 + 1));
-    a[1] = QStringLiteral(" 4 ");
-    a[2] = QStringLiteral("   ");
-    return a;
-}
-
-Answers trimmed(const Answers& a)
-{
-    Answers t;
-    for (const QString& v : a)
-        t << v.trimmed();
-    return t;
-}
 
 void addSubject(const QString& code, const QString& fName, const QString& lName,
                 std::optional<Answers> answers)
@@ -108,46 +82,6 @@ QByteArray bytesOf(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// How an exchange file is built: its table, its columns and its rows.
-struct ExchangeShape {
-    QString table = QStringLiteral("Answer");
-    int lastItem = 75;
-    QList<Answers> rows;
-    QString code = QStringLiteral("999");
-};
-
-void writeExchange(const QString& path, const ExchangeShape& shape)
-{
-    const QString name = QStringLiteral("test-exchange-writer");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        QVERIFY(db.open());
-        QStringList columns{QStringLiteral("\"Code\" TEXT")};
-        for (int item = 1; item <= shape.lastItem; ++item)
-            columns << QStringLiteral("\"%1\" TEXT").arg(item);
-        QSqlQuery q(db);
-        QVERIFY(q.exec(QStringLiteral("CREATE TABLE \"%1\" (\"ID\" INTEGER PRIMARY KEY, %2)")
-                           .arg(shape.table, columns.join(QStringLiteral(", ")))));
-        for (const Answers& row : shape.rows) {
-            QStringList marks(shape.lastItem + 1, QStringLiteral("?"));
-            QStringList names{QStringLiteral("\"Code\"")};
-            for (int item = 1; item <= shape.lastItem; ++item)
-                names << QStringLiteral("\"%1\"").arg(item);
-            QSqlQuery insert(db);
-            QVERIFY(insert.prepare(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                                       .arg(shape.table, names.join(u','), marks.join(u','))));
-            insert.addBindValue(shape.code);
-            for (int item = 1; item <= shape.lastItem; ++item)
-                insert.addBindValue(row.value(item - 1).isEmpty() ? QVariant()
-                                                                  : QVariant(row.value(item - 1)));
-            QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-}
-
 } // namespace
 
 class TestSubjectFile : public QObject {
@@ -159,6 +93,7 @@ private slots:
 
     void opensInStartState();
     void importsFirstRowOfFile();
+    void importsJetExchangeFile();
     void subjectWithoutAnswerRowGetsOne();
     void subjectRefused_data();
     void subjectRefused();
@@ -348,6 +283,49 @@ void TestSubjectFile::importsFirstRowOfFile()
     QCOMPARE(bytesOf(Frmp::workingCopyPath()), fileBytes);
     open();
     QVERIFY(!button("Save_Btn")->isEnabled());
+}
+
+// The subject edition writes Jet 4.0 files: the same window imports one exactly like a SQLite one.
+void TestSubjectFile::importsJetExchangeFile()
+{
+    const QString jet = QStringLiteral(QUORVIA_SOURCE_DIR "/tests/fixtures/jet/varied.QUORVIA");
+    const QString file = QDir(m_files.path()).filePath(QStringLiteral("from-subject.QUORVIA"));
+    QVERIFY(QFile::copy(jet, file));
+    open();
+    chooseSubject(QStringLiteral("1"));
+    chooseFile(file);
+    QCOMPARE(lastShown().text, FileLoaded);
+    QVERIFY(button("Save_Btn")->isEnabled());
+
+    const QString shots = qEnvironmentVariable("QUORVIA_SCREENSHOTS");
+    if (shots.isEmpty()) {
+        Dialogs::setNextAnswer(QMessageBox::Ok);
+        click("Save_Btn");
+        QCOMPARE(lastShown().text, Saved);
+    } else { // the real message box over the window, then the stored row in the answer sheet
+        ModalWidgetTimer answer([&](QWidget* box) {
+            QApplication::processEvents();
+            m_window->window()->grab().save(QDir(shots).filePath(QStringLiteral("jet-import-window.png")));
+            box->grab().save(QDir(shots).filePath(QStringLiteral("jet-import-message.png")));
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        answer.start();
+        click("Save_Btn");
+        QVERIFY(answer.fired());
+        QCOMPARE(answer.seenText(), Saved);
+    }
+    QCOMPARE(*storedAnswers(QStringLiteral("1")), trimmed(varied()));
+    QCOMPARE(*storedAnswers(QStringLiteral("2")), filled(QStringLiteral("5")));
+
+    if (!shots.isEmpty()) {
+        Frmpas2 sheet;
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        auto* code = find<QLineEdit>(&sheet, QStringLiteral("Text4"));
+        code->setText(QStringLiteral("1"));
+        QTest::keyClick(code, Qt::Key_Return);
+        sheet.grab().save(QDir(shots).filePath(QStringLiteral("jet-import-stored-row.png")));
+    }
 }
 
 void TestSubjectFile::subjectWithoutAnswerRowGetsOne()
