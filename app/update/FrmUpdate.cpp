@@ -125,6 +125,7 @@ QString FrmUpdate::fetchVersionText()
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setTransferTimeout(m_timeoutMs);
     QNetworkReply* reply = m_inet->get(request);
+    m_reply = reply;
     QEventLoop loop;
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     connect(reply, &QNetworkReply::downloadProgress, &loop, [reply](qint64 received, qint64) {
@@ -138,20 +139,37 @@ QString FrmUpdate::fetchVersionText()
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->isFinished() && reply->error() == QNetworkReply::NoError && status >= 200 && status < 300)
         answer = QString::fromUtf8(reply->read(MaxVersionFileBytes));
+    m_reply = nullptr;
     reply->abort();
     reply->deleteLater();
     return answer;
+}
+
+void FrmUpdate::reject()
+{
+    m_abandoned = true;
+    if (m_reply)
+        m_reply->abort(); // the check's wait ends at once; check() then does nothing more
+    QDialog::reject();
 }
 
 void FrmUpdate::check()
 {
     m_check->setEnabled(false);
     setWindowTitle(text(update::PleaseWait));
+    m_abandoned = false;
     bool newer = false;
     bool started = false;
     {
         BusyPointer busy;
-        const double remote = leadingVersionNumber(fetchVersionText());
+        const QString answer = fetchVersionText();
+        if (m_abandoned) {
+            // The user closed the window meanwhile: no message, no updater, no program end.
+            setIdleTitle();
+            m_check->setEnabled(true);
+            return;
+        }
+        const double remote = leadingVersionNumber(answer);
         newer = remote > comparedVersion(QUORVIA_VERSION_MAJOR, QUORVIA_VERSION_MINOR);
         if (newer)
             started = m_start(updaterPath());

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 
 class QLabel;
 class QNetworkAccessManager;
+class QNetworkReply;
 class QPushButton;
 
 namespace quorvia {
@@ -32,6 +34,10 @@ public:
     /// The updater program beside the main program.
     static QString updaterPath();
 
+public slots:
+    /// Closing the window (exit button, Esc, the window's close button) also ends a running check.
+    void reject() override;
+
 private:
     void check();
     QString fetchVersionText();
@@ -40,6 +46,8 @@ private:
     QLabel* m_title;
     QPushButton* m_check;
     QNetworkAccessManager* m_inet;
+    QPointer<QNetworkReply> m_reply; // the version file on its way, while a check runs
+    bool m_abandoned = false;        // the window was closed during the check
     QString m_versionUrl;
     int m_timeoutMs = 15000;
     ProgramStarter m_start;

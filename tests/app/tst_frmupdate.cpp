@@ -230,6 +230,47 @@ private slots:
         QCOMPARE(m_ended, 0);
     }
 
+    // Closing the window while the version file is on its way ends the check: whatever the
+    // server answers afterwards, nothing is shown, started or ended.
+    void closingDuringCheckEndsIt_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QByteArray>("answer");
+        const QByteArray newer = LocalHttpServer::reply(200, "OK", "23");
+        const QByteArray same = LocalHttpServer::reply(200, "OK", "22");
+        QTest::newRow("exit button, newer version") << "exit button" << newer;
+        QTest::newRow("exit button, same version") << "exit button" << same;
+        QTest::newRow("Esc, newer version") << "Esc" << newer;
+        QTest::newRow("window closed, newer version") << "close" << newer;
+        QTest::newRow("window closed, same version") << "close" << same;
+    }
+    void closingDuringCheckEndsIt()
+    {
+        QFETCH(QString, how);
+        QFETCH(QByteArray, answer);
+        m_server->set("/LastVersion.txt", {answer});
+        m_server->onRequest([&](const QByteArray&) {
+            if (how == "exit button")
+                find<QPushButton>(m_window.get(), "Command2")->click();
+            else if (how == "Esc")
+                QTest::keyClick(m_window.get(), Qt::Key_Escape);
+            else
+                m_window->close();
+        });
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+
+        find<QPushButton>(m_window.get(), "Command1")->click();
+        QTest::qWait(50); // any late reaction would have run by now
+
+        QCOMPARE(m_started, QStringList{});
+        QCOMPARE(m_ended, 0);
+        QCOMPARE(Dialogs::log().size(), 0);
+        QVERIFY(!m_window->isVisible());
+        QCOMPARE(m_window->result(), int(QDialog::Rejected));
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
 private:
     void expectOnlyMessage(const QString& message, QMessageBox::Icon icon)
     {
