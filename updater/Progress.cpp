@@ -214,7 +214,12 @@ void Progress::downloadComplete()
         m_message(QMessageBox::Critical, text(ErrorTitle), text(refusal));
         return;
     }
-    if (!m_start(setup)) {
+    // The download is written without the execute permission; a verified setup gets it, and
+    // no more than that (rwxr-xr-x), before it is started.
+    const QFile::Permissions runnable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                        QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                        QFile::ExeOther;
+    if (!QFile::setPermissions(setup, runnable) || !m_start(setup)) {
         m_message(QMessageBox::Critical, text(ErrorTitle), text(SetupNotStarted));
         return;
     }

@@ -154,6 +154,33 @@ private slots:
         QCOMPARE(bar()->value(), 0);
     }
 
+    // The real starter: a verified setup arrives as plain bytes and must still be run.
+    void verifiedScriptReallyStarts()
+    {
+        Progress window;
+        window.setApplicationDir(m_dir->path());
+        window.setVerifier(SetupVerifier(m_key.publicPem()));
+        window.setMessageShower([this](QMessageBox::Icon icon, const QString& title, const QString& message) {
+            m_shown.append({icon, title, message});
+        });
+        child<QLineEdit>(&window, "Text")->setText(m_server->url("/update/setup-Quorvia.exe"));
+        const QString marker = m_dir->path() + "/setup-ran";
+        const QByteArray setup = "#!/bin/sh\necho ran > '" + marker.toUtf8() + "'\n";
+        serve(setup, m_key.sign(setup));
+        QSignalSpy closed(&window, &Progress::closed);
+        window.show();
+
+        child<QPushButton>(&window, "cmdUpdate")->click();
+
+        QCOMPARE(m_shown.size(), 1); // only the success message
+        QCOMPARE(closed.size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 10000);
+        const QFile::Permissions mode = QFile::permissions(setupPath());
+        QVERIFY(mode.testFlag(QFile::ExeOwner) && mode.testFlag(QFile::ExeGroup) &&
+                mode.testFlag(QFile::ExeOther));
+        QVERIFY(!mode.testFlag(QFile::WriteGroup) && !mode.testFlag(QFile::WriteOther));
+    }
+
     void setupThatCannotStartKeepsUpdaterOpen()
     {
         const QByteArray setup(100, 'n');
