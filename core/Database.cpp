@@ -93,10 +93,11 @@ DatabaseStatus Database::open(DatabaseKind kind)
         return failure(file, problem);
     }
 
-    // One file per database (a byte copy of a closed file is a full backup), durable commits.
+    // One file per database (a byte copy of a closed file is a full backup). With this journal
+    // only EXTRA syncs the directory after the journal is deleted, so a commit survives a power cut.
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
-    pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    pragma.exec(QStringLiteral("PRAGMA synchronous=EXTRA"));
     if (existed)
         Schema::ensureIndexes(db, kind);
     return {};

@@ -1,6 +1,7 @@
 #include "RecordView.h"
 
 #include "Schema.h"
+#include "Transaction.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -37,6 +38,12 @@ RecordView::RecordView(const QString& connectionName, const QString& table)
     for (int i = 0; i < record.count(); ++i)
         m_columns << record.fieldName(i);
     moveFirst();
+}
+
+RecordView::~RecordView()
+{
+    if (m_transaction)
+        m_transaction->forget(this);
 }
 
 QSqlDatabase RecordView::db() const
@@ -174,6 +181,12 @@ bool RecordView::writeRow()
 {
     if (!hasRow())
         return false;
+    Transaction* transaction = Transaction::openOn(db());
+    if (transaction && !transaction->isActive()) {
+        // Written outside the transaction, the row would be stored while the action fails.
+        m_lastError = QStringLiteral("the transaction could not begin");
+        return false;
+    }
     QSqlQuery q(db());
     QStringList quoted;
     for (const QString& c : m_dirty)
@@ -206,12 +219,38 @@ bool RecordView::writeRow()
         m_lastError = q.lastError().text();
         return false;
     }
+    if (transaction) {
+        if (!m_written)
+            m_written = Written{m_isNew, {}, 0};
+        for (const QString& c : std::as_const(m_dirty))
+            if (!m_written->columns.contains(c))
+                m_written->columns << c;
+        m_transaction = transaction;
+        transaction->enlist(this);
+    }
     if (m_isNew) {
         m_rowId = q.lastInsertId().toLongLong();
         m_isNew = false;
     }
+    if (m_written)
+        m_written->rowId = *m_rowId;
     m_dirty.clear();
     return true;
+}
+
+void RecordView::transactionEnded(bool committed)
+{
+    m_transaction = nullptr;
+    const std::optional<Written> written = std::exchange(m_written, std::nullopt);
+    if (committed || !written || m_rowId != written->rowId || m_isNew)
+        return; // stored, or the view has moved on to another row
+    if (written->wasNew) {
+        m_rowId.reset();
+        m_isNew = true;
+    }
+    for (const QString& c : written->columns)
+        if (!m_dirty.contains(c))
+            m_dirty << c;
 }
 
 bool RecordView::deleteRow()

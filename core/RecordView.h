@@ -11,6 +11,8 @@
 
 namespace quorvia {
 
+class Transaction;
+
 /// A window's view of one table: all rows in stored order (row id order), optionally narrowed
 /// to the rows whose column equals a value, with one current row whose columns are read and set
 /// by name. Changes are stored only by writeRow(); reread() drops them. Every operation reads the
@@ -21,6 +23,10 @@ public:
     RecordView(DatabaseKind kind, const QString& table);
     /// A view over another open connection (an exchange file, for instance).
     RecordView(const QString& connectionName, const QString& table);
+    ~RecordView();
+    // A view may have joined an open transaction; a copy would not be known to it.
+    RecordView(const RecordView&) = delete;
+    RecordView& operator=(const RecordView&) = delete;
 
     const QString& table() const { return m_table; }
     const QStringList& columns() const { return m_columns; }
@@ -45,7 +51,10 @@ public:
     void addRow();
     bool isNewRow() const { return m_isNew; }
 
-    /// Stores the changed columns of the current row (new or existing) in one statement.
+    /// Stores the changed columns of the current row (new or existing) in one statement. Inside
+    /// an open Transaction the changes stay pending until it commits: when the commit fails or
+    /// the transaction is rolled back, the view is again on its row (a new row again new) with
+    /// the same columns to store, as long as it did not move to another row meanwhile.
     bool writeRow();
     /// Removes the current row; the next row of the view (if any) becomes current.
     bool deleteRow();
@@ -72,6 +81,8 @@ private:
     QString whereClause(const QString& extra) const;
     bool load(const QString& extraCondition, const QVariantList& extraValues, bool descending);
     void clearRow();
+    friend class Transaction;
+    void transactionEnded(bool committed);
 
     std::optional<DatabaseKind> m_kind;
     QString m_connection;
@@ -84,6 +95,15 @@ private:
     QHash<QString, QVariant> m_values;
     QStringList m_dirty;
     mutable QString m_lastError;
+
+    // What the view wrote inside a transaction that has not ended yet.
+    struct Written {
+        bool wasNew = false;
+        QStringList columns;
+        qint64 rowId = 0;
+    };
+    std::optional<Written> m_written;
+    Transaction* m_transaction = nullptr;
 };
 
 } // namespace quorvia

@@ -1,12 +1,12 @@
 #include "SkinSelection.h"
 
 #include "AppDir.h"
+#include "WholeFileWriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace quorvia {
 
@@ -61,15 +61,7 @@ bool writeSkinName(const QString& name)
     const QString path = skinSelectionPath();
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = name.toUtf8() + "\r\n";
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WholeFileWriter::replace(path, name.toUtf8() + "\r\n");
 }
 
 int skinNumberOf(const QString& name)
