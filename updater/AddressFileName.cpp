@@ -26,4 +26,12 @@ QString addressFileName(const QString& address)
     return {};
 }
 
+QString setupFileName(const QString& address)
+{
+    const QString secure = QStringLiteral("https://");
+    if (address.startsWith(secure, Qt::CaseSensitive))
+        return addressFileName(QStringLiteral("http://") + address.mid(secure.size()));
+    return addressFileName(address);
+}
+
 } // namespace quorvia::updater

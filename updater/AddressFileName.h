@@ -8,4 +8,7 @@ namespace quorvia::updater {
 /// before its last character; empty otherwise (also for any other scheme).
 QString addressFileName(const QString& address);
 
+/// The same rule for an "http://" or "https://" setup address.
+QString setupFileName(const QString& address);
+
 } // namespace quorvia::updater

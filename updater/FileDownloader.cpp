@@ -145,6 +145,7 @@ bool FileDownloader::DownloadFile(const QString& strURL, const QString& strDesti
     m_cancel = false;
     m_received = 0;
     m_expected = 0;
+    m_hash.reset();
     m_rawHeaders.clear();
     m_headers.clear();
     m_url = strURL;
@@ -200,8 +201,10 @@ bool FileDownloader::checkStatus()
     m_headers = m_reply->rawHeaderPairs();
     if (m_rawHeaders.isEmpty()) {
         const auto error = m_reply->error();
+        // A certificate that is not trusted is a refusal like any other, named as such.
         if (error == QNetworkReply::ProtocolUnknownError ||
-            error == QNetworkReply::ProtocolInvalidOperationError)
+            error == QNetworkReply::ProtocolInvalidOperationError ||
+            error == QNetworkReply::SslHandshakeFailedError)
             report(text(ErrorColon) + m_reply->errorString() + text(Occurred));
         else
             report(text(NoConnection));
@@ -232,6 +235,11 @@ bool FileDownloader::checkStatus()
     if (m_expected == 0) {
         // Without a length the download could never be told complete from cut short.
         report(text(NothingToDownload));
+        return false;
+    }
+
+    if (m_required > 0 && m_expected != m_required) {
+        report(text(LengthMismatch));
         return false;
     }
 
@@ -273,6 +281,7 @@ void FileDownloader::writeBody()
         if (m_cancel)
             break; // written but not counted: the download cannot reach its length now
         m_received += m_chunk.size();
+        m_hash.addData(m_chunk);
         emit DownloadProgress(QString::number(percent(m_received, m_expected)));
         QCoreApplication::processEvents();
     } while (!m_chunk.isEmpty());

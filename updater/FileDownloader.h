@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -45,6 +46,11 @@ public:
     QByteArray header(const QByteArray& name) const;
     qint64 expectedLength() const { return m_expected; }
     qint64 receivedLength() const { return m_received; }
+    /// SHA-256 of the bytes counted as received, hashed as they arrived (no second read).
+    QByteArray receivedSha256() const { return m_hash.result(); }
+
+    /// When positive, a reply announcing any other length is refused before anything is written.
+    void setRequiredLength(qint64 length) { m_required = length; }
 
     void setFreeSpaceProbe(FreeSpaceProbe probe);
     /// Gives up on a request that stays silent this long.
@@ -78,6 +84,8 @@ private:
     QByteArray m_rawHeaders;
     QList<QPair<QByteArray, QByteArray>> m_headers;
     QByteArray m_chunk;
+    QCryptographicHash m_hash{QCryptographicHash::Sha256};
+    qint64 m_required = 0;
     qint64 m_expected = 0;
     qint64 m_received = 0;
     int m_transferTimeoutMs = 30000;

@@ -2,13 +2,15 @@
 
 #include "AddressFileName.h"
 #include "FileDownloader.h"
-#include "SignatureFetch.h"
+#include "SmallFileFetch.h"
 #include "UpdaterSettings.h"
 #include "UpdaterTexts.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
@@ -56,9 +58,9 @@ QPushButton* button(const QString& name, const QString& caption, const QString& 
     return b;
 }
 
-bool startDetached(const QString& path)
+bool startDetached(const QString& program, const QStringList& arguments)
 {
-    return QProcess::startDetached(path, {});
+    return QProcess::startDetached(program, arguments, QFileInfo(program).absolutePath());
 }
 
 void showBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& message)
@@ -122,12 +124,13 @@ Progress::Progress(QWidget* parent)
     addressLabel->setObjectName(QStringLiteral("Label1"));
     addressLabel->setGeometry(20, 220, 100, 20);
     addressLabel->hide();
-    m_address = new QLineEdit(setupAddress(), this);
+    m_address = new QLineEdit(setupAddress(m_appDir), this);
     m_address->setObjectName(QStringLiteral("Text"));
     m_address->setLayoutDirection(Qt::LeftToRight);
     m_address->setGeometry(120, 218, 420, 24);
     m_address->hide();
 
+    m_fetch = new SmallFileFetch(this);
     m_downloader = new FileDownloader(this);
     m_downloader->setObjectName(QStringLiteral("FileDownloader"));
     connect(m_downloader, &FileDownloader::DownloadProgress, this,
@@ -161,7 +164,13 @@ void Progress::setMessageShower(MessageShower shower)
 
 QString Progress::destination() const
 {
-    return m_appDir + QLatin1Char('/') + addressFileName(m_address->text());
+    return m_appDir + QLatin1Char('/') + setupFileName(m_address->text());
+}
+
+void Progress::setApplicationDir(const QString& dir)
+{
+    m_appDir = dir;
+    m_address->setText(setupAddress(dir));
 }
 
 void Progress::setIdle()
@@ -174,19 +183,57 @@ void Progress::updateClicked()
 {
     if (m_update->text() == text(DownloadCaption)) {
         // A cancelled download may still be unwinding; it must end before a new one starts.
-        if (m_downloader->isBusy())
+        if (m_downloader->isBusy() || m_fetching)
             return;
         m_update->setText(text(CancelCaption));
         m_bar->setValue(0);
         m_downloadUrl = m_address->text();
-        m_downloader->DownloadFile(m_downloadUrl, destination());
+        m_release = fetchRelease();
+        if (m_release) {
+            m_downloader->setRequiredLength(m_release->length);
+            m_downloader->DownloadFile(m_downloadUrl, destination());
+        }
+        m_release.reset();
         // Every way out of the download leaves the window idle (a cancel has already done so).
         if (m_update->text() == text(CancelCaption))
             setIdle();
     } else {
+        m_fetch->abort();
         m_downloader->Cancel();
         setIdle();
     }
+}
+
+std::optional<ReleaseInfo> Progress::fetchRelease()
+{
+    // The release file and its signature are a few hundred bytes; anything larger is not one.
+    constexpr qint64 MaxReleaseBytes = 4096;
+    constexpr qint64 MaxSignatureBytes = 512;
+    const QString releaseUrl = m_downloadUrl + releaseSuffix();
+    m_fetching = true;
+    const std::optional<QByteArray> release = m_fetch->get(releaseUrl, MaxReleaseBytes);
+    std::optional<QByteArray> signature;
+    if (release && !m_fetch->aborted())
+        signature = m_fetch->get(releaseUrl + signatureSuffix(), MaxSignatureBytes);
+    m_fetching = false;
+    if (m_fetch->aborted())
+        return std::nullopt; // cancelled or closed: nothing to say
+
+    std::optional<ReleaseInfo> info;
+    const char16_t* refusal = nullptr;
+    if (!release || !signature)
+        refusal = ReleaseMissing;
+    else if (!m_verifier.verify(*release, *signature))
+        refusal = ReleaseSignatureInvalid;
+    else if (!(info = ReleaseInfo::parse(*release)) || info->file != setupFileName(m_downloadUrl))
+        refusal = ReleaseUnreadable;
+    else if (!info->isNewerThan(InstalledMajor, InstalledMinor))
+        refusal = ReleaseNotNewer; // an older, genuinely signed setup is never installed again
+    if (refusal) {
+        m_message(QMessageBox::Critical, text(ErrorTitle), text(refusal));
+        return std::nullopt;
+    }
+    return info;
 }
 
 void Progress::downloadFailed(const QString& error)
@@ -201,25 +248,25 @@ void Progress::downloadComplete()
     m_message(QMessageBox::Information, text(SuccessTitle), text(Completed));
     setIdle();
 
-    // Only a setup carrying the publisher's signature is ever run; anything else is removed.
+    // Only the exact setup that the signed release file describes is ever run; anything else
+    // is removed. The digest was taken while the setup arrived, so it is never read again.
     const QString setup = destination();
-    const std::optional<QByteArray> signature = fetchSignature(m_downloadUrl + signatureSuffix());
     const char16_t* refusal = nullptr;
-    if (!signature)
-        refusal = SignatureMissing;
-    else if (!m_verifier.verifyFile(setup, *signature))
-        refusal = SignatureInvalid;
+    if (!m_release || m_downloader->receivedLength() != m_release->length)
+        refusal = LengthMismatch;
+    else if (m_downloader->receivedSha256() != m_release->sha256)
+        refusal = SetupHashMismatch;
     if (refusal) {
         QFile::remove(setup);
         m_message(QMessageBox::Critical, text(ErrorTitle), text(refusal));
         return;
     }
     // The download is written without the execute permission; a verified setup gets it, and
-    // no more than that (rwxr-xr-x), before it is started.
+    // no more than that (rwxr-xr-x), before it is started. It installs into this folder.
     const QFile::Permissions runnable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                         QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
                                         QFile::ExeOther;
-    if (!QFile::setPermissions(setup, runnable) || !m_start(setup)) {
+    if (!QFile::setPermissions(setup, runnable) || !m_start(setup, {QDir(m_appDir).absolutePath()})) {
         m_message(QMessageBox::Critical, text(ErrorTitle), text(SetupNotStarted));
         return;
     }
@@ -228,6 +275,7 @@ void Progress::downloadComplete()
 
 void Progress::closeEvent(QCloseEvent* event)
 {
+    m_fetch->abort();
     m_downloader->Cancel();
     event->accept();
     emit closed();

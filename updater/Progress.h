@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReleaseInfo.h"
 #include "SetupVerifier.h"
 
 #include <QMessageBox>
@@ -7,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -17,28 +19,33 @@ class QTimer;
 namespace quorvia::updater {
 
 class FileDownloader;
+class SmallFileFetch;
 
-/// The updater's window: downloads the new setup beside the program on request, shows the
-/// progress, and starts the setup only once its publisher signature has been verified.
+/// The updater's window: on request fetches the signed release file, downloads the setup it
+/// describes beside the program, shows the progress, and starts the setup only when the release
+/// file carries the publisher's signature, names a later version, and the setup matches it.
 class Progress : public QWidget {
     Q_OBJECT
 public:
-    using ProgramStarter = std::function<bool(const QString& path)>;
+    using ProgramStarter = std::function<bool(const QString& program, const QStringList& arguments)>;
     using MessageShower =
         std::function<void(QMessageBox::Icon icon, const QString& title, const QString& text)>;
 
     explicit Progress(QWidget* parent = nullptr);
 
-    /// Where the setup is saved; the updater's own folder unless set (for tests).
-    void setApplicationDir(const QString& dir) { m_appDir = dir; }
-    /// How the verified setup is started (QProcess::startDetached unless replaced).
+    /// Where the setup is saved and installed, and whose quorvia.ini names the setup address;
+    /// the updater's own folder unless set (for tests).
+    void setApplicationDir(const QString& dir);
+    /// How the verified setup is started, with the installation folder as its argument
+    /// (QProcess::startDetached unless replaced).
     void setProgramStarter(ProgramStarter starter);
     /// How a message box is shown (a real modal box unless replaced).
     void setMessageShower(MessageShower shower);
-    /// The key the setup's signature must verify against (the publisher's unless replaced).
+    /// The key the release file's signature must verify against (the publisher's unless replaced).
     void setVerifier(const SetupVerifier& verifier) { m_verifier = verifier; }
 
     FileDownloader* downloader() const { return m_downloader; }
+    SmallFileFetch* releaseFetch() const { return m_fetch; }
     /// The updater's folder and the file name at the end of the setup address.
     QString destination() const;
 
@@ -54,9 +61,11 @@ private:
     void updateClicked();
     void downloadFailed(const QString& error);
     void downloadComplete();
+    std::optional<ReleaseInfo> fetchRelease();
     void setIdle();
 
     FileDownloader* m_downloader;
+    SmallFileFetch* m_fetch;
     QProgressBar* m_bar;
     QLabel* m_percent;
     QPushButton* m_update;
@@ -67,6 +76,8 @@ private:
     ProgramStarter m_start;
     MessageShower m_message;
     SetupVerifier m_verifier;
+    std::optional<ReleaseInfo> m_release; // what the running download must turn out to be
+    bool m_fetching = false;
 };
 
 } // namespace quorvia::updater

@@ -1,8 +1,6 @@
 #include "SetupVerifier.h"
 
-#include "UpdaterSettings.h"
-
-#include <QFile>
+#include "PublisherKey.h"
 
 #include <openssl/bio.h>
 #include <openssl/evp.h>
@@ -46,7 +44,7 @@ QByteArray rawEd25519Key(const QByteArray& pem)
 
 } // namespace
 
-SetupVerifier::SetupVerifier() : SetupVerifier(QByteArray(PublisherPublicKey)) {}
+SetupVerifier::SetupVerifier() : SetupVerifier(publisherPublicKey()) {}
 
 SetupVerifier::SetupVerifier(const QByteArray& publicKeyPem) : m_rawKey(rawEd25519Key(publicKeyPem)) {}
 
@@ -66,14 +64,6 @@ bool SetupVerifier::verify(const QByteArray& data, const QByteArray& signature) 
                             static_cast<size_t>(signature.size()),
                             reinterpret_cast<const unsigned char*>(data.constData()),
                             static_cast<size_t>(data.size())) == 1;
-}
-
-bool SetupVerifier::verifyFile(const QString& path, const QByteArray& signature) const
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    return verify(file.readAll(), signature);
 }
 
 } // namespace quorvia::updater

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <QByteArray>
-#include <QString>
 
 namespace quorvia::updater {
 
-/// Checks an Ed25519 detached signature of a downloaded setup against a trusted public key
-/// (the publisher's key built into the updater unless another PEM key is given).
+/// Checks an Ed25519 detached signature (of a release file) against a trusted public key: the
+/// publisher's key built into the updater unless another PEM key is given.
 class SetupVerifier {
 public:
     SetupVerifier();
@@ -16,9 +15,6 @@ public:
     bool hasKey() const { return !m_rawKey.isEmpty(); }
 
     bool verify(const QByteArray& data, const QByteArray& signature) const;
-
-    /// Reads the whole file (Ed25519 signs the message itself, not a digest) and verifies it.
-    bool verifyFile(const QString& path, const QByteArray& signature) const;
 
 private:
     QByteArray m_rawKey; // the 32 public key bytes

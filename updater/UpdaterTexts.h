@@ -31,9 +31,19 @@ inline constexpr char16_t ErrorColon[] = u"Error: ";
 inline constexpr char16_t Occurred[] = u" occurred.";
 inline constexpr char16_t ConnectionReset[] = u"The connection with the server was reset.";
 
-// The setup is never started unless its publisher signature checks out.
-inline constexpr char16_t SignatureMissing[] = u"امضاي فايل نصب دريافت نشد؛ فايل حذف شد و اجرا نمي شود";
-inline constexpr char16_t SignatureInvalid[] = u"امضاي فايل نصب معتبر نيست؛ فايل حذف شد و اجرا نمي شود";
+// Nothing is downloaded unless the release file is signed with the publisher key and names a
+// later version, and nothing is started unless the download matches the release file.
+inline constexpr char16_t ReleaseMissing[] = u"مشخصات نسخه جديد از سرور دريافت نشد؛ چيزي دانلود نمي شود";
+inline constexpr char16_t ReleaseSignatureInvalid[] =
+    u"امضاي مشخصات نسخه جديد معتبر نيست؛ چيزي دانلود نمي شود";
+inline constexpr char16_t ReleaseUnreadable[] =
+    u"مشخصات نسخه جديد خوانا نيست يا فايل ديگري را نام مي برد؛ چيزي دانلود نمي شود";
+inline constexpr char16_t ReleaseNotNewer[] =
+    u"نسخه موجود روي سرور از نسخه نصب شده جديدتر نيست؛ چيزي دانلود نمي شود";
+inline constexpr char16_t LengthMismatch[] =
+    u"اندازه فايل نصب با مشخصات نسخه جديد نمي خواند؛ فايل حذف شد و اجرا نمي شود";
+inline constexpr char16_t SetupHashMismatch[] =
+    u"محتواي فايل نصب با مشخصات نسخه جديد نمي خواند؛ فايل حذف شد و اجرا نمي شود";
 inline constexpr char16_t SetupNotStarted[] = u"اجراي فايل نصب ممکن نشد";
 
 } // namespace quorvia::updater

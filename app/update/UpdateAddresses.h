@@ -1,13 +1,24 @@
 #pragma once
 
+#include "AppDir.h"
+
+#include <QSettings>
 #include <QString>
 
 namespace quorvia {
 
-/// Where the update check asks for the latest released version. Plain HTTP is enough: a wrong
-/// answer can at most start the updater, which runs nothing that is not signed by the publisher.
+/// Where the update check asks for the latest released version: the publisher's address unless
+/// the `[update]` section of `quorvia.ini` in the application directory names another as
+/// `version` (a clinic's mirror, a test server). Plain HTTP is enough: a wrong answer can at most
+/// start the updater, which installs nothing that is not signed by the publisher.
 struct UpdateAddresses {
-    static QString versionFile() { return QStringLiteral("http://quorvia.ir/update/LastVersion.txt"); }
+    static QString defaultVersionFile() { return QStringLiteral("http://quorvia.ir/update/LastVersion.txt"); }
+    static QString versionFile()
+    {
+        const QSettings ini(appFile(QStringLiteral("quorvia.ini")), QSettings::IniFormat);
+        const QString address = ini.value(QStringLiteral("update/version")).toString().trimmed();
+        return address.isEmpty() ? defaultVersionFile() : address;
+    }
 };
 
 } // namespace quorvia

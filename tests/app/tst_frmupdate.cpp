@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "FrmUpdate.h"
 #include "TestAppDir.h"
+#include "UpdateAddresses.h"
 #include "UpdateTexts.h"
 #include "VersionNumber.h"
 #include "WidgetAccess.h"
@@ -228,6 +229,27 @@ private slots:
         QCOMPARE(m_window->result(), int(QDialog::Rejected));
         QCOMPARE(m_server->requests().size(), 0);
         QCOMPARE(m_ended, 0);
+    }
+
+    // The version file's address comes from the [update] section of quorvia.ini when it names one.
+    void versionFileAddressFromIni()
+    {
+        QCOMPARE(UpdateAddresses::versionFile(), UpdateAddresses::defaultVersionFile());
+        QFile ini(appFile("quorvia.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[update]\nversion=" + m_server->url("/mirror/LastVersion.txt").toUtf8() + "\n");
+        ini.close();
+        m_server->set("/mirror/LastVersion.txt", {LocalHttpServer::reply(200, "OK", "23")});
+        FrmUpdate window;
+        window.setProgramStarter([this](const QString& path) {
+            m_started << path;
+            return true;
+        });
+        window.setProgramEnder([this] { ++m_ended; });
+        window.show();
+        find<QPushButton>(&window, "Command1")->click();
+        QVERIFY(m_server->requests().value(0).startsWith("GET /mirror/LastVersion.txt "));
+        QCOMPARE(m_ended, 1);
     }
 
     // Closing the window while the version file is on its way ends the check: whatever the

@@ -2,8 +2,11 @@
 #include "LocalHttpServer.h"
 #include "Progress.h"
 #include "TestSigningKey.h"
+#include "UpdaterApp.h"
+#include "UpdaterSettings.h"
 #include "UpdaterTexts.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -56,8 +59,9 @@ private slots:
         m_window = std::make_unique<Progress>();
         m_window->setApplicationDir(m_dir->path());
         m_window->setVerifier(SetupVerifier(m_key.publicPem()));
-        m_window->setProgramStarter([this](const QString& path) {
+        m_window->setProgramStarter([this](const QString& path, const QStringList& arguments) {
             m_started << path;
+            m_arguments = arguments;
             return m_startSucceeds;
         });
         m_window->setMessageShower(
@@ -90,15 +94,15 @@ private slots:
         QCOMPARE(caption(), text(quorvia::updater::DownloadCaption));
         QCOMPARE(child<QLabel>(m_window.get(), "Label3")->text(), QStringLiteral("Quorvia"));
         QCOMPARE(m_window->destination(), m_dir->path() + "/setup-Quorvia.exe");
-        // A secure-scheme address yields no file name: the destination is the folder itself.
+        // A secure-scheme address names its setup the same way.
         child<QLineEdit>(m_window.get(), "Text")->setText("https://quorvia.ir/update/setup-Quorvia.exe");
-        QCOMPARE(m_window->destination(), m_dir->path() + "/");
+        QCOMPARE(m_window->destination(), m_dir->path() + "/setup-Quorvia.exe");
     }
 
     void verifiedSetupStartsAndUpdaterEnds()
     {
         const QByteArray setup(3000, 's');
-        serve(setup, m_key.sign(setup));
+        serve(setup);
         QSignalSpy closed(m_window.get(), &Progress::closed);
         m_window->show();
 
@@ -110,48 +114,156 @@ private slots:
         QCOMPARE(m_shown.at(0).icon, QMessageBox::Information);
         QVERIFY(m_existedAtSuccess);
         QCOMPARE(m_started, QStringList{setupPath()});
+        QCOMPARE(m_arguments, QStringList{m_dir->path()}); // the folder to install into
         QCOMPARE(closed.size(), 1);
         QVERIFY(!m_window->isVisible());
         QFile file(setupPath());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), setup);
-        QVERIFY(m_server->requests().at(1).startsWith("GET /update/setup-Quorvia.exe.sig "));
+        // The signed release file comes first; the setup is asked for only after it checked out.
+        const auto requests = m_server->requests();
+        QCOMPARE(requests.size(), 3);
+        QVERIFY(requests.at(0).startsWith("GET /update/setup-Quorvia.exe.release "));
+        QVERIFY(requests.at(1).startsWith("GET /update/setup-Quorvia.exe.release.sig "));
+        QVERIFY(requests.at(2).startsWith("GET /update/setup-Quorvia.exe "));
     }
 
-    void unverifiedSetupIsDeletedAndNotStarted_data()
+    // Every way the published files can fail to match: refused, nothing started, nothing left
+    // in the folder, the updater stays open and idle. A bad release file stops everything before
+    // the setup is asked for; a setup that does not match its release file is removed.
+    void refusedReleases_data()
     {
-        QTest::addColumn<QString>("signature");
+        QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("message");
-        QTest::newRow("wrong signature") << "wrong" << text(quorvia::updater::SignatureInvalid);
-        QTest::newRow("signature of other bytes") << "other" << text(quorvia::updater::SignatureInvalid);
-        QTest::newRow("no signature published") << "missing" << text(quorvia::updater::SignatureMissing);
+        QTest::addColumn<bool>("downloaded"); // the setup was fetched (and the success box shown)
+        const auto t = [](const char16_t* s) { return text(s); };
+        using namespace quorvia::updater;
+        QTest::newRow("signature with a bit flipped") << "flip" << t(ReleaseSignatureInvalid) << false;
+        QTest::newRow("signature of other bytes") << "other bytes" << t(ReleaseSignatureInvalid) << false;
+        QTest::newRow("signed by another key") << "other key" << t(ReleaseSignatureInvalid) << false;
+        QTest::newRow("release file changed after signing")
+            << "edited" << t(ReleaseSignatureInvalid) << false;
+        QTest::newRow("no signature published") << "no signature" << t(ReleaseMissing) << false;
+        QTest::newRow("no release file published") << "no release" << t(ReleaseMissing) << false;
+        QTest::newRow("installed version again") << "same version" << t(ReleaseNotNewer) << false;
+        QTest::newRow("older version") << "older version" << t(ReleaseNotNewer) << false;
+        QTest::newRow("names another file") << "other file" << t(ReleaseUnreadable) << false;
+        QTest::newRow("signed but not a release file") << "garbage" << t(ReleaseUnreadable) << false;
+        QTest::newRow("setup one byte longer") << "longer" << t(LengthMismatch) << false;
+        QTest::newRow("setup one byte shorter") << "shorter" << t(LengthMismatch) << false;
+        QTest::newRow("one byte of the setup changed") << "changed" << t(SetupHashMismatch) << true;
     }
-    void unverifiedSetupIsDeletedAndNotStarted()
+    void refusedReleases()
     {
-        QFETCH(QString, signature);
+        QFETCH(QString, fault);
         QFETCH(QString, message);
-        const QByteArray setup(2500, 'u');
-        QByteArray sig = m_key.sign(setup);
-        if (signature == "wrong")
-            sig[0] = static_cast<char>(sig[0] ^ 0x40);
-        else if (signature == "other")
-            sig = m_key.sign("a different setup");
-        serve(setup, signature == "missing" ? std::optional<QByteArray>() : sig);
+        QFETCH(bool, downloaded);
+        QByteArray setup(2500, 'u');
+        for (int i = 0; i < setup.size(); ++i)
+            setup[i] = static_cast<char>(i * 7 % 251);
+        QByteArray release = releaseFor(setup);
+        QByteArray signature = m_key.sign(release);
+        TestSigningKey otherKey;
+        if (fault == "flip")
+            signature[5] = static_cast<char>(signature[5] ^ 0x01);
+        else if (fault == "other bytes")
+            signature = m_key.sign("Quorvia release\n");
+        else if (fault == "other key")
+            signature = otherKey.sign(release);
+        else if (fault == "edited")
+            release.replace("version: ", "version: 9");
+        else if (fault == "same version" || fault == "older version") {
+            const int minor = quorvia::updater::InstalledMinor - (fault == "same version" ? 0 : 1);
+            const QByteArray version = QByteArray::number(quorvia::updater::InstalledMajor) + '.' +
+                                       QByteArray::number(minor < 0 ? 0 : minor);
+            release = releaseFor(setup, fault == "older version" && minor < 0 ? QByteArray("0.9") : version);
+            signature = m_key.sign(release);
+        } else if (fault == "other file") {
+            release = releaseFor(setup, {}, "other-setup.exe");
+            signature = m_key.sign(release);
+        } else if (fault == "garbage") {
+            release = "version=99.0\n";
+            signature = m_key.sign(release);
+        }
+        QByteArray served = setup;
+        if (fault == "longer")
+            served.append('x');
+        else if (fault == "shorter")
+            served.chop(1);
+        else if (fault == "changed")
+            served[1234] = static_cast<char>(served[1234] ^ 0x20);
+        serve(served, release, signature);
+        if (fault == "no signature")
+            m_server->set("/update/setup-Quorvia.exe.release.sig",
+                          {LocalHttpServer::reply(404, "Not Found", "")});
+        if (fault == "no release")
+            m_server->set("/update/setup-Quorvia.exe.release",
+                          {LocalHttpServer::reply(404, "Not Found", "")});
         QSignalSpy closed(m_window.get(), &Progress::closed);
         m_window->show();
 
         click("cmdUpdate");
 
-        QCOMPARE(m_shown.size(), 2);
-        QCOMPARE(m_shown.at(1).title, text(quorvia::updater::ErrorTitle));
-        QCOMPARE(m_shown.at(1).icon, QMessageBox::Critical);
-        QCOMPARE(m_shown.at(1).text, message);
+        QCOMPARE(m_shown.size(), downloaded ? 2 : 1);
+        QCOMPARE(m_shown.last().title, text(quorvia::updater::ErrorTitle));
+        QCOMPARE(m_shown.last().icon, QMessageBox::Critical);
+        QCOMPARE(m_shown.last().text, message);
+        QCOMPARE(setupRequested(), downloaded || fault == "longer" || fault == "shorter");
         QCOMPARE(m_started, QStringList{});
-        QVERIFY(!QFile::exists(setupPath()));
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
         QCOMPARE(closed.size(), 0);
         QVERIFY(m_window->isVisible());
         QCOMPARE(caption(), text(quorvia::updater::DownloadCaption));
         QCOMPARE(bar()->value(), 0);
+    }
+
+    // Cancelling or closing while the release file is awaited ends the update quietly.
+    void stopWhileReleaseIsAwaited_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("cancel") << "cmdUpdate";
+        QTest::newRow("exit") << "Command1";
+    }
+    void stopWhileReleaseIsAwaited()
+    {
+        QFETCH(QString, button);
+        const QByteArray setup(100, 'w');
+        serve(setup);
+        // The release file's server answers the head and then stays silent.
+        m_server->set("/update/setup-Quorvia.exe.release",
+                      {LocalHttpServer::reply(200, "OK", {}, {}, 400) + "Quorvia", false});
+        m_server->onRequest([this, button](const QByteArray&) {
+            QTimer::singleShot(50, this, [this, button] { click(button); });
+        });
+        QSignalSpy closed(m_window.get(), &Progress::closed);
+        m_window->show();
+
+        click("cmdUpdate");
+
+        QCOMPARE(m_shown.size(), 0);
+        QVERIFY(!setupRequested());
+        QCOMPARE(m_started, QStringList{});
+        QCOMPARE(closed.size(), button == "Command1" ? 1 : 0);
+        QCOMPARE(caption(), text(quorvia::updater::DownloadCaption));
+    }
+
+    // The setup address comes from the [update] section of quorvia.ini when it names one.
+    void setupAddressFromIni()
+    {
+        QCOMPARE(Progress().findChild<QLineEdit*>("Text")->text(), quorvia::updater::defaultSetupAddress());
+        QFile ini(m_dir->filePath("quorvia.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[update]\nsetup=" + m_server->url("/mirror/setup-Quorvia.exe").toUtf8() + "\n");
+        ini.close();
+        Progress window;
+        window.setApplicationDir(m_dir->path());
+        QCOMPARE(child<QLineEdit>(&window, "Text")->text(), m_server->url("/mirror/setup-Quorvia.exe"));
+        window.setMessageShower([this](QMessageBox::Icon, const QString&, const QString& message) {
+            m_shown.append({QMessageBox::Critical, {}, message});
+        });
+        window.show();
+        child<QPushButton>(&window, "cmdUpdate")->click();
+        QVERIFY(m_server->requests().value(0).startsWith("GET /mirror/setup-Quorvia.exe.release "));
     }
 
     // The real starter: a verified setup arrives as plain bytes and must still be run.
@@ -165,8 +277,9 @@ private slots:
         });
         child<QLineEdit>(&window, "Text")->setText(m_server->url("/update/setup-Quorvia.exe"));
         const QString marker = m_dir->path() + "/setup-ran";
-        const QByteArray setup = "#!/bin/sh\necho ran > '" + marker.toUtf8() + "'\n";
-        serve(setup, m_key.sign(setup));
+        // It writes the folder it was asked to install into.
+        const QByteArray setup = "#!/bin/sh\nprintf '%s' \"$1\" > \"$1/setup-ran\"\n";
+        serve(setup);
         QSignalSpy closed(&window, &Progress::closed);
         window.show();
 
@@ -174,7 +287,11 @@ private slots:
 
         QCOMPARE(m_shown.size(), 1); // only the success message
         QCOMPARE(closed.size(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 10000);
+        const auto written = [&marker] {
+            QFile ran(marker);
+            return ran.open(QIODevice::ReadOnly) ? QString::fromUtf8(ran.readAll()) : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(written(), m_dir->path(), 10000);
         const QFile::Permissions mode = QFile::permissions(setupPath());
         QVERIFY(mode.testFlag(QFile::ExeOwner) && mode.testFlag(QFile::ExeGroup) &&
                 mode.testFlag(QFile::ExeOther));
@@ -184,7 +301,7 @@ private slots:
     void setupThatCannotStartKeepsUpdaterOpen()
     {
         const QByteArray setup(100, 'n');
-        serve(setup, m_key.sign(setup));
+        serve(setup);
         m_startSucceeds = false;
         QSignalSpy closed(m_window.get(), &Progress::closed);
         m_window->show();
@@ -198,7 +315,12 @@ private slots:
     void errorThenFreshDownload()
     {
         m_window->show();
-        click("cmdUpdate"); // nothing published yet: 404
+        // A release file is published, but not its setup yet: 404.
+        const QByteArray setup(1800, 'f');
+        serve(setup);
+        m_server->set("/update/setup-Quorvia.exe",
+                      {LocalHttpServer::reply(404, "Not Found", "no such file")});
+        click("cmdUpdate");
         QCOMPARE(m_shown.size(), 1);
         QCOMPARE(m_shown.at(0).title, text(quorvia::updater::ErrorTitle));
         QVERIFY(m_shown.at(0).text.contains('"' + m_server->url("/update/setup-Quorvia.exe") + '"'));
@@ -206,18 +328,19 @@ private slots:
         QCOMPARE(bar()->value(), 0);
         QCOMPARE(m_started, QStringList{});
 
-        const QByteArray setup(1800, 'f');
-        serve(setup, m_key.sign(setup));
+        serve(setup);
         click("cmdUpdate");
         QCOMPARE(m_started, QStringList{setupPath()});
         const auto requests = m_server->requests();
-        QCOMPARE(requests.size(), 3); // 404, the setup, its signature
-        QVERIFY(requests.at(1).contains("\r\nRange: bytes=0-\r\n"));
+        QCOMPARE(requests.size(), 6); // release, signature, 404; release, signature, setup
+        QVERIFY(requests.at(5).startsWith("GET /update/setup-Quorvia.exe "));
+        QVERIFY(requests.at(5).contains("\r\nRange: bytes=0-\r\n"));
     }
 
     void cancelDuringDownload()
     {
         // A long body that stalls after its first part.
+        serve(QByteArray(100000, 'c'));
         m_server->set("/update/setup-Quorvia.exe",
                       {LocalHttpServer::reply(200, "OK", {}, {}, 100000) + QByteArray(3000, 'c'), false});
         FileDownloader* downloader = m_window->downloader();
@@ -238,6 +361,7 @@ private slots:
 
     void exitDuringDownloadEndsUpdater()
     {
+        serve(QByteArray(100000, 'e'));
         m_server->set("/update/setup-Quorvia.exe",
                       {LocalHttpServer::reply(200, "OK", {}, {}, 100000) + QByteArray(3000, 'e'), false});
         QSignalSpy closed(m_window.get(), &Progress::closed);
@@ -259,16 +383,54 @@ private slots:
         QTRY_COMPARE(label->text(), QStringLiteral("37"));
     }
 
+    // Qt's own buttons in the updater's boxes are Persian, as in the main program. Last, since the
+    // translation stays installed.
+    void messageBoxButtonsArePersian()
+    {
+        QVERIFY(quorvia::updater::installPersianQtTranslation(*qApp));
+        QMessageBox box(QMessageBox::Critical, "Error", "x", QMessageBox::Ok | QMessageBox::Cancel);
+        for (const auto which : {QMessageBox::Ok, QMessageBox::Cancel}) {
+            const QString caption = box.button(which)->text();
+            QVERIFY2(std::any_of(caption.begin(), caption.end(),
+                                 [](QChar c) { return c.script() == QChar::Script_Arabic; }),
+                     qPrintable(caption));
+        }
+    }
+
 private:
     QString setupPath() const { return m_dir->path() + "/setup-Quorvia.exe"; }
     QString caption() const { return child<QPushButton>(m_window.get(), "cmdUpdate")->text(); }
     QProgressBar* bar() const { return child<QProgressBar>(m_window.get(), "ProgressBar"); }
     void click(const QString& name) { child<QPushButton>(m_window.get(), name)->click(); }
-    void serve(const QByteArray& setup, const std::optional<QByteArray>& signature)
+    // The release file for a setup: a later version than the installed one unless told.
+    static QByteArray releaseFor(const QByteArray& setup, const QByteArray& version = {},
+                                 const QByteArray& file = "setup-Quorvia.exe")
     {
+        const QByteArray later = QByteArray::number(quorvia::updater::InstalledMajor) + '.' +
+                                 QByteArray::number(quorvia::updater::InstalledMinor + 1);
+        return "Quorvia release\nversion: " + (version.isEmpty() ? later : version) + "\nfile: " + file +
+               "\nlength: " + QByteArray::number(setup.size()) +
+               "\nsha256: " + QCryptographicHash::hash(setup, QCryptographicHash::Sha256).toHex() + "\n";
+    }
+    // Publishes a setup with its release file, signed by the test key unless a signature is given.
+    void serve(const QByteArray& setup, std::optional<QByteArray> release = {},
+               std::optional<QByteArray> signature = {})
+    {
+        if (!release)
+            release = releaseFor(setup);
+        if (!signature)
+            signature = m_key.sign(*release);
         m_server->set("/update/setup-Quorvia.exe", {LocalHttpServer::reply(200, "OK", setup)});
-        if (signature)
-            m_server->set("/update/setup-Quorvia.exe.sig", {LocalHttpServer::reply(200, "OK", *signature)});
+        m_server->set("/update/setup-Quorvia.exe.release", {LocalHttpServer::reply(200, "OK", *release)});
+        m_server->set("/update/setup-Quorvia.exe.release.sig",
+                      {LocalHttpServer::reply(200, "OK", *signature)});
+    }
+    bool setupRequested() const
+    {
+        for (const QByteArray& request : m_server->requests())
+            if (request.startsWith("GET /update/setup-Quorvia.exe "))
+                return true;
+        return false;
     }
 
     TestSigningKey m_key;
@@ -276,6 +438,7 @@ private:
     std::unique_ptr<LocalHttpServer> m_server;
     std::unique_ptr<Progress> m_window;
     QStringList m_started;
+    QStringList m_arguments;
     QList<Shown> m_shown;
     bool m_startSucceeds = true;
     bool m_existedAtSuccess = false;

@@ -1,4 +1,5 @@
 #include "AddressFileName.h"
+#include "ReleaseInfo.h"
 #include "SetupVerifier.h"
 #include "TestSigningKey.h"
 
@@ -8,6 +9,8 @@
 
 using quorvia::test::TestSigningKey;
 using quorvia::updater::addressFileName;
+using quorvia::updater::ReleaseInfo;
+using quorvia::updater::setupFileName;
 using quorvia::updater::SetupVerifier;
 
 class TestUpdaterTools : public QObject {
@@ -90,17 +93,10 @@ private slots:
         else if (tamper == "short signature")
             signature.chop(1);
 
-        QTemporaryDir dir;
-        QFile file(dir.filePath("setup-Quorvia.exe"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(setup);
-        file.close();
-
         const SetupVerifier verifier =
             tamper == "built-in key" ? SetupVerifier() : SetupVerifier(key.publicPem());
         QVERIFY(verifier.hasKey());
         QCOMPARE(verifier.verify(setup, signature), accepted);
-        QCOMPARE(verifier.verifyFile(file.fileName(), signature), accepted);
     }
 
     void unusableKeyAcceptsNothing_data()
@@ -119,11 +115,93 @@ private slots:
         QVERIFY(!verifier.verify("setup", key.sign("setup")));
     }
 
-    void missingFileIsRefused()
+    void secureSetupAddressNamesItsFile_data()
     {
-        TestSigningKey key;
-        const SetupVerifier verifier(key.publicPem());
-        QVERIFY(!verifier.verifyFile(QStringLiteral("/nonexistent/setup-Quorvia.exe"), key.sign("")));
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("http") << "http://quorvia.ir/update/setup-Quorvia.exe"
+                              << "setup-Quorvia.exe";
+        QTest::newRow("https") << "https://quorvia.ir/update/setup-Quorvia.exe"
+                               << "setup-Quorvia.exe";
+        QTest::newRow("https, no dot") << "https://quorvia.ir/update/setup"
+                                       << "";
+        QTest::newRow("ftp") << "ftp://quorvia.ir/setup-Quorvia.exe"
+                             << "";
+    }
+    void secureSetupAddressNamesItsFile()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, name);
+        QCOMPARE(setupFileName(address), name);
+    }
+
+    void releaseFiles_data()
+    {
+        const QByteArray hash(64, 'a');
+        const QByteArray good =
+            "Quorvia release\nversion: 2.10\nfile: setup-Quorvia.exe\nlength: 4096\nsha256: " + hash + "\n";
+        QTest::addColumn<QByteArray>("release");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("good") << good << true;
+        QTest::newRow("no final line feed") << good.chopped(1) << false;
+        QTest::newRow("carriage returns") << QByteArray(good).replace("\n", "\r\n") << false;
+        QTest::newRow("other first line") << QByteArray(good).replace("Quorvia release", "Quorvia") << false;
+        QTest::newRow("fields in another order")
+            << QByteArray(good).replace("version: 2.10\nfile: setup-Quorvia.exe",
+                                        "file: setup-Quorvia.exe\nversion: 2.10")
+            << false;
+        QTest::newRow("extra line") << good + "note: x\n" << false;
+        QTest::newRow("field missing") << QByteArray(good).replace("length: 4096\n", "") << false;
+        QTest::newRow("version without minor") << QByteArray(good).replace("2.10", "3") << false;
+        QTest::newRow("version in compared form") << QByteArray(good).replace("2.10", "210") << false;
+        QTest::newRow("version with leading zero") << QByteArray(good).replace("2.10", "2.01") << false;
+        QTest::newRow("huge version") << QByteArray(good).replace("2.10", "99999999999.0") << false;
+        QTest::newRow("file with a folder")
+            << QByteArray(good).replace("setup-Quorvia.exe", "../setup.exe") << false;
+        QTest::newRow("hidden file") << QByteArray(good).replace("setup-Quorvia.exe", ".setup") << false;
+        QTest::newRow("length zero") << QByteArray(good).replace("4096", "0") << false;
+        QTest::newRow("negative length") << QByteArray(good).replace("4096", "-1") << false;
+        QTest::newRow("length too long to read")
+            << QByteArray(good).replace("4096", "9999999999999999") << false;
+        QTest::newRow("upper-case hash") << QByteArray(good).replace(hash, QByteArray(64, 'A')) << false;
+        QTest::newRow("short hash") << QByteArray(good).replace(hash, QByteArray(63, 'a')) << false;
+        QTest::newRow("empty") << QByteArray() << false;
+    }
+    void releaseFiles()
+    {
+        QFETCH(QByteArray, release);
+        QFETCH(bool, valid);
+        const std::optional<ReleaseInfo> info = ReleaseInfo::parse(release);
+        QCOMPARE(info.has_value(), valid);
+        if (valid) {
+            QCOMPARE(info->major, 2);
+            QCOMPARE(info->minor, 10);
+            QCOMPARE(info->file, QStringLiteral("setup-Quorvia.exe"));
+            QCOMPARE(info->length, 4096);
+            QCOMPARE(info->sha256, QByteArray(32, char(0xaa)));
+        }
+    }
+
+    void laterVersions_data()
+    {
+        QTest::addColumn<int>("major");
+        QTest::addColumn<int>("minor");
+        QTest::addColumn<bool>("newer"); // than an installed 2.9
+        QTest::newRow("same") << 2 << 9 << false;
+        QTest::newRow("older minor") << 2 << 8 << false;
+        QTest::newRow("older major, larger minor") << 1 << 20 << false;
+        QTest::newRow("two-digit minor") << 2 << 10 << true;
+        QTest::newRow("next major") << 3 << 0 << true;
+    }
+    void laterVersions()
+    {
+        QFETCH(int, major);
+        QFETCH(int, minor);
+        QFETCH(bool, newer);
+        ReleaseInfo info;
+        info.major = major;
+        info.minor = minor;
+        QCOMPARE(info.isNewerThan(2, 9), newer);
     }
 };
 
