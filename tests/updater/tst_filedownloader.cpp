@@ -2,8 +2,15 @@
 #include "LocalHttpServer.h"
 #include "UpdaterTexts.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -315,6 +322,110 @@ private slots:
         const QString destination = m_dir->filePath("new/setup-Quorvia.exe");
         QVERIFY(downloader.DownloadFile(m_server->url("/setup-Quorvia.exe"), destination));
         QCOMPARE(readFile(destination), body(10));
+    }
+
+    // The digest is of exactly the bytes written, taken as they arrived; a reply announcing
+    // another length than the one required is refused before anything is written.
+    void digestAndRequiredLength_data()
+    {
+        QTest::addColumn<int>("required");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("no length required") << 0 << true;
+        QTest::newRow("the announced length") << 5000 << true;
+        QTest::newRow("one byte less announced") << 5001 << false;
+        QTest::newRow("one byte more announced") << 4999 << false;
+    }
+    void digestAndRequiredLength()
+    {
+        QFETCH(int, required);
+        QFETCH(bool, accepted);
+        const QByteArray content = body(5000);
+        m_server->set("/setup-Quorvia.exe", {LocalHttpServer::reply(200, "OK", content)});
+        FileDownloader downloader;
+        Recorder rec(downloader);
+        downloader.setRequiredLength(required);
+        const QString destination = m_dir->filePath("setup-Quorvia.exe");
+
+        QCOMPARE(downloader.DownloadFile(m_server->url("/setup-Quorvia.exe"), destination), accepted);
+
+        if (accepted) {
+            QCOMPARE(downloader.receivedSha256(),
+                     QCryptographicHash::hash(content, QCryptographicHash::Sha256));
+        } else {
+            QCOMPARE(rec.errors, QStringList{text(quorvia::updater::LengthMismatch)});
+            QCOMPARE(downloader.receivedLength(), 0);
+            QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+        }
+        // A second download starts its digest afresh.
+        m_server->set("/setup-Quorvia.exe", {LocalHttpServer::reply(200, "OK", body(10))});
+        downloader.setRequiredLength(0);
+        QVERIFY(downloader.DownloadFile(m_server->url("/setup-Quorvia.exe"), destination));
+        QCOMPARE(downloader.receivedSha256(), QCryptographicHash::hash(body(10), QCryptographicHash::Sha256));
+    }
+
+    // https through Qt's TLS backend: a certificate the system does not trust is a refusal,
+    // a trusted one downloads like http.
+    void secureServer_data()
+    {
+        QTest::addColumn<bool>("trusted");
+        QTest::newRow("untrusted certificate") << false;
+        QTest::newRow("trusted certificate") << true;
+    }
+    void secureServer()
+    {
+        QFETCH(bool, trusted);
+        if (!QSslSocket::supportsSsl())
+            QSKIP("no TLS backend");
+        const QString key = m_dir->filePath("tls-key.pem");
+        const QString cert = m_dir->filePath("tls-cert.pem");
+        QProcess openssl;
+        openssl.start("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                                  "-nodes", "-keyout", key, "-out", cert, "-days", "2", "-subj",
+                                  "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
+        if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+            QSKIP("openssl cannot make a test certificate");
+        QFile keyFile(key), certFile(cert);
+        QVERIFY(keyFile.open(QIODevice::ReadOnly) && certFile.open(QIODevice::ReadOnly));
+        const QSslCertificate certificate(certFile.readAll(), QSsl::Pem);
+        QSslConfiguration serverTls = QSslConfiguration::defaultConfiguration();
+        serverTls.setLocalCertificate(certificate);
+        serverTls.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Ec, QSsl::Pem));
+        QSslServer server;
+        server.setSslConfiguration(serverTls);
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        const QByteArray content = body(3000);
+        connect(&server, &QSslServer::pendingConnectionAvailable, this, [&] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [socket, content] {
+                    if (socket->readAll().contains("\r\n\r\n")) {
+                        socket->write(LocalHttpServer::reply(200, "OK", content));
+                        socket->disconnectFromHost();
+                    }
+                });
+            }
+        });
+        const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+        if (trusted) {
+            QSslConfiguration withTestCa = before;
+            withTestCa.addCaCertificate(certificate);
+            QSslConfiguration::setDefaultConfiguration(withTestCa);
+        }
+        FileDownloader downloader;
+        Recorder rec(downloader);
+        const QString destination = m_dir->filePath("setup-Quorvia.exe");
+        const bool done = downloader.DownloadFile(
+            QStringLiteral("https://127.0.0.1:%1/setup-Quorvia.exe").arg(server.serverPort()), destination);
+        QSslConfiguration::setDefaultConfiguration(before);
+
+        QCOMPARE(done, trusted);
+        if (trusted) {
+            QCOMPARE(readFile(destination), content);
+        } else {
+            QCOMPARE(rec.errors.size(), 1);
+            QVERIFY2(rec.errors.first().startsWith(text(quorvia::updater::ErrorColon)),
+                     qPrintable(rec.errors.first()));
+            QVERIFY(!QFile::exists(destination));
+        }
     }
 
 private:

@@ -1,0 +1,268 @@
+// The whole update chain with the real programs: scripts/make-release builds and signs a setup
+// of a later version with a test key, a local HTTP server on 127.0.0.1 publishes it, the update
+// window finds the newer version and starts the updater of an installation folder, the updater
+// downloads, verifies and starts the setup, and the setup installs the new version into that
+// folder. The updater is the real program built with the test key; a test user at it presses
+// "download" and answers its boxes (tests/updater/UpdaterTestDriver.cpp).
+#include "../../updater/UpdaterTexts.h"
+#include "../updater/LocalHttpServer.h"
+#include "AppDir.h"
+#include "Dialogs.h"
+#include "FrmUpdate.h"
+#include "WidgetAccess.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace quorvia;
+using quorvia::test::find;
+using quorvia::test::LocalHttpServer;
+
+namespace {
+
+QString text(const char16_t* s)
+{
+    return QString::fromUtf16(s);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool write(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Every file under a folder with the digest of its content (and whether it is executable).
+QMap<QString, QByteArray> snapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path),
+                     QCryptographicHash::hash(readAll(path), QCryptographicHash::Sha256).toHex() +
+                         (QFileInfo(path).isExecutable() ? " x" : ""));
+    }
+    return files;
+}
+
+const QString Version = QStringLiteral("%1.%2").arg(QUORVIA_VERSION_MAJOR).arg(QUORVIA_VERSION_MINOR);
+const QString NewerVersion =
+    QStringLiteral("%1.%2").arg(QUORVIA_VERSION_MAJOR).arg(QUORVIA_VERSION_MINOR + 1);
+const QString OlderVersion =
+    QStringLiteral("%1.%2").arg(QUORVIA_VERSION_MAJOR - 1).arg(QUORVIA_VERSION_MINOR);
+
+} // namespace
+
+class TestUpdateChain : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        for (const char* tool : {"makeself", "openssl", "sha256sum"}) {
+            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+                QSKIP(qPrintable(QStringLiteral("%1 is not installed (scripts/install-deps)").arg(tool)));
+        }
+        QVERIFY(m_work.isValid());
+        m_desktop = m_work.filePath("desktop-data");
+        qputenv("XDG_DATA_HOME", m_desktop.toUtf8());
+        // Two genuinely signed releases: the next version, and an older one to replay.
+        makeRelease(NewerVersion, m_work.filePath("newer"));
+        makeRelease(OlderVersion, m_work.filePath("older"));
+    }
+    void init()
+    {
+        m_install = std::make_unique<QTemporaryDir>();
+        m_server = std::make_unique<LocalHttpServer>();
+        QVERIFY(m_server->listening());
+        QDir(m_desktop).removeRecursively();
+        Dialogs::reset();
+        // The clinic's installation of the running version: its updater, its data, its choices.
+        const QString dir = m_install->path();
+        QVERIFY(QFile::copy(QStringLiteral(QUORVIA_TEST_UPDATER), dir + "/quorviaupdate"));
+        QVERIFY(write(dir + "/quorvia.adz", "clinic subjects " + QByteArray(5000, 's')));
+        QVERIFY(write(dir + "/quorvia2.adz", "clinic settings " + QByteArray(3000, 't')));
+        QVERIFY(write(dir + "/.jpg", "clinic logo " + QByteArray(2000, 'l')));
+        QVERIFY(write(dir + "/skin/skin.txt", "17"));
+        QVERIFY(write(dir + "/VERSION", Version.toUtf8() + '\n'));
+        QVERIFY(write(dir + "/quorvia.ini",
+                      "[update]\nversion=" + m_server->url("/LastVersion.txt").toUtf8() +
+                          "\nsetup=" + m_server->url("/update/setup-Quorvia.exe").toUtf8() + "\n"));
+        setAppDir(dir);
+        m_log = m_install->path() + ".log";
+        QFile::remove(m_log);
+        qputenv("QUORVIA_TEST_UPDATER_LOG", m_log.toUtf8());
+        qunsetenv("QUORVIA_TEST_TRANSFER_TIMEOUT");
+    }
+    void cleanup()
+    {
+        m_server.reset();
+        QFile::remove(m_log);
+        m_install.reset();
+        Dialogs::reset();
+    }
+
+    void newerVersionIsInstalled()
+    {
+        publish(m_work.filePath("newer"));
+        const QMap<QString, QByteArray> before = snapshot(m_install->path());
+
+        QCOMPARE(checkForUpdate(), 1); // the update window ends the main program
+
+        QVERIFY(waitForUpdaterEnd());
+        QCOMPARE(messages(), QStringList{text(updater::Completed)});
+        // The setup runs on its own after the updater has ended.
+        QTRY_COMPARE_WITH_TIMEOUT(readAll(m_install->filePath("VERSION")).trimmed(), NewerVersion.toUtf8(),
+                                  60000);
+        const QString built = QStringLiteral(QUORVIA_BUILD_DIR "/bin/");
+        QTRY_COMPARE_WITH_TIMEOUT(readAll(m_install->filePath("quorviaupdate")),
+                                  readAll(built + "quorviaupdate"), 10000);
+        QCOMPARE(readAll(m_install->filePath("quorvia")), readAll(built + "quorvia"));
+        QVERIFY(QFileInfo(m_install->filePath("quorvia")).isExecutable());
+        QCOMPARE(readAll(m_install->filePath("skin/1.skn")), readAll(built + "skin/1.skn"));
+        // The clinic's databases, logo, skin choice and settings are untouched.
+        const QMap<QString, QByteArray> after = snapshot(m_install->path());
+        for (const char* own : {"quorvia.adz", "quorvia2.adz", ".jpg", "skin/skin.txt", "quorvia.ini"})
+            QCOMPARE(after.value(QLatin1String(own)), before.value(QLatin1String(own)));
+        // No half-copied file is left behind.
+        for (const QString& name : after.keys())
+            QVERIFY2(!name.contains(".setup-new."), qPrintable(name));
+        // Quorvia is in the desktop's menu, with its icon.
+        const QByteArray entry = readAll(m_desktop + "/applications/quorvia.desktop");
+        QVERIFY(entry.contains("Exec=\"" + m_install->path().toUtf8() + "/quorvia\"\n"));
+        QVERIFY(entry.contains("Icon=" + m_install->path().toUtf8() + "/quorvia.svg\n"));
+        QVERIFY(QFile::exists(m_install->filePath("quorvia.svg")));
+    }
+
+    // Each is refused: nothing started, nothing left behind, the installation as it was.
+    void refusedUpdates_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("release file with a bad signature")
+            << "bad signature" << text(updater::ReleaseSignatureInvalid);
+        QTest::newRow("older version, genuinely signed") << "older" << text(updater::ReleaseNotNewer);
+        QTest::newRow("setup one byte longer") << "longer" << text(updater::LengthMismatch);
+        QTest::newRow("one byte of the setup changed") << "changed" << text(updater::SetupHashMismatch);
+        QTest::newRow("server stalls during the setup") << "stalled" << text(updater::ConnectionReset);
+    }
+    void refusedUpdates()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, message);
+        publish(m_work.filePath(fault == "older" ? "older" : "newer"));
+        const QByteArray setup = readAll(m_work.filePath("newer/setup-Quorvia.exe"));
+        if (fault == "bad signature") {
+            QByteArray signature = readAll(m_work.filePath("newer/setup-Quorvia.exe.release.sig"));
+            signature[7] = static_cast<char>(signature[7] ^ 0x10);
+            m_server->set("/update/setup-Quorvia.exe.release.sig",
+                          {LocalHttpServer::reply(200, "OK", signature)});
+        } else if (fault == "longer") {
+            m_server->set("/update/setup-Quorvia.exe", {LocalHttpServer::reply(200, "OK", setup + '\n')});
+        } else if (fault == "changed") {
+            QByteArray changed = setup;
+            changed[changed.size() / 2] = static_cast<char>(changed[changed.size() / 2] ^ 0x01);
+            m_server->set("/update/setup-Quorvia.exe", {LocalHttpServer::reply(200, "OK", changed)});
+        } else if (fault == "stalled") {
+            // The right length is announced, a third is sent, then nothing more.
+            m_server->set(
+                "/update/setup-Quorvia.exe",
+                {LocalHttpServer::reply(200, "OK", {}, {}, setup.size()) + setup.left(setup.size() / 3),
+                 false});
+            qputenv("QUORVIA_TEST_TRANSFER_TIMEOUT", "1500");
+        }
+        const QMap<QString, QByteArray> before = snapshot(m_install->path());
+
+        QCOMPARE(checkForUpdate(), 1);
+
+        QVERIFY(waitForUpdaterEnd());
+        const QStringList told = messages();
+        QVERIFY2(!told.isEmpty() && told.last() == message, qPrintable(told.join(" | ")));
+        QVERIFY(!told.contains(text(updater::SetupNotStarted)));
+        // Give a wrongly started setup every chance to show itself before looking.
+        QTest::qWait(500);
+        QCOMPARE(snapshot(m_install->path()), before);
+        QVERIFY(!QFile::exists(m_desktop + "/applications/quorvia.desktop"));
+    }
+
+private:
+    void makeRelease(const QString& version, const QString& out)
+    {
+        QProcess make;
+        make.setProcessChannelMode(QProcess::MergedChannels);
+        make.start(QStringLiteral(QUORVIA_SOURCE_DIR "/scripts/make-release"),
+                   {"--key", QStringLiteral(QUORVIA_TEST_KEY), "--build", QStringLiteral(QUORVIA_BUILD_DIR),
+                    "--version", version, "--out", out});
+        QVERIFY(make.waitForFinished(300000));
+        const QByteArray output = make.readAll();
+        QVERIFY2(make.exitStatus() == QProcess::NormalExit && make.exitCode() == 0, output.constData());
+        for (const char* name : {"setup-Quorvia.exe", "setup-Quorvia.exe.release",
+                                 "setup-Quorvia.exe.release.sig", "LastVersion.txt"})
+            QVERIFY2(QFile::exists(out + '/' + QLatin1String(name)), name);
+    }
+
+    void publish(const QString& folder)
+    {
+        // The version file always tells of a newer version; the release file decides.
+        m_server->set("/LastVersion.txt",
+                      {LocalHttpServer::reply(200, "OK", readAll(m_work.filePath("newer/LastVersion.txt")))});
+        for (const QString& name :
+             QStringList{"setup-Quorvia.exe", "setup-Quorvia.exe.release", "setup-Quorvia.exe.release.sig"})
+            m_server->set("/update/" + name.toUtf8(),
+                          {LocalHttpServer::reply(200, "OK", readAll(folder + '/' + name))});
+    }
+
+    // The update window of the running program (this test stands in for it) with its real
+    // starter; returns how often it ended the program.
+    int checkForUpdate()
+    {
+        int ended = 0;
+        FrmUpdate window;
+        window.setProgramEnder([&ended] { ++ended; });
+        window.show();
+        find<QPushButton>(&window, "Command1")->click();
+        return ended;
+    }
+
+    bool waitForUpdaterEnd()
+    {
+        // The server lives in this process, so wait with the event loop running.
+        return QTest::qWaitFor([this] { return readAll(m_log).contains("ended\t0\n"); }, 60000);
+    }
+
+    QStringList messages() const
+    {
+        QStringList told;
+        for (const QByteArray& line : readAll(m_log).split('\n')) {
+            const QList<QByteArray> parts = line.split('\t');
+            if (parts.value(0) == "box")
+                told << QString::fromUtf8(parts.value(2));
+        }
+        return told;
+    }
+
+    QTemporaryDir m_work;
+    QString m_desktop;
+    QString m_log;
+    std::unique_ptr<QTemporaryDir> m_install;
+    std::unique_ptr<LocalHttpServer> m_server;
+};
+
+QTEST_MAIN(TestUpdateChain)
+#include "tst_updatechain.moc"
