@@ -2,6 +2,7 @@
 #include "Dialogs.h"
 #include "Fonts.h"
 #include "Frm1.h"
+#include "OldInstallationMove.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -20,6 +21,9 @@ int main(int argc, char* argv[])
     if (qtTranslator.load(QStringLiteral("qtbase_fa"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
 
+    // An old installation's databases are moved over first, or left alone and the program ends.
+    if (!quorvia::OldInstallationMove::offer())
+        return 0;
     const quorvia::DatabaseStatus status = quorvia::Database::openAll();
     if (!status.ok) {
         quorvia::Dialogs::message(nullptr, status.message, QStringLiteral("Quorvia"), QMessageBox::Critical);

@@ -4,12 +4,16 @@
 #include "BackupCopy.h"
 #include "BackupTexts.h"
 #include "Database.h"
+#include "FileKind.h"
+#include "JetImport.h"
 #include "MainDatabaseFile.h"
+#include "OldInstallation.h"
 #include "PersianCalendar.h"
 #include "main/Dialogs.h"
 #include "main/Fonts.h"
 #include "main/Skin.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDate>
@@ -272,6 +276,13 @@ void Frmbackup::restore()
         Dialogs::message(this, text(RestoreNotMade), QString());
         return;
     }
+    // An old installation's backup (a Jet main database) is brought over into a new database,
+    // which then replaces the current one like any restored file.
+    const FileKind kind = fileKindOf(source);
+    if (kind == FileKind::Jet3 || kind == FileKind::Jet4) {
+        restoreOldBackup(source);
+        return;
+    }
     // Only a main database of this program may replace the current one.
     QString problem;
     if (!MainDatabaseFile::check(source, &problem)) {
@@ -282,6 +293,36 @@ void Frmbackup::restore()
     switch (copyWithDatabaseClosed(source, Database::path(DatabaseKind::Main), &why)) {
     case Outcome::Copied:
         Dialogs::message(this, text(RestoreDone), QString());
+        close();
+        break;
+    case Outcome::ReopenFailed:
+        Dialogs::message(this, why + text(OtherRestoreFailure), text(ErrorTitle), QMessageBox::Warning);
+        break;
+    case Outcome::CopyFailed:
+        break;
+    case Outcome::Stopped:
+        close();
+        break;
+    }
+}
+
+void Frmbackup::restoreOldBackup(const QString& source)
+{
+    const QString built = OldInstallation::buildPath(DatabaseKind::Main);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ImportReport report = JetImport::buildMain(source, built);
+    QApplication::restoreOverrideCursor();
+    if (!report.ok) {
+        Dialogs::message(this, text(NotAMainDatabase) + LineBreak + report.problem, QString(),
+                         QMessageBox::Warning);
+        return;
+    }
+    QString why;
+    const Outcome outcome = copyWithDatabaseClosed(built, Database::path(DatabaseKind::Main), &why);
+    QFile::remove(built);
+    switch (outcome) {
+    case Outcome::Copied:
+        Dialogs::message(this, text(RestoreDone) + LineBreak + LineBreak + report.summary(), QString());
         close();
         break;
     case Outcome::ReopenFailed:

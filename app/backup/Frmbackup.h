@@ -44,6 +44,7 @@ private:
     void chooseSource();
     void backUp();
     void restore();
+    void restoreOldBackup(const QString& source);
     enum class Outcome { Copied, CopyFailed, Stopped, ReopenFailed };
     Outcome copyWithDatabaseClosed(const QString& source, const QString& destination, QString* why);
     void setBusy(bool busy);

@@ -2,6 +2,7 @@
 #include "BackupCopy.h"
 #include "Database.h"
 #include "Dialogs.h"
+#include "FileKind.h"
 #include "Fonts.h"
 #include "Frmbackup.h"
 #include "ModalWidgetTimer.h"
@@ -121,6 +122,8 @@ private slots:
     void emptyPathWarns();
     void cancelledDialogsChangeNothing();
     void restoreReplacesDatabase();
+    void restoreBringsOverAnOldBackup();
+    void damagedOldBackupChangesNothing();
     void restoreRefusesWhatIsNotAMainDatabase_data();
     void restoreRefusesWhatIsNotAMainDatabase();
     void declinedRestoreChangesNothing();
@@ -332,6 +335,56 @@ void TestFrmbackup::restoreReplacesDatabase()
     QVERIFY(hasSubject("1"));
     QVERIFY(!hasSubject("2"));
     QCOMPARE(m_ended->count(), 1);
+}
+
+// A backup made by the old installation is a Jet main database: its records replace the current
+// ones, as in any restore, and the message says what was copied.
+void TestFrmbackup::restoreBringsOverAnOldBackup()
+{
+    storeSubject("9999");
+    const QString backup = QDir(backDir()).filePath("old.mdbB");
+    QVERIFY(QFile::copy(QStringLiteral(QUORVIA_SOURCE_DIR "/tests/fixtures/jet/old/quorvia.adz"), backup));
+    const QByteArray backupBytes = bytes(backup);
+    box("Text2")->setText(backup);
+    Dialogs::setNextAnswer(QMessageBox::Yes);
+    Dialogs::setNextAnswer(QMessageBox::Ok);
+    click("VisualButtonEx3");
+
+    const QStringList texts = Dialogs::loggedTexts();
+    QCOMPARE(texts.size(), 2);
+    QCOMPARE(texts[0], restoreQuestion);
+    QVERIFY2(texts[1].startsWith(restoreDone), qPrintable(texts[1]));
+    QVERIFY(texts[1].contains(QStringLiteral("آزمودني ها: 298")));
+    QVERIFY(texts[1].contains(QStringLiteral("کد «150»")));
+    QCOMPARE(fileKindOf(mainPath()), FileKind::SQLite);
+    QVERIFY(!hasSubject("9999"));
+    RecordView ide(DatabaseKind::Main, QStringLiteral("IDE"));
+    QCOMPARE(ide.count(), 298);
+    QVERIFY(ide.selectBy(QStringLiteral("Code"), QStringLiteral("5")));
+    QCOMPARE(ide.text(QStringLiteral("FName")), QStringLiteral("نام\tبا جدول"));
+    QCOMPARE(bytes(backup), backupBytes);
+    QVERIFY(QDir(m_dir->path()).entryList({QStringLiteral("*.moving")}).isEmpty());
+    QCOMPARE(m_ended->count(), 1);
+}
+
+void TestFrmbackup::damagedOldBackupChangesNothing()
+{
+    const QString backup = QDir(backDir()).filePath("old.mdbB");
+    write(backup,
+          bytes(QStringLiteral(QUORVIA_SOURCE_DIR "/tests/fixtures/jet/old/quorvia.adz")).left(5 * 4096));
+    const QByteArray before = bytes(mainPath());
+    box("Text2")->setText(backup);
+    Dialogs::setNextAnswer(QMessageBox::Yes);
+    Dialogs::setNextAnswer(QMessageBox::Ok);
+    click("VisualButtonEx3");
+
+    QCOMPARE(Dialogs::log().size(), 2);
+    QVERIFY2(Dialogs::log().last().text.contains(QStringLiteral("بازيابي انجام نشد")),
+             qPrintable(Dialogs::log().last().text));
+    QCOMPARE(bytes(mainPath()), before);
+    QVERIFY(hasSubject("1"));
+    QVERIFY(QDir(m_dir->path()).entryList({QStringLiteral("*.moving")}).isEmpty());
+    QCOMPARE(m_ended->count(), 0);
 }
 
 void TestFrmbackup::restoreRefusesWhatIsNotAMainDatabase_data()

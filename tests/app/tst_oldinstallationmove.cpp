@@ -1,0 +1,127 @@
+#include "Database.h"
+#include "Dialogs.h"
+#include "FileKind.h"
+#include "Fonts.h"
+#include "ModalWidgetTimer.h"
+#include "OldInstallation.h"
+#include "OldInstallationMove.h"
+#include "TestAppDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+using namespace quorvia;
+using namespace quorvia::test;
+
+namespace {
+
+const QString Old = QStringLiteral(QUORVIA_SOURCE_DIR "/tests/fixtures/jet/old/");
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList entries(const TestAppDir& dir)
+{
+    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+} // namespace
+
+class TestOldInstallationMove : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { installFontSubstitutions(); }
+    void init() { Dialogs::reset(); }
+    void nothingOldAsksNothing();
+    void declinedTouchesNothing();
+    void acceptedMovesAndShowsSummary();
+    void failedMoveIsReportedAndTouchesNothing();
+};
+
+void TestOldInstallationMove::nothingOldAsksNothing()
+{
+    TestAppDir dir;
+    QVERIFY(OldInstallationMove::offer());
+    QVERIFY(Database::openAll().ok);
+    Database::closeAll();
+    QVERIFY(OldInstallationMove::offer());
+    QVERIFY(Dialogs::log().isEmpty());
+}
+
+void TestOldInstallationMove::declinedTouchesNothing()
+{
+    TestAppDir dir;
+    QVERIFY(QFile::copy(Old + QStringLiteral("quorvia.adz"), dir.file(QStringLiteral("quorvia.adz"))));
+    QVERIFY(QFile::copy(Old + QStringLiteral("quorvia2.adz"), dir.file(QStringLiteral("quorvia2.adz"))));
+    const QStringList before = entries(dir);
+    Dialogs::setNextAnswer(QMessageBox::No);
+    QVERIFY(!OldInstallationMove::offer());
+    QCOMPARE(Dialogs::log().size(), 1);
+    QCOMPARE(Dialogs::log().first().icon, QMessageBox::Question);
+    QCOMPARE(entries(dir), before);
+    QCOMPARE(bytesOf(dir.file(QStringLiteral("quorvia.adz"))), bytesOf(Old + QStringLiteral("quorvia.adz")));
+}
+
+void TestOldInstallationMove::acceptedMovesAndShowsSummary()
+{
+    TestAppDir dir;
+    QVERIFY(QFile::copy(Old + QStringLiteral("quorvia.adz"), dir.file(QStringLiteral("quorvia.adz"))));
+    QVERIFY(QFile::copy(Old + QStringLiteral("quorvia2.adz"), dir.file(QStringLiteral("quorvia2.adz"))));
+    Dialogs::setNextAnswer(QMessageBox::Yes);
+    const QString shots = qEnvironmentVariable("QUORVIA_SCREENSHOTS");
+    ModalWidgetTimer summary([&](QWidget* box) {
+        box->grab().save(QDir(shots).filePath(QStringLiteral("old-installation-summary.png")));
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    if (shots.isEmpty())
+        Dialogs::setNextAnswer(QMessageBox::Ok);
+    else
+        summary.start();
+    QVERIFY(OldInstallationMove::offer());
+
+    QCOMPARE(fileKindOf(dir.file(QStringLiteral("quorvia.adz"))), FileKind::SQLite);
+    QCOMPARE(fileKindOf(dir.file(QStringLiteral("quorvia2.adz"))), FileKind::SQLite);
+    QCOMPARE(bytesOf(dir.file(QStringLiteral("quorvia-old.adz"))),
+             bytesOf(Old + QStringLiteral("quorvia.adz")));
+    QCOMPARE(bytesOf(dir.file(QStringLiteral("quorvia2-old.adz"))),
+             bytesOf(Old + QStringLiteral("quorvia2.adz")));
+    QVERIFY(Database::openAll().ok);
+    const QString text = shots.isEmpty() ? Dialogs::log().last().text : summary.seenText();
+    QVERIFY2(text.contains(QStringLiteral("آزمودني ها: 298")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("رديف هاي پاسخ: 296")));
+    QVERIFY(text.contains(QStringLiteral("متن سؤال ها: 75")));
+    QVERIFY(text.contains(QStringLiteral("quorvia-old.adz")));
+    QVERIFY(text.contains(QStringLiteral("کد «17»")));
+    // Started again: nothing old is left to ask about.
+    Database::closeAll();
+    Dialogs::reset();
+    QVERIFY(OldInstallationMove::offer());
+    QVERIFY(Dialogs::log().isEmpty());
+}
+
+void TestOldInstallationMove::failedMoveIsReportedAndTouchesNothing()
+{
+    TestAppDir dir;
+    QFile old(Old + QStringLiteral("quorvia.adz"));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QFile cut(dir.file(QStringLiteral("quorvia.adz")));
+    QVERIFY(cut.open(QIODevice::WriteOnly));
+    cut.write(old.read(6 * 4096)); // an old database cut short
+    cut.close();
+    const QStringList before = entries(dir);
+    Dialogs::setNextAnswer(QMessageBox::Yes);
+    Dialogs::setNextAnswer(QMessageBox::Ok);
+    QVERIFY(!OldInstallationMove::offer());
+    QCOMPARE(Dialogs::log().size(), 2);
+    QCOMPARE(Dialogs::log().last().icon, QMessageBox::Critical);
+    QVERIFY(Dialogs::log().last().text.contains(QStringLiteral("دست زده نشد")));
+    QCOMPARE(entries(dir), before);
+    QVERIFY(OldInstallation::present());
+}
+
+QTEST_MAIN(TestOldInstallationMove)
+#include "tst_oldinstallationmove.moc"
