@@ -64,7 +64,7 @@ ImportReport build(const QString& target, DatabaseKind kind,
             report = failed(db.lastError().text());
         } else {
             QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
-            QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous=FULL"));
+            QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous=EXTRA"));
             if (!Schema::create(db, kind, &error)) {
                 report = failed(error);
             } else if (!db.transaction()) {
@@ -129,14 +129,18 @@ QString ImportReport::summary() const
     if (clinic)
         lines << QStringLiteral("مشخصات کلينيک منتقل شد.");
     if (!keptAs.isEmpty())
-        lines << QStringLiteral("فايل هاي قديمي با اين نام ها نگه داشته شدند: %1")
-                     .arg(keptAs.join(QStringLiteral("، ")));
+        lines << QStringLiteral("فايل هاي قديمي با اين نام ها نگه داشته شدند:") << keptAs;
     if (!skipped.isEmpty()) {
         lines << QString() << QStringLiteral("%1 رديف منتقل نشد:").arg(skipped.size());
         constexpr qsizetype Listed = 30;
         for (qsizetype i = 0; i < skipped.size() && i < Listed; ++i) {
             const Skipped& s = skipped[i];
-            lines << QStringLiteral("%1، کد «%2»: %3").arg(s.table, s.code, s.why);
+            const QString where = s.table == u"IDE"      ? QStringLiteral("آزمودني")
+                                  : s.table == u"Answer" ? QStringLiteral("رديف پاسخ")
+                                                         : QStringLiteral("سؤال");
+            const QString code = s.code.trimmed().isEmpty() ? QStringLiteral("بدون کد")
+                                                            : QStringLiteral("کد «%1»").arg(s.code);
+            lines << QStringLiteral("%1 با %2: %3.").arg(where, code, s.why);
         }
         if (skipped.size() > Listed)
             lines << QStringLiteral("و %1 رديف ديگر.").arg(skipped.size() - Listed);

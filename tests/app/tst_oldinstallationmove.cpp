@@ -34,7 +34,11 @@ QStringList entries(const TestAppDir& dir)
 class TestOldInstallationMove : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { installFontSubstitutions(); }
+    void initTestCase()
+    {
+        installFontSubstitutions();
+        QApplication::setLayoutDirection(Qt::RightToLeft);
+    }
     void init() { Dialogs::reset(); }
     void nothingOldAsksNothing();
     void declinedTouchesNothing();
