@@ -1,5 +1,7 @@
 #include "PersianCalendar.h"
 
+#include "Digits.h"
+
 #include <QDate>
 #include <QDateTime>
 
@@ -166,6 +168,39 @@ QString FormatPersianDate(const QDate& date, int format)
 QString FormatPersianDate(const QDateTime& dateTime, int format)
 {
     return FormatPersianDate(ToPersianDate(dateTime), format);
+}
+
+QDate dateOfPersian(int year, int month, int day)
+{
+    if (day < 1 || day > persianMonthLength(year, month))
+        return {};
+    const qint64 n = qint64(year) - kRuleOrigin;
+    qint64 d = kDaysPer32Years * (n / 32);
+    for (qint64 y = kRuleOrigin + 32 * (n / 32); y < year; ++y) // at most 31 rounds
+        d += leapByRule(y - kRuleOrigin) ? 366 : 365;
+    d += month <= 7 ? 31 * (month - 1) : 186 + 30 * (month - 7);
+    d += day - 1;
+    return QDate::fromJulianDay(kEpochJulianDay + d - kOriginToEpochDays);
+}
+
+PersianDate parsePersianDate(const QString& text)
+{
+    const QStringList parts = toAsciiDigits(text.trimmed()).split(u'/');
+    if (parts.size() != 3)
+        return {};
+    const qsizetype maxLength[] = {4, 2, 2};
+    int fields[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const QString& part = parts[i];
+        if (part.isEmpty() || part.size() > maxLength[i])
+            return {};
+        for (QChar c : part)
+            if (c < u'0' || c > u'9')
+                return {};
+        fields[i] = part.toInt();
+    }
+    const QDate date = dateOfPersian(fields[0], fields[1], fields[2]);
+    return date.isValid() ? ToPersianDate(date) : PersianDate{};
 }
 
 QString persianMonthName(int month)

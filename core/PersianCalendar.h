@@ -66,6 +66,15 @@ QString FormatPersianDate(const QDateTime& dateTime, int format = 0);
 /// An invalid PersianDate gives an empty text.
 QString FormatPersianDate(const PersianDate& date, int format = 0);
 
+/// The ordinary (Gregorian) date of a solar day; the inverse of ToPersianDate. An invalid QDate
+/// when the fields name no day of the calendar (before 1332, month or day out of range).
+QDate dateOfPersian(int year, int month, int day);
+
+/// Reads a solar date typed as year/month/day ("1405/09/24", "1405/9/24"), with ASCII, Persian
+/// or Arabic-Indic digits and blanks around it. The invalid PersianDate for any other text or
+/// for a day the calendar does not have (1404/12/30 in a common year).
+PersianDate parsePersianDate(const QString& text);
+
 /// Name of solar month 1 … 12 ("فروردين" … "اسفند", with Arabic yeh);
 /// empty text for any other number.
 QString persianMonthName(int month);

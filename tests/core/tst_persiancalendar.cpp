@@ -157,6 +157,10 @@ private slots:
     void everyDayAgainstRuleContinuityAndQt();
     void farDatesUseBoundedWork();
     void beforeEpochIsInvalid();
+    void backToGregorianEveryDay();
+    void backToGregorianOutside();
+    void parseTyped_data();
+    void parseTyped();
 };
 
 void TestPersianCalendar::epochConstants()
@@ -530,6 +534,75 @@ void TestPersianCalendar::beforeEpochIsInvalid()
     QVERIFY(!ToPersianDate(QDateTime()).isValid());
     QVERIFY(FormatPersianDate(QDateTime()).isEmpty());
     QVERIFY(FormatPersianDate(QDateTime(QDate(1953, 3, 20), QTime(23, 59, 59)), 3).isEmpty());
+}
+
+void TestPersianCalendar::backToGregorianEveryDay()
+{
+    // The inverse of ToPersianDate over the whole range, across both leap years in a row.
+    for (QDate date = kEpoch; date <= kRangeEnd; date = date.addDays(1)) {
+        const PersianDate p = ToPersianDate(date);
+        if (dateOfPersian(p.year, p.month, p.day) != date)
+            QFAIL(qPrintable(text(p) + QStringLiteral(" gives ") +
+                             dateOfPersian(p.year, p.month, p.day).toString(Qt::ISODate) +
+                             QStringLiteral(", not ") + date.toString(Qt::ISODate)));
+    }
+    QCOMPARE(dateOfPersian(1405, 9, 23), QDate(2026, 12, 14));
+    QCOMPARE(dateOfPersian(1436, 12, 30), kDivergence);
+    QCOMPARE(dateOfPersian(1437, 12, 30), QDate(2059, 3, 21));
+    for (const QDate& far : {QDate(2500, 6, 30), QDate(1000000, 7, 15)}) {
+        const PersianDate p = ToPersianDate(far);
+        QCOMPARE(dateOfPersian(p.year, p.month, p.day), far);
+    }
+}
+
+void TestPersianCalendar::backToGregorianOutside()
+{
+    const int outside[][3] = {{1331, 12, 29}, {1403, 0, 1},   {1403, 13, 1}, {1403, 1, 0}, {1403, 1, 32},
+                              {1403, 7, 31},  {1404, 12, 30}, {0, 0, 0},     {-5, 1, 1},   {1405, -1, 10}};
+    for (const auto& f : outside)
+        QVERIFY2(!dateOfPersian(f[0], f[1], f[2]).isValid(),
+                 qPrintable(QStringLiteral("%1/%2/%3").arg(f[0]).arg(f[1]).arg(f[2])));
+    QCOMPARE(dateOfPersian(1403, 12, 30), QDate(2025, 3, 20)); // 1403 is a leap year
+}
+
+void TestPersianCalendar::parseTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("read"); // format 0, empty when refused
+
+    QTest::newRow("ascii") << QStringLiteral("1405/09/24") << QStringLiteral("1405/09/24");
+    QTest::newRow("persian digits") << QString::fromUtf16(
+                                           u"\u06F1\u06F4\u06F0\u06F5/\u06F0\u06F9/\u06F2\u06F4")
+                                    << QStringLiteral("1405/09/24");
+    QTest::newRow("arabic-indic digits")
+        << QString::fromUtf16(u"\u0661\u0664\u0660\u0665/\u0669/\u0663") << QStringLiteral("1405/09/03");
+    QTest::newRow("short month and day, blanks")
+        << QStringLiteral("  1405/9/3 ") << QStringLiteral("1405/09/03");
+    QTest::newRow("leap day") << QStringLiteral("1403/12/30") << QStringLiteral("1403/12/30");
+    QTest::newRow("no leap day") << QStringLiteral("1404/12/30") << QString();
+    QTest::newRow("day 31 of month 7") << QStringLiteral("1405/07/31") << QString();
+    QTest::newRow("month 13") << QStringLiteral("1405/13/01") << QString();
+    QTest::newRow("before the calendar") << QStringLiteral("1331/12/29") << QString();
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("two parts") << QStringLiteral("1405/09") << QString();
+    QTest::newRow("dashes") << QStringLiteral("1405-09-24") << QString();
+    QTest::newRow("letters") << QStringLiteral("1405/0a/24") << QString();
+    QTest::newRow("sign") << QStringLiteral("1405/+9/24") << QString();
+    QTest::newRow("blank inside") << QStringLiteral("1405/ 9/24") << QString();
+    QTest::newRow("three-digit day") << QStringLiteral("1405/09/024") << QString();
+    QTest::newRow("five-digit year") << QStringLiteral("01405/09/24") << QString();
+    QTest::newRow("empty field") << QStringLiteral("1405//24") << QString();
+}
+
+void TestPersianCalendar::parseTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, read);
+    const PersianDate p = parsePersianDate(typed);
+    QCOMPARE(FormatPersianDate(p), read);
+    QCOMPARE(p.isValid(), !read.isEmpty());
+    if (p.isValid())
+        QCOMPARE(ToPersianDate(dateOfPersian(p.year, p.month, p.day)), p); // weekday filled in
 }
 
 QTEST_GUILESS_MAIN(TestPersianCalendar)

@@ -1,0 +1,165 @@
+#include "SubjectRowSource.h"
+
+#include "Database.h"
+#include "Questionnaire.h"
+#include "Schema.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSqlError>
+
+namespace quorvia {
+
+namespace {
+
+const QStringList& identityColumns()
+{
+    static const QStringList names{"Code",   "FName",  "LName", "Sen",  "Jens",
+                                   "Taahol", "Tahsil", "Date",  "Time", "Group"};
+    return names;
+}
+
+QString subjectColumn(const QString& name)
+{
+    return QStringLiteral("i.") + Schema::quote(name);
+}
+
+ExportCell textCell(const QString& value)
+{
+    return value.isEmpty() ? ExportCell::empty() : ExportCell::ofText(value);
+}
+
+} // namespace
+
+SubjectRowSource::SubjectRowSource(const SubjectSelection& selection, ExportColumns columns)
+    : m_columns(columns)
+{
+    using Kind = SubjectSelection::Kind;
+    switch (selection.kind) {
+    case Kind::All:
+        break;
+    case Kind::Group:
+        m_where = subjectColumn(QStringLiteral("Group")) + QStringLiteral(" = ?");
+        m_values << selection.group;
+        break;
+    case Kind::Registered:
+        // Dates are stored as year/month/day with zero-padded fields, so text order is date order.
+        m_where = subjectColumn(QStringLiteral("Date")) + QStringLiteral(" BETWEEN ? AND ?");
+        m_values << FormatPersianDate(selection.from) << FormatPersianDate(selection.to);
+        break;
+    case Kind::Codes: {
+        // One bound value holds the whole list, so that any number of codes is one statement.
+        QJsonArray codes;
+        for (const QString& code : selection.codes)
+            codes.append(code);
+        m_where =
+            subjectColumn(QStringLiteral("Code")) + QStringLiteral(" IN (SELECT value FROM json_each(?))");
+        m_values << QString::fromUtf8(QJsonDocument(codes).toJson(QJsonDocument::Compact));
+        break;
+    }
+    }
+}
+
+bool SubjectRowSource::run(QSqlQuery& query, const QString& what, bool rows)
+{
+    QString text = QStringLiteral("SELECT %1 FROM \"IDE\" i").arg(what);
+    if (rows && (m_columns & ExportColumn::Responses))
+        // The first Answer row of the code, found through the index on Answer(Code).
+        text += QStringLiteral(" LEFT JOIN \"Answer\" a ON a.\"ID\" = "
+                               "(SELECT MIN(\"ID\") FROM \"Answer\" WHERE \"Code\" = i.\"Code\")");
+    if (!m_where.isEmpty())
+        text += QStringLiteral(" WHERE ") + m_where;
+    if (rows)
+        text += QStringLiteral(" ORDER BY i.\"ID\"");
+    query.setForwardOnly(true);
+    if (!query.prepare(text)) {
+        m_lastError = query.lastError().text();
+        return false;
+    }
+    for (const QVariant& v : m_values)
+        query.addBindValue(v);
+    if (!query.exec()) {
+        m_lastError = query.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+qint64 SubjectRowSource::count()
+{
+    QSqlQuery query(Database::connection(DatabaseKind::Main));
+    if (!run(query, QStringLiteral("COUNT(*)"), false))
+        return -1;
+    if (!query.next()) {
+        m_lastError = query.lastError().text();
+        return -1;
+    }
+    return query.value(0).toLongLong();
+}
+
+bool SubjectRowSource::next(std::vector<ExportCell>& cells)
+{
+    if (!m_query) {
+        if (m_finished)
+            return false;
+        QStringList what;
+        if (m_columns & ExportColumn::Identity)
+            for (const QString& c : identityColumns())
+                what << subjectColumn(c);
+        if (m_columns & ExportColumn::Scores)
+            for (const ScaleInfo& s : ScaleTable())
+                what << subjectColumn(s.scoreColumn.toString());
+        if (m_columns & ExportColumn::Responses)
+            for (int item = 1; item <= ItemCount; ++item)
+                what << QStringLiteral("a.") + Schema::quote(QString::number(item));
+        if (what.isEmpty())
+            what << QStringLiteral("i.\"ID\"");
+        m_query.emplace(Database::connection(DatabaseKind::Main));
+        if (!run(*m_query, what.join(u','), true)) {
+            m_query.reset();
+            m_finished = true;
+            return false;
+        }
+    }
+    if (m_query->next()) {
+        fill(cells);
+        return true;
+    }
+    if (m_query->lastError().isValid())
+        m_lastError = m_query->lastError().text();
+    m_query.reset(); // the read ends here; nothing of the table stays open
+    m_finished = true;
+    return false;
+}
+
+void SubjectRowSource::fill(std::vector<ExportCell>& cells) const
+{
+    cells.clear();
+    int field = 0;
+    const auto stored = [this, &field] { return m_query->value(field++).toString(); };
+    if (m_columns & ExportColumn::Identity) {
+        cells.push_back(ExportCell::ofStored(stored())); // code
+        cells.push_back(textCell(stored()));             // first name
+        cells.push_back(textCell(stored()));             // last name
+        cells.push_back(ExportCell::ofStored(stored())); // age
+        cells.push_back(textCell(stored()));             // gender
+        cells.push_back(textCell(stored()));             // marital status
+        cells.push_back(textCell(stored()));             // education
+        const QString date = stored();
+        const PersianDate solar = parsePersianDate(date);
+        cells.push_back(textCell(date));
+        cells.push_back(solar.isValid()
+                            ? ExportCell::ofDate(dateOfPersian(solar.year, solar.month, solar.day))
+                            : ExportCell::empty());
+        cells.push_back(textCell(stored())); // time
+        cells.push_back(textCell(stored())); // group
+    }
+    if (m_columns & ExportColumn::Scores)
+        for (int k = 0; k < ScaleCount; ++k)
+            cells.push_back(ExportCell::ofStored(stored()));
+    if (m_columns & ExportColumn::Responses)
+        for (int item = 1; item <= ItemCount; ++item)
+            cells.push_back(ExportCell::ofStored(stored().trimmed()));
+}
+
+} // namespace quorvia

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ExportCell.h"
+#include "ExportColumns.h"
+#include "SubjectSelection.h"
+
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <optional>
+#include <vector>
+
+namespace quorvia {
+
+/// The rows of an export, read from the main database: each selected subject's IDE row with the
+/// first Answer row of its code (a subject without one has empty responses), in stored order.
+/// Rows are read forward only, one at a time, so memory stays the same for any number of subjects.
+class SubjectRowSource {
+public:
+    SubjectRowSource(const SubjectSelection& selection, ExportColumns columns);
+
+    /// Number of rows the export will give; -1 (with lastError) when it could not be counted.
+    qint64 count();
+
+    /// The next row's cells, as many as exportHeadings() has; false after the last row, or on a
+    /// failed read (lastError then says why).
+    bool next(std::vector<ExportCell>& cells);
+
+    QString lastError() const { return m_lastError; }
+
+private:
+    bool run(QSqlQuery& query, const QString& what, bool rows);
+    void fill(std::vector<ExportCell>& cells) const;
+
+    ExportColumns m_columns;
+    QString m_where;
+    QVariantList m_values; // bound, never spliced into the statement
+    std::optional<QSqlQuery> m_query;
+    bool m_finished = false;
+    QString m_lastError;
+};
+
+} // namespace quorvia

@@ -1,0 +1,597 @@
+// Exporting many subjects to .xlsx and .csv: the rows a selection takes, the cells and their
+// types as an independent reader (openpyxl, Python's csv module) sees them, and a cancelled or
+// failed export leaving no file behind.
+#include "CsvSheetWriter.h"
+#include "Database.h"
+#include "ExportColumns.h"
+#include "Questionnaire.h"
+#include "RecordView.h"
+#include "SubjectExport.h"
+#include "SubjectRowSource.h"
+#include "TestAppDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QtTest>
+
+using namespace quorvia;
+using quorvia::test::TestAppDir;
+
+Q_DECLARE_METATYPE(quorvia::ExportCell)
+Q_DECLARE_METATYPE(quorvia::SubjectSelection)
+
+namespace {
+
+const QString NameWithQuotes = QStringLiteral("رضا, \"علي\"\nدوم");
+
+struct Subject {
+    QString code;
+    QString fName;
+    QString lName;
+    QString sen;
+    QString date;
+    QString group;
+    bool scored = true;
+    bool withAnswer = true;
+    QList<int> unanswered;
+};
+
+// 12: complete; 007: a name with a comma, quotes and a line break, not scored, two items
+// unanswered; A-3: no age, a date that is no solar date, no Answer row.
+QList<Subject> fixture()
+{
+    return {
+        {QStringLiteral("12"),
+         QStringLiteral("علي"),
+         QStringLiteral("رضايي"),
+         QStringLiteral("35"),
+         QStringLiteral("1405/09/23"),
+         QStringLiteral("A"),
+         true,
+         true,
+         {}},
+        {QStringLiteral("007"),
+         NameWithQuotes,
+         QStringLiteral("کريمي"),
+         QStringLiteral("9"),
+         QStringLiteral("1404/01/05"),
+         QStringLiteral("B"),
+         false,
+         true,
+         {3, 40}},
+        {QStringLiteral("A-3"),
+         QStringLiteral("مريم"),
+         QString(),
+         QString(),
+         QStringLiteral("1405/13/40"),
+         QStringLiteral("B"),
+         false,
+         false,
+         {}},
+    };
+}
+
+int response(int item)
+{
+    return 1 + item % 6;
+}
+
+void addSubject(const Subject& s)
+{
+    RecordView ide(DatabaseKind::Main, QStringLiteral("IDE"));
+    ide.addRow();
+    const std::pair<const char*, QString> identity[] = {{"Code", s.code},
+                                                        {"FName", s.fName},
+                                                        {"LName", s.lName},
+                                                        {"Sen", s.sen},
+                                                        {"Jens", QStringLiteral("مرد")},
+                                                        {"Taahol", QStringLiteral("متأهل")},
+                                                        {"Tahsil", QStringLiteral("ليسانس")},
+                                                        {"Date", s.date},
+                                                        {"Time", QStringLiteral("10:15:00")},
+                                                        {"Group", s.group}};
+    for (const auto& [column, value] : identity)
+        QVERIFY(ide.setValue(QString::fromLatin1(column), value));
+    if (s.scored)
+        for (int k = 0; k < ScaleCount; ++k)
+            QVERIFY(ide.setValue(ScaleTable()[k].scoreColumn.toString(), 5 + k));
+    QVERIFY(ide.writeRow());
+    if (!s.withAnswer)
+        return;
+    RecordView answer(DatabaseKind::Main, QStringLiteral("Answer"));
+    answer.addRow();
+    answer.setValue(QStringLiteral("Code"), s.code);
+    for (int item = 1; item <= ItemCount; ++item)
+        if (!s.unanswered.contains(item))
+            answer.setValue(QString::number(item), QString::number(response(item)));
+    QVERIFY(answer.writeRow());
+}
+
+void addMany(int subjects)
+{
+    QSqlDatabase db = Database::connection(DatabaseKind::Main);
+    QVERIFY(db.transaction());
+    QSqlQuery ide(db);
+    QVERIFY(ide.prepare(
+        QStringLiteral("INSERT INTO \"IDE\" (\"Code\", \"FName\", \"Group\") VALUES (?, ?, 'C')")));
+    QSqlQuery answer(db);
+    QVERIFY(answer.prepare(QStringLiteral("INSERT INTO \"Answer\" (\"Code\", \"1\") VALUES (?, '3')")));
+    for (int n = 1; n <= subjects; ++n) {
+        ide.addBindValue(QString::number(1000 + n));
+        ide.addBindValue(QStringLiteral("نام"));
+        QVERIFY(ide.exec());
+        answer.addBindValue(QString::number(1000 + n));
+        QVERIFY(answer.exec());
+    }
+    QVERIFY(db.commit());
+}
+
+QStringList codesOf(SubjectRowSource& source)
+{
+    QStringList codes;
+    std::vector<ExportCell> cells;
+    while (source.next(cells)) {
+        const ExportCell& code = cells.at(0);
+        codes << (code.kind == ExportCell::Kind::Number ? QString::number(qint64(code.number)) : code.text);
+    }
+    return codes;
+}
+
+// The first Python that has openpyxl; empty when none does.
+QString pythonWithOpenpyxl()
+{
+    QStringList candidates = {QStringLiteral("/usr/bin/python3")};
+    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (!onPath.isEmpty())
+        candidates << onPath;
+    for (const QString& python : candidates) {
+        QProcess probe;
+        probe.start(python, {QStringLiteral("-c"), QStringLiteral("import openpyxl, csv")});
+        if (probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit &&
+            probe.exitCode() == 0)
+            return python;
+    }
+    return {};
+}
+
+QJsonObject readBack(const QString& python, const QString& path)
+{
+    QProcess reader;
+    reader.start(python, {QStringLiteral(QUORVIA_SOURCE_DIR "/tests/sheet_read.py"), path});
+    if (!reader.waitForFinished(120000) || reader.exitCode() != 0) {
+        qWarning("%s", reader.readAllStandardError().constData());
+        return {};
+    }
+    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+}
+
+QJsonObject number(double value)
+{
+    return {{"type", "number"}, {"value", value}};
+}
+QJsonObject text(const QString& value)
+{
+    return {{"type", "text"}, {"value", value}};
+}
+QJsonObject empty()
+{
+    return {{"type", "empty"}};
+}
+
+// What a row should hold, as the workbook reader reports it.
+QJsonArray expectedRow(const Subject& s)
+{
+    const ExportCell code = ExportCell::ofStored(s.code);
+    QJsonArray row{code.kind == ExportCell::Kind::Number ? number(code.number) : text(s.code),
+                   text(s.fName),
+                   s.lName.isEmpty() ? empty() : text(s.lName),
+                   s.sen.isEmpty() ? empty() : number(s.sen.toInt()),
+                   text(QStringLiteral("مرد")),
+                   text(QStringLiteral("متأهل")),
+                   text(QStringLiteral("ليسانس")),
+                   text(s.date)};
+    const PersianDate solar = parsePersianDate(s.date);
+    if (solar.isValid())
+        row.append(
+            QJsonObject{{"type", "date"},
+                        {"value", dateOfPersian(solar.year, solar.month, solar.day).toString(Qt::ISODate)},
+                        {"format", "yyyy-mm-dd"}});
+    else
+        row.append(empty());
+    row.append(text(QStringLiteral("10:15:00")));
+    row.append(text(s.group));
+    for (int k = 0; k < ScaleCount; ++k)
+        row.append(s.scored ? number(5 + k) : empty());
+    for (int item = 1; item <= ItemCount; ++item)
+        row.append(s.withAnswer && !s.unanswered.contains(item) ? number(response(item)) : empty());
+    return row;
+}
+
+// The same row as CSV text fields.
+QJsonArray asCsv(const QJsonArray& row)
+{
+    QJsonArray fields;
+    for (const QJsonValue& v : row) {
+        const QJsonObject cell = v.toObject();
+        const QString type = cell.value("type").toString();
+        if (type == QLatin1String("empty"))
+            fields.append(empty());
+        else if (type == QLatin1String("number"))
+            fields.append(text(QString::number(cell.value("value").toInteger())));
+        else
+            fields.append(text(cell.value("value").toString()));
+    }
+    return fields;
+}
+
+QJsonArray headingRow()
+{
+    QJsonArray row;
+    for (const QString& h :
+         exportHeadings(ExportColumn::Identity | ExportColumn::Scores | ExportColumn::Responses))
+        row.append(text(h));
+    return row;
+}
+
+const ExportColumns AllColumns = ExportColumn::Identity | ExportColumn::Scores | ExportColumn::Responses;
+
+} // namespace
+
+class TestSubjectExport : public QObject {
+    Q_OBJECT
+private slots:
+    void storedTextAsCell_data();
+    void storedTextAsCell();
+    void csvFields_data();
+    void csvFields();
+    void headings();
+    void selections_data();
+    void selections();
+    void columnGroupsAlone();
+    void xlsxReadBack();
+    void csvReadBack();
+    void cancelLeavesNoFile_data();
+    void cancelLeavesNoFile();
+    void failureLeavesNothing_data();
+    void failureLeavesNothing();
+    void noSubjectWritesNothing();
+};
+
+void TestSubjectExport::storedTextAsCell_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<double>("value");
+
+    const int num = int(ExportCell::Kind::Number);
+    const int txt = int(ExportCell::Kind::Text);
+    QTest::newRow("code") << QStringLiteral("12") << num << 12.0;
+    QTest::newRow("zero") << QStringLiteral("0") << num << 0.0;
+    QTest::newRow("fifteen digits") << QStringLiteral("999999999999999") << num << 999999999999999.0;
+    QTest::newRow("leading zeros kept as text") << QStringLiteral("007") << txt << 0.0;
+    QTest::newRow("sixteen digits are text") << QStringLiteral("1234567890123456") << txt << 0.0;
+    QTest::newRow("sign") << QStringLiteral("-3") << txt << 0.0;
+    QTest::newRow("decimal point") << QStringLiteral("3.5") << txt << 0.0;
+    QTest::newRow("persian digits") << QStringLiteral("۱۲") << txt << 0.0;
+    QTest::newRow("letters") << QStringLiteral("A-3") << txt << 0.0;
+    QTest::newRow("blank inside") << QStringLiteral("1 2") << txt << 0.0;
+    QTest::newRow("empty") << QString() << int(ExportCell::Kind::Empty) << 0.0;
+}
+
+void TestSubjectExport::storedTextAsCell()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, kind);
+    QFETCH(double, value);
+    const ExportCell cell = ExportCell::ofStored(stored);
+    QCOMPARE(int(cell.kind), kind);
+    if (cell.kind == ExportCell::Kind::Number)
+        QCOMPARE(cell.number, value);
+    if (cell.kind == ExportCell::Kind::Text)
+        QCOMPARE(cell.text, stored);
+}
+
+void TestSubjectExport::csvFields_data()
+{
+    QTest::addColumn<ExportCell>("cell");
+    QTest::addColumn<QByteArray>("field");
+
+    QTest::newRow("plain") << ExportCell::ofText(QStringLiteral("علي")) << QStringLiteral("علي").toUtf8();
+    QTest::newRow("comma") << ExportCell::ofText(QStringLiteral("a,b")) << QByteArray("\"a,b\"");
+    QTest::newRow("quote doubled") << ExportCell::ofText(QStringLiteral("say \"hi\""))
+                                   << QByteArray("\"say \"\"hi\"\"\"");
+    QTest::newRow("line feed") << ExportCell::ofText(QStringLiteral("a\nb")) << QByteArray("\"a\nb\"");
+    QTest::newRow("carriage return") << ExportCell::ofText(QStringLiteral("a\rb")) << QByteArray("\"a\rb\"");
+    QTest::newRow("blanks kept") << ExportCell::ofText(QStringLiteral(" a ")) << QByteArray(" a ");
+    QTest::newRow("number") << ExportCell::ofNumber(30) << QByteArray("30");
+    QTest::newRow("large number") << ExportCell::ofNumber(999999999999999.0) << QByteArray("999999999999999");
+    QTest::newRow("date") << ExportCell::ofDate(QDate(2026, 12, 14)) << QByteArray("2026-12-14");
+    QTest::newRow("empty") << ExportCell::empty() << QByteArray();
+}
+
+void TestSubjectExport::csvFields()
+{
+    QFETCH(ExportCell, cell);
+    QFETCH(QByteArray, field);
+    QCOMPARE(CsvSheetWriter::field(cell), field);
+}
+
+void TestSubjectExport::headings()
+{
+    const QStringList all = exportHeadings(AllColumns);
+    QCOMPARE(all.size(), 11 + ScaleCount + ItemCount);
+    QCOMPARE(all.first(), QStringLiteral("کد آزمودني"));
+    QCOMPARE(all.at(7), QStringLiteral("تاريخ"));
+    QCOMPARE(all.at(8), gregorianDateHeading());
+    QCOMPARE(all.at(11), QStringLiteral("محروميت هيجاني"));
+    QCOMPARE(all.at(11 + 7), QStringLiteral("آسيب پذيري در برابر ضرر و بيماري"));
+    QCOMPARE(all.at(11 + 14), QStringLiteral("خويشتن داري-خودانضباطي ناکافي"));
+    QCOMPARE(all.at(11 + 15), QStringLiteral("سوال 1"));
+    QCOMPARE(all.last(), QStringLiteral("سوال 75"));
+    QCOMPARE(exportHeadings(ExportColumn::Scores), all.mid(11, ScaleCount));
+    QCOMPARE(exportHeadings(ExportColumn::Identity | ExportColumn::Responses),
+             all.mid(0, 11) + all.mid(11 + ScaleCount));
+    QVERIFY(exportHeadings({}).isEmpty());
+}
+
+void TestSubjectExport::selections_data()
+{
+    QTest::addColumn<SubjectSelection>("selection");
+    QTest::addColumn<QStringList>("codes");
+
+    const auto day = [](const char* typed) { return parsePersianDate(QString::fromLatin1(typed)); };
+    QTest::newRow("all") << SubjectSelection::all() << QStringList{"12", "007", "A-3"};
+    QTest::newRow("group") << SubjectSelection::ofGroup(QStringLiteral("B")) << QStringList{"007", "A-3"};
+    QTest::newRow("group without subjects")
+        << SubjectSelection::ofGroup(QStringLiteral("G")) << QStringList{};
+    QTest::newRow("registered in 1405")
+        << SubjectSelection::registered(day("1405/01/01"), day("1405/12/29")) << QStringList{"12"};
+    QTest::newRow("one day, both ends included")
+        << SubjectSelection::registered(day("1404/01/05"), day("1404/01/05")) << QStringList{"007"};
+    QTest::newRow("range ending the day before")
+        << SubjectSelection::registered(day("1404/01/06"), day("1405/09/22")) << QStringList{};
+    QTest::newRow("codes in stored order, once each")
+        << SubjectSelection::ofCodes({"A-3", "12", "A-3", "404"}) << QStringList{"12", "A-3"};
+    QTest::newRow("code as a value, not as query text")
+        << SubjectSelection::ofCodes({"12' OR '1'='1"}) << QStringList{};
+    QTest::newRow("no codes") << SubjectSelection::ofCodes({}) << QStringList{};
+}
+
+void TestSubjectExport::selections()
+{
+    QFETCH(SubjectSelection, selection);
+    QFETCH(QStringList, codes);
+    TestAppDir dir;
+    QVERIFY(Database::openAll().ok);
+    for (const Subject& s : fixture())
+        addSubject(s);
+
+    SubjectRowSource source(selection, AllColumns);
+    QCOMPARE(source.count(), qint64(codes.size()));
+    QCOMPARE(codesOf(source), codes);
+    QVERIFY(source.lastError().isEmpty());
+}
+
+void TestSubjectExport::columnGroupsAlone()
+{
+    TestAppDir dir;
+    QVERIFY(Database::openAll().ok);
+    for (const Subject& s : fixture())
+        addSubject(s);
+
+    SubjectRowSource scores(SubjectSelection::all(), ExportColumn::Scores);
+    std::vector<ExportCell> cells;
+    QVERIFY(scores.next(cells));
+    QCOMPARE(cells.size(), std::size_t(ScaleCount));
+    QCOMPARE(cells.at(14), ExportCell::ofNumber(19));
+
+    SubjectRowSource responses(SubjectSelection::ofCodes({"007"}), ExportColumn::Responses);
+    QVERIFY(responses.next(cells));
+    QCOMPARE(cells.size(), std::size_t(ItemCount));
+    QCOMPARE(cells.at(2), ExportCell::empty());
+    QCOMPARE(cells.at(39), ExportCell::empty());
+    QCOMPARE(cells.at(74), ExportCell::ofNumber(response(75)));
+    QVERIFY(!responses.next(cells));
+
+    // Many codes are looked up in several statements and still come out in stored order.
+    addMany(1200);
+    QStringList wanted;
+    for (int n = 1200; n >= 1; n -= 2)
+        wanted << QString::number(1000 + n);
+    SubjectRowSource many(SubjectSelection::ofCodes(wanted), ExportColumn::Identity);
+    QCOMPARE(many.count(), qint64(600));
+    const QStringList got = codesOf(many);
+    QCOMPARE(got.size(), 600);
+    QCOMPARE(got.first(), QStringLiteral("1002"));
+    QCOMPARE(got.last(), QStringLiteral("2200"));
+    for (int i = 1; i < got.size(); ++i)
+        QVERIFY(got.at(i).toInt() > got.at(i - 1).toInt());
+}
+
+void TestSubjectExport::xlsxReadBack()
+{
+    const QString python = pythonWithOpenpyxl();
+    if (python.isEmpty())
+        QSKIP("python3 with openpyxl is not installed");
+    TestAppDir dir;
+    QVERIFY(Database::openAll().ok);
+    for (const Subject& s : fixture())
+        addSubject(s);
+
+    // An earlier export of the same name is replaced.
+    const QString path = dir.file(QStringLiteral("export.xlsx"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("an earlier file");
+    old.close();
+
+    SubjectExport exporter(SubjectSelection::all(), AllColumns);
+    QCOMPARE(exporter.write(path), SubjectExport::Result::Written);
+    QCOMPARE(exporter.rowsWritten(), qint64(3));
+
+    const QJsonObject read = readBack(python, path);
+    QCOMPARE(read.value("sheets").toInt(), 1);
+    QVERIFY(read.value("rightToLeft").toBool());
+    QCOMPARE(read.value("frozen").toString(), QStringLiteral("A2"));
+    const QJsonArray bold = read.value("headingBold").toArray();
+    QCOMPARE(bold.size(), 11 + ScaleCount + ItemCount);
+    for (const QJsonValue& b : bold)
+        QVERIFY(b.toBool());
+    QVERIFY(!read.value("bodyBold").toBool());
+
+    const QJsonArray rows = read.value("rows").toArray();
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows.at(0).toArray(), headingRow());
+    const QList<Subject> subjects = fixture();
+    for (int i = 0; i < subjects.size(); ++i) {
+        const QJsonArray got = rows.at(i + 1).toArray();
+        const QJsonArray want = expectedRow(subjects.at(i));
+        QCOMPARE(got.size(), want.size());
+        for (int c = 0; c < want.size(); ++c)
+            QVERIFY2(got.at(c) == want.at(c),
+                     qPrintable(QStringLiteral("row %1 column %2: %3, expected %4")
+                                    .arg(i + 1)
+                                    .arg(c + 1)
+                                    .arg(QString::fromUtf8(QJsonDocument(got.at(c).toObject()).toJson()),
+                                         QString::fromUtf8(QJsonDocument(want.at(c).toObject()).toJson()))));
+    }
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden),
+             QStringList());
+}
+
+void TestSubjectExport::csvReadBack()
+{
+    const QString python = pythonWithOpenpyxl();
+    if (python.isEmpty())
+        QSKIP("python3 is not installed");
+    TestAppDir dir;
+    QVERIFY(Database::openAll().ok);
+    for (const Subject& s : fixture())
+        addSubject(s);
+
+    const QString path = dir.file(QStringLiteral("export.CSV"));
+    SubjectExport exporter(SubjectSelection::all(), AllColumns);
+    QCOMPARE(SubjectExport::formatOf(path), SubjectExport::Format::Csv);
+    QCOMPARE(exporter.write(path), SubjectExport::Result::Written);
+
+    const QJsonObject read = readBack(python, path);
+    QVERIFY(read.value("bom").toBool());
+    QVERIFY(read.value("endsWithCrLf").toBool());
+    QCOMPARE(read.value("crLfCount").toInt(), 4); // one per record; the name's line break is LF
+    const QJsonArray rows = read.value("rows").toArray();
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows.at(0).toArray(), headingRow());
+    const QList<Subject> subjects = fixture();
+    for (int i = 0; i < subjects.size(); ++i)
+        QCOMPARE(rows.at(i + 1).toArray(), asCsv(expectedRow(subjects.at(i))));
+    QCOMPARE(rows.at(2).toArray().at(1).toObject().value("value").toString(), NameWithQuotes);
+}
+
+void TestSubjectExport::cancelLeavesNoFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("earlierFile");
+    QTest::newRow("xlsx") << QStringLiteral("export.xlsx") << false;
+    QTest::newRow("csv") << QStringLiteral("export.csv") << false;
+    QTest::newRow("xlsx over an earlier file") << QStringLiteral("export.xlsx") << true;
+    QTest::newRow("csv over an earlier file") << QStringLiteral("export.csv") << true;
+}
+
+void TestSubjectExport::cancelLeavesNoFile()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, earlierFile);
+    TestAppDir dir;
+    QVERIFY(Database::openAll().ok);
+    addMany(1000);
+    QDir out(dir.file(QStringLiteral("out")));
+    QVERIFY(out.mkpath(QStringLiteral(".")));
+    const QString path = out.filePath(name);
+    if (earlierFile) {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("kept");
+    }
+
+    qint64 lastDone = -1;
+    qint64 lastTotal = -1;
+    SubjectExport exporter(SubjectSelection::all(), AllColumns);
+    const auto result = exporter.write(path, [&](qint64 done, qint64 total) {
+        lastDone = done;
+        lastTotal = total;
+        return done < total / 2; // the user cancels halfway
+    });
+    QCOMPARE(result, SubjectExport::Result::Cancelled);
+    QCOMPARE(lastTotal, qint64(1000));
+    QVERIFY(lastDone >= 500 && lastDone < 1000);
+
+    const QStringList left = out.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    if (earlierFile) {
+        QCOMPARE(left, QStringList{name});
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("kept"));
+    } else {
+        QCOMPARE(left, QStringList());
+    }
+
+    // The same export run to its end writes every row.
+    QCOMPARE(exporter.write(path, [](qint64, qint64) { return true; }), SubjectExport::Result::Written);
+    QCOMPARE(exporter.rowsWritten(), qint64(1000));
+    QCOMPARE(out.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{name});
+}
+
+void TestSubjectExport::failureLeavesNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("xlsx") << QStringLiteral("export.xlsx");
+    QTest::newRow("csv") << QStringLiteral("export.csv");
+}
+
+void TestSubjectExport::failureLeavesNothing()
+{
+    QFETCH(QString, name);
+    TestAppDir dir;
+    QVERIFY(Database::openAll().ok);
+    for (const Subject& s : fixture())
+        addSubject(s);
+    SubjectExport exporter(SubjectSelection::all(), AllColumns);
+
+    // A folder that does not exist.
+    QCOMPARE(exporter.write(dir.file(QStringLiteral("missing/") + name)), SubjectExport::Result::Failed);
+    QVERIFY(!exporter.errorString().isEmpty());
+    QVERIFY(!QFileInfo::exists(dir.file(QStringLiteral("missing"))));
+
+    // A destination that is a folder with something in it: the folder stays, no file is left.
+    QDir out(dir.file(QStringLiteral("out")));
+    QVERIFY(out.mkpath(name));
+    QFile inside(out.filePath(name + QStringLiteral("/keep.txt")));
+    QVERIFY(inside.open(QIODevice::WriteOnly));
+    inside.close();
+    QCOMPARE(exporter.write(out.filePath(name)), SubjectExport::Result::Failed);
+    QVERIFY(!exporter.errorString().isEmpty());
+    QVERIFY(QFileInfo(out.filePath(name)).isDir());
+    QVERIFY(inside.exists());
+    QCOMPARE(out.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{name});
+}
+
+void TestSubjectExport::noSubjectWritesNothing()
+{
+    TestAppDir dir;
+    QVERIFY(Database::openAll().ok);
+    for (const Subject& s : fixture())
+        addSubject(s);
+    const QString path = dir.file(QStringLiteral("export.xlsx"));
+    SubjectExport exporter(SubjectSelection::ofGroup(QStringLiteral("G")), AllColumns);
+    QCOMPARE(exporter.write(path), SubjectExport::Result::NoSubject);
+    QVERIFY(!QFileInfo::exists(path));
+}
+
+QTEST_GUILESS_MAIN(TestSubjectExport)
+#include "tst_subjectexport.moc"
