@@ -1,5 +1,6 @@
 #include "FrmCode.h"
 
+#include "FrmExport.h"
 #include "NameListModel.h"
 #include "SubjectListModel.h"
 #include "SubjectTexts.h"
@@ -85,6 +86,13 @@ FrmCode::FrmCode(QWidget* parent) : QDialog(parent)
     buildSearchBoxes(side);
     buildDeletionPanel(side);
     sideLayout->addStretch(1);
+    auto* exportButton = button(QStringLiteral("CommandExcel"), text(ExportCaption), side);
+    sideLayout->addWidget(exportButton);
+    connect(exportButton, &QPushButton::clicked, this, [this] {
+        FrmExport window(this);
+        window.setCurrentList(m_list);
+        window.exec();
+    });
     m_exit = button(QStringLiteral("Command6"), text(ExitCaption), side);
     sideLayout->addWidget(m_exit);
     connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,0 +1,380 @@
+#include "FrmExport.h"
+
+#include "SubjectExport.h"
+#include "SubjectTexts.h"
+#include "main/Dialogs.h"
+#include "main/Fonts.h"
+#include "main/Skin.h"
+#include "report/DocxPathSetting.h"
+
+#include <QAbstractItemModel>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace quorvia {
+
+namespace {
+
+using namespace subjects;
+
+constexpr char DefaultFileName[] = "quorvia-export.xlsx";
+// The window answers clicks (Cancel among them) at least this often while exporting.
+constexpr qint64 EventsEveryMs = 30;
+
+QString text(const char16_t* s)
+{
+    return QString::fromUtf16(s);
+}
+
+QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setFont(uiFont(11));
+    b->setMinimumHeight(32);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit* dateBox(const QString& name, QWidget* parent)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setPlaceholderText(QStringLiteral("1405/09/24"));
+    box->setAlignment(Qt::AlignCenter);
+    box->setMaxLength(12);
+    // Dates read year/month/day from left to right in any layout.
+    box->setLayoutDirection(Qt::LeftToRight);
+    box->setFixedWidth(110);
+    return box;
+}
+
+} // namespace
+
+FrmExport::FrmExport(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmExport"));
+    setWindowTitle(text(ExportCaption));
+    setLayoutDirection(Qt::RightToLeft);
+    setFont(uiFont(11));
+    setModal(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 14, 14, 14);
+    layout->setSpacing(12);
+    layout->addWidget(buildSubjects());
+    layout->addWidget(buildColumns());
+    layout->addWidget(buildFile());
+
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("ProgressExport"));
+    m_progress->setRange(0, 1);
+    m_progress->setValue(0);
+    m_progress->setTextVisible(true);
+    layout->addWidget(m_progress);
+
+    auto* buttons = new QHBoxLayout;
+    m_save = button(QStringLiteral("CommandSave"), text(ExportSave), this);
+    m_save->setDefault(true);
+    m_cancel = button(QStringLiteral("CommandCancel"), text(ExportCancel), this);
+    buttons->addStretch(1);
+    buttons->addWidget(m_save);
+    buttons->addWidget(m_cancel);
+    layout->addLayout(buttons);
+
+    connect(m_save, &QPushButton::clicked, this, &FrmExport::save);
+    connect(m_cancel, &QPushButton::clicked, this, &FrmExport::reject);
+
+    setCurrentList(nullptr);
+    setFixedWidth(sizeHint().width() + 40);
+    applyCurrentSkin(this);
+}
+
+QWidget* FrmExport::buildSubjects()
+{
+    auto* frame = new QGroupBox(text(ExportSubjectsFrame), this);
+    frame->setObjectName(QStringLiteral("FrameSubjects"));
+    auto* grid = new QGridLayout(frame);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(8);
+
+    m_all = new QRadioButton(text(ExportAll), frame);
+    m_all->setObjectName(QStringLiteral("OptionAll"));
+    m_byGroup = new QRadioButton(text(ExportGroup), frame);
+    m_byGroup->setObjectName(QStringLiteral("OptionGroup"));
+    m_byDate = new QRadioButton(text(ExportDates), frame);
+    m_byDate->setObjectName(QStringLiteral("OptionDate"));
+    m_byList = new QRadioButton(text(ExportList), frame);
+    m_byList->setObjectName(QStringLiteral("OptionList"));
+    auto* choices = new QButtonGroup(frame);
+    for (QRadioButton* option : {m_all, m_byGroup, m_byDate, m_byList})
+        choices->addButton(option);
+    m_all->setChecked(true);
+
+    m_group = new QComboBox(frame);
+    m_group->setObjectName(QStringLiteral("ComboGroup"));
+    for (char letter = 'A'; letter <= 'G'; ++letter)
+        m_group->addItem(QString(QLatin1Char(letter)));
+    m_from = dateBox(QStringLiteral("TextFrom"), frame);
+    m_to = dateBox(QStringLiteral("TextTo"), frame);
+
+    auto* dates = new QHBoxLayout;
+    dates->setSpacing(8);
+    dates->addWidget(m_from);
+    dates->addWidget(new QLabel(text(ExportDatesTo), frame));
+    dates->addWidget(m_to);
+    dates->addStretch(1);
+
+    grid->addWidget(m_all, 0, 0, 1, 2);
+    grid->addWidget(m_byGroup, 1, 0);
+    grid->addWidget(m_group, 1, 1, Qt::AlignLeading);
+    grid->addWidget(m_byDate, 2, 0);
+    grid->addLayout(dates, 2, 1);
+    grid->addWidget(m_byList, 3, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+
+    // Typing in a box chooses what it belongs to.
+    connect(m_group, &QComboBox::activated, m_byGroup, [this] { m_byGroup->setChecked(true); });
+    for (QLineEdit* box : {m_from, m_to})
+        connect(box, &QLineEdit::textEdited, m_byDate, [this] { m_byDate->setChecked(true); });
+    return frame;
+}
+
+QWidget* FrmExport::buildColumns()
+{
+    auto* frame = new QGroupBox(text(ExportColumnsFrame), this);
+    frame->setObjectName(QStringLiteral("FrameColumns"));
+    auto* row = new QHBoxLayout(frame);
+    row->setSpacing(16);
+    m_identity = new QCheckBox(text(ExportIdentity), frame);
+    m_identity->setObjectName(QStringLiteral("CheckIdentity"));
+    m_scores = new QCheckBox(text(ExportScores), frame);
+    m_scores->setObjectName(QStringLiteral("CheckScores"));
+    m_responses = new QCheckBox(text(ExportResponses), frame);
+    m_responses->setObjectName(QStringLiteral("CheckResponses"));
+    for (QCheckBox* box : {m_identity, m_scores, m_responses}) {
+        box->setChecked(true);
+        row->addWidget(box);
+    }
+    row->addStretch(1);
+    return frame;
+}
+
+QWidget* FrmExport::buildFile()
+{
+    auto* panel = new QWidget(this);
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    m_file = new QLineEdit(defaultPath(), panel);
+    m_file->setObjectName(QStringLiteral("TextFile"));
+    m_file->setLayoutDirection(Qt::LeftToRight); // a path reads from left to right
+    m_file->setMinimumWidth(360);
+    m_browse = button(QStringLiteral("CommandBrowse"), text(ExportBrowse), panel);
+    row->addWidget(new QLabel(text(ExportFileLabel), panel));
+    row->addWidget(m_file, 1);
+    row->addWidget(m_browse);
+    connect(m_browse, &QPushButton::clicked, this, &FrmExport::browse);
+    return panel;
+}
+
+QString FrmExport::defaultPath()
+{
+    return QDir(QFileInfo(DocxPathSetting::defaultPath()).absolutePath())
+        .filePath(QLatin1String(DefaultFileName));
+}
+
+void FrmExport::setCurrentList(QAbstractItemModel* list)
+{
+    m_list = list;
+    m_byList->setEnabled(list != nullptr);
+    if (!list && m_byList->isChecked())
+        m_all->setChecked(true);
+}
+
+void FrmExport::browse()
+{
+    const QString name = Dialogs::saveFileName(this, text(ExportCaption), m_file->text(), text(ExportFilter));
+    if (name.isEmpty())
+        return;
+    m_file->setText(QDir::toNativeSeparators(name));
+    m_chosenPath = QFileInfo(name).absoluteFilePath();
+}
+
+std::optional<PersianDate> FrmExport::typedDate(QLineEdit* box)
+{
+    const PersianDate date = parsePersianDate(box->text());
+    if (date.isValid())
+        return date;
+    Dialogs::autoConfirm(this, text(ExportBadDate));
+    box->setFocus();
+    box->selectAll();
+    return std::nullopt;
+}
+
+std::optional<SubjectSelection> FrmExport::selection()
+{
+    if (m_byGroup->isChecked())
+        return SubjectSelection::ofGroup(m_group->currentText());
+    if (m_byDate->isChecked()) {
+        const auto from = typedDate(m_from);
+        if (!from)
+            return std::nullopt;
+        const auto to = typedDate(m_to);
+        if (!to)
+            return std::nullopt;
+        if (dateOfPersian(to->year, to->month, to->day) < dateOfPersian(from->year, from->month, from->day)) {
+            Dialogs::autoConfirm(this, text(ExportDatesReversed));
+            m_to->setFocus();
+            return std::nullopt;
+        }
+        return SubjectSelection::registered(*from, *to);
+    }
+    if (m_byList->isChecked() && m_list) {
+        // The list reads its rows as it scrolls; the export takes all of them.
+        while (m_list->canFetchMore({}))
+            m_list->fetchMore({});
+        QStringList codes;
+        for (int row = 0; row < m_list->rowCount(); ++row)
+            codes << m_list->index(row, 0).data().toString();
+        return SubjectSelection::ofCodes(codes);
+    }
+    return SubjectSelection::all();
+}
+
+QString FrmExport::destination()
+{
+    QString path = m_file->text().trimmed();
+    if (path.isEmpty()) {
+        Dialogs::autoConfirm(this, text(ExportNoFile));
+        m_file->setFocus();
+        return {};
+    }
+    // A relative name is taken inside the documents folder, never the working directory.
+    path = QDir::cleanPath(
+        QDir(QFileInfo(defaultPath()).absolutePath()).absoluteFilePath(QDir::fromNativeSeparators(path)));
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != QLatin1String("xlsx") && suffix != QLatin1String("csv")) {
+        path += QStringLiteral(".xlsx");
+        m_file->setText(QDir::toNativeSeparators(path));
+    }
+    if (QFileInfo::exists(path) && path != m_chosenPath &&
+        Dialogs::message(this, text(ExportReplace), text(MessageTitle), QMessageBox::Question,
+                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return {};
+    // The documents folder is the user's own: created when missing. Any other folder must exist.
+    if (QFileInfo(path).absolutePath() == QFileInfo(defaultPath()).absolutePath())
+        QDir().mkpath(QFileInfo(path).absolutePath());
+    return path;
+}
+
+void FrmExport::save()
+{
+    if (m_exporting)
+        return;
+    ExportColumns columns;
+    if (m_identity->isChecked())
+        columns |= ExportColumn::Identity;
+    if (m_scores->isChecked())
+        columns |= ExportColumn::Scores;
+    if (m_responses->isChecked())
+        columns |= ExportColumn::Responses;
+    if (!columns) {
+        Dialogs::autoConfirm(this, text(ExportNoColumns));
+        return;
+    }
+    const std::optional<SubjectSelection> chosen = selection();
+    if (!chosen)
+        return;
+    const QString path = destination();
+    if (path.isEmpty())
+        return;
+
+    setExporting(true);
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    bool first = true;
+    SubjectExport exporter(*chosen, columns);
+    const SubjectExport::Result result = exporter.write(path, [&](qint64 done, qint64 total) {
+        if (first || sinceEvents.hasExpired(EventsEveryMs)) {
+            first = false;
+            m_progress->setRange(0, int(std::min<qint64>(total, INT_MAX)));
+            m_progress->setValue(int(std::min<qint64>(done, INT_MAX)));
+            QCoreApplication::processEvents();
+            sinceEvents.restart();
+        }
+        return !m_cancelRequested;
+    });
+    setExporting(false);
+
+    switch (result) {
+    case SubjectExport::Result::Written:
+        m_progress->setValue(m_progress->maximum());
+        Dialogs::autoConfirm(this, text(ExportDone));
+        break;
+    case SubjectExport::Result::NoSubject:
+        Dialogs::autoConfirm(this, text(ExportNoSubject));
+        break;
+    case SubjectExport::Result::Cancelled:
+        m_progress->setValue(0);
+        Dialogs::autoConfirm(this, text(ExportCancelled));
+        break;
+    case SubjectExport::Result::Failed:
+        m_progress->setValue(0);
+        Dialogs::message(this,
+                         text(ExportFailed) + QStringLiteral("\n\n") + QDir::toNativeSeparators(path) +
+                             QStringLiteral("\n") + exporter.errorString(),
+                         text(MessageTitle), QMessageBox::Warning);
+        break;
+    }
+}
+
+void FrmExport::setExporting(bool exporting)
+{
+    m_exporting = exporting;
+    m_cancelRequested = false;
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_all, m_byGroup, m_byDate, m_group, m_from, m_to, m_identity,
+                                         m_scores, m_responses, m_file, m_browse, m_save})
+        w->setEnabled(!exporting);
+    m_byList->setEnabled(!exporting && m_list);
+    if (exporting)
+        m_progress->setValue(0);
+}
+
+void FrmExport::reject()
+{
+    // While exporting, Cancel and Esc stop the export; the window stays.
+    if (m_exporting) {
+        m_cancelRequested = true;
+        return;
+    }
+    QDialog::reject();
+}
+
+void FrmExport::closeEvent(QCloseEvent* event)
+{
+    if (m_exporting) {
+        m_cancelRequested = true;
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+} // namespace quorvia
