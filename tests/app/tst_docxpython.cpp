@@ -1,37 +1,18 @@
 #include "DocxWriter.h"
 #include "ExportText.h"
+#include "PythonReader.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace quorvia;
 
-namespace {
-
-// The first Python that has python-docx; empty when none does.
-QString pythonWithDocx()
-{
-    QStringList candidates = {QStringLiteral("/usr/bin/python3")};
-    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    if (!onPath.isEmpty())
-        candidates << onPath;
-    for (const QString& python : candidates) {
-        QProcess probe;
-        probe.start(python, {QStringLiteral("-c"), QStringLiteral("import docx")});
-        if (probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit &&
-            probe.exitCode() == 0)
-            return python;
-    }
-    return {};
-}
-
-} // namespace
+using quorvia::test::pythonWith;
+using quorvia::test::runReader;
 
 // python-docx, a reader that shares no code with the writer, opens the document.
 class TestDocxPython : public QObject {
@@ -42,7 +23,7 @@ private slots:
 
 void TestDocxPython::readBack()
 {
-    const QString python = pythonWithDocx();
+    const QString python = pythonWith({QStringLiteral("docx")});
     if (python.isEmpty())
         QSKIP("python3 with python-docx is not installed");
 
@@ -67,13 +48,9 @@ void TestDocxPython::readBack()
     writer.setLines(lines);
     QVERIFY(writer.write(path));
 
-    QProcess reader;
-    reader.start(python, {QStringLiteral(QUORVIA_SOURCE_DIR "/tests/docx_read.py"), path});
-    QVERIFY(reader.waitForFinished(60000));
-    QVERIFY2(reader.exitCode() == 0, reader.readAllStandardError().constData());
-    QJsonParseError error;
-    const QJsonObject read = QJsonDocument::fromJson(reader.readAllStandardOutput(), &error).object();
-    QCOMPARE(error.error, QJsonParseError::NoError);
+    const QJsonObject read =
+        runReader(python, QStringLiteral(QUORVIA_SOURCE_DIR "/tests/docx_read.py"), path);
+    QVERIFY(!read.isEmpty());
 
     const QJsonArray paragraphs = read.value(QLatin1String("paragraphs")).toArray();
     QCOMPARE(paragraphs.size(), 3 + lines.size());

@@ -4,6 +4,7 @@
 #include "CsvSheetWriter.h"
 #include "Database.h"
 #include "ExportColumns.h"
+#include "PythonReader.h"
 #include "Questionnaire.h"
 #include "RecordView.h"
 #include "SubjectExport.h"
@@ -15,12 +16,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QtTest>
 
 using namespace quorvia;
+using quorvia::test::pythonWith;
+using quorvia::test::runReader;
 using quorvia::test::TestAppDir;
 
 Q_DECLARE_METATYPE(quorvia::ExportCell)
@@ -143,32 +144,9 @@ QStringList codesOf(SubjectRowSource& source)
     return codes;
 }
 
-// The first Python that has openpyxl; empty when none does.
-QString pythonWithOpenpyxl()
-{
-    QStringList candidates = {QStringLiteral("/usr/bin/python3")};
-    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    if (!onPath.isEmpty())
-        candidates << onPath;
-    for (const QString& python : candidates) {
-        QProcess probe;
-        probe.start(python, {QStringLiteral("-c"), QStringLiteral("import openpyxl, csv")});
-        if (probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit &&
-            probe.exitCode() == 0)
-            return python;
-    }
-    return {};
-}
-
 QJsonObject readBack(const QString& python, const QString& path)
 {
-    QProcess reader;
-    reader.start(python, {QStringLiteral(QUORVIA_SOURCE_DIR "/tests/sheet_read.py"), path});
-    if (!reader.waitForFinished(120000) || reader.exitCode() != 0) {
-        qWarning("%s", reader.readAllStandardError().constData());
-        return {};
-    }
-    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+    return runReader(python, QStringLiteral(QUORVIA_SOURCE_DIR "/tests/sheet_read.py"), path);
 }
 
 QJsonObject number(double value)
@@ -416,7 +394,7 @@ void TestSubjectExport::columnGroupsAlone()
 
 void TestSubjectExport::xlsxReadBack()
 {
-    const QString python = pythonWithOpenpyxl();
+    const QString python = pythonWith({QStringLiteral("openpyxl"), QStringLiteral("csv")});
     if (python.isEmpty())
         QSKIP("python3 with openpyxl is not installed");
     TestAppDir dir;
@@ -463,11 +441,18 @@ void TestSubjectExport::xlsxReadBack()
     }
     QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden),
              QStringList());
+
+    // A copy for a person to open in a spreadsheet program (scripts/look-xlsx).
+    const QString look = qEnvironmentVariable("QUORVIA_LOOK_DIR");
+    if (!look.isEmpty()) {
+        QFile::remove(QDir(look).filePath(QStringLiteral("quorvia-export.xlsx")));
+        QVERIFY(QFile::copy(path, QDir(look).filePath(QStringLiteral("quorvia-export.xlsx"))));
+    }
 }
 
 void TestSubjectExport::csvReadBack()
 {
-    const QString python = pythonWithOpenpyxl();
+    const QString python = pythonWith({QStringLiteral("openpyxl"), QStringLiteral("csv")});
     if (python.isEmpty())
         QSKIP("python3 is not installed");
     TestAppDir dir;
