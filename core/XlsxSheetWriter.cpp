@@ -10,9 +10,8 @@ namespace quorvia {
 
 namespace {
 
-constexpr double ColumnWidth = 14;
-constexpr double ResponseColumnWidth = 9;
-constexpr int NarrowColumnsFrom = 26; // the responses, after identity and scores
+constexpr double MinColumnWidth = 11;
+constexpr double MaxColumnWidth = 45;
 
 } // namespace
 
@@ -59,11 +58,10 @@ bool XlsxSheetWriter::begin(const QString& path, const QStringList& headings)
     worksheet_right_to_left(m_sheet);
     worksheet_freeze_panes(m_sheet, 1, 0);
     const int columns = int(headings.size());
-    if (columns > 0)
-        worksheet_set_column(m_sheet, 0, lxw_col_t(std::min(columns, NarrowColumnsFrom) - 1), ColumnWidth,
-                             nullptr);
-    if (columns > NarrowColumnsFrom)
-        worksheet_set_column(m_sheet, NarrowColumnsFrom, lxw_col_t(columns - 1), ResponseColumnWidth,
+    // Wide enough for its heading: the scale names are long.
+    for (int c = 0; c < columns; ++c)
+        worksheet_set_column(m_sheet, lxw_col_t(c), lxw_col_t(c),
+                             std::clamp(double(headings[c].size()) * 1.1 + 2, MinColumnWidth, MaxColumnWidth),
                              nullptr);
 
     for (int c = 0; c < columns; ++c)
