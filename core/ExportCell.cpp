@@ -2,7 +2,7 @@
 
 namespace quorvia {
 
-ExportCell ExportCell::ofStored(const QString& value)
+ExportCell ExportCell::ofStored(QStringView value)
 {
     if (value.isEmpty())
         return empty();
@@ -12,7 +12,7 @@ ExportCell ExportCell::ofStored(const QString& value)
     for (qsizetype i = 0; digits && i < value.size(); ++i)
         digits = value[i] >= u'0' && value[i] <= u'9';
     if (!digits)
-        return ofText(value);
+        return ofText(value.toString());
     return ofNumber(double(value.toLongLong()));
 }
 

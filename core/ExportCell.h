@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringView>
 
 namespace quorvia {
 
@@ -22,7 +23,7 @@ struct ExportCell {
     /// A stored text as a cell: empty for an empty text, a number when it is a plain decimal
     /// integer that a spreadsheet keeps exactly (no sign, no leading zero, at most 15 digits),
     /// otherwise the text itself, so that a code like "007" keeps its zeros.
-    static ExportCell ofStored(const QString& value);
+    static ExportCell ofStored(QStringView value);
 
     friend bool operator==(const ExportCell&, const ExportCell&) = default;
 };

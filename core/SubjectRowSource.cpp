@@ -24,6 +24,9 @@ QString subjectColumn(const QString& name)
     return QStringLiteral("i.") + Schema::quote(name);
 }
 
+// Joins the responses of a row as it is read; stored responses are single digits.
+constexpr QChar ResponseSeparator = QChar(31);
+
 ExportCell textCell(const QString& value)
 {
     return value.isEmpty() ? ExportCell::empty() : ExportCell::ofText(value);
@@ -109,9 +112,15 @@ bool SubjectRowSource::next(std::vector<ExportCell>& cells)
         if (m_columns & ExportColumn::Scores)
             for (const ScaleInfo& s : ScaleTable())
                 what << subjectColumn(s.scoreColumn.toString());
-        if (m_columns & ExportColumn::Responses)
+        if (m_columns & ExportColumn::Responses) {
+            // The 75 responses come as one text, joined by a character no response holds, which
+            // is several times cheaper to read than 75 values; the row id serves a row that
+            // holds that character after all.
+            QStringList items;
             for (int item = 1; item <= ItemCount; ++item)
-                what << QStringLiteral("a.") + Schema::quote(QString::number(item));
+                items << QStringLiteral("coalesce(a.%1, '')").arg(Schema::quote(QString::number(item)));
+            what << QStringLiteral("a.\"ID\"") << items.join(QStringLiteral(" || char(31) || "));
+        }
         if (what.isEmpty())
             what << QStringLiteral("i.\"ID\"");
         m_query.emplace(Database::connection(DatabaseKind::Main));
@@ -157,9 +166,30 @@ void SubjectRowSource::fill(std::vector<ExportCell>& cells) const
     if (m_columns & ExportColumn::Scores)
         for (int k = 0; k < ScaleCount; ++k)
             cells.push_back(ExportCell::ofStored(stored()));
-    if (m_columns & ExportColumn::Responses)
-        for (int item = 1; item <= ItemCount; ++item)
-            cells.push_back(ExportCell::ofStored(stored().trimmed()));
+    if (m_columns & ExportColumn::Responses) {
+        const QVariant answerRow = m_query->value(field++);
+        const QString joined = m_query->value(field++).toString();
+        if (joined.count(ResponseSeparator) == ItemCount - 1) {
+            for (const QStringView response : QStringView(joined).split(ResponseSeparator))
+                cells.push_back(ExportCell::ofStored(response.trimmed()));
+        } else {
+            readResponses(answerRow, cells);
+        }
+    }
+}
+
+void SubjectRowSource::readResponses(const QVariant& answerRow, std::vector<ExportCell>& cells) const
+{
+    QStringList items;
+    for (int item = 1; item <= ItemCount; ++item)
+        items << Schema::quote(QString::number(item));
+    QSqlQuery query(Database::connection(DatabaseKind::Main));
+    query.prepare(QStringLiteral("SELECT %1 FROM \"Answer\" WHERE \"ID\" = ?").arg(items.join(u',')));
+    query.addBindValue(answerRow);
+    const bool found = query.exec() && query.next();
+    for (int item = 0; item < ItemCount; ++item)
+        cells.push_back(found ? ExportCell::ofStored(query.value(item).toString().trimmed())
+                              : ExportCell::empty());
 }
 
 } // namespace quorvia

@@ -33,6 +33,7 @@ public:
 private:
     bool run(QSqlQuery& query, const QString& what, bool rows);
     void fill(std::vector<ExportCell>& cells) const;
+    void readResponses(const QVariant& answerRow, std::vector<ExportCell>& cells) const;
 
     ExportColumns m_columns;
     QString m_where;

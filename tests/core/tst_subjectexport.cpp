@@ -377,6 +377,33 @@ void TestSubjectExport::columnGroupsAlone()
     QCOMPARE(cells.at(74), ExportCell::ofNumber(response(75)));
     QVERIFY(!responses.next(cells));
 
+    // A stored response that holds the character the responses are joined with is still read
+    // as it is, and the others beside it too.
+    Subject odd{QStringLiteral("50"),
+                QStringLiteral("نيما"),
+                QString(),
+                QString(),
+                QString(),
+                QStringLiteral("E"),
+                false,
+                true,
+                {}};
+    addSubject(odd);
+    {
+        RecordView answer(DatabaseKind::Main, QStringLiteral("Answer"));
+        QVERIFY(answer.selectBy(QStringLiteral("Code"), QStringLiteral("50")));
+        answer.setValue(QStringLiteral("2"), QString(QChar(31)));
+        answer.setValue(QStringLiteral("3"), QStringLiteral("a\u001Fb"));
+        QVERIFY(answer.writeRow());
+    }
+    SubjectRowSource joined(SubjectSelection::ofCodes({"50"}), ExportColumn::Responses);
+    QVERIFY(joined.next(cells));
+    QCOMPARE(cells.size(), std::size_t(ItemCount));
+    QCOMPARE(cells.at(0), ExportCell::ofNumber(response(1)));
+    QCOMPARE(cells.at(1), ExportCell::ofText(QString(QChar(31))));
+    QCOMPARE(cells.at(2), ExportCell::ofText(QStringLiteral("a\u001Fb")));
+    QCOMPARE(cells.at(74), ExportCell::ofNumber(response(75)));
+
     // Many codes are looked up in several statements and still come out in stored order.
     addMany(1200);
     QStringList wanted;
