@@ -189,21 +189,32 @@ void Frmpas2::selectSubject()
         return;
     }
 
-    // The entries of the subject on screen are kept, not dropped, when another is selected.
-    if (hasPendingEntries())
-        storeAnswers();
+    // The entries of the subject on screen are kept, not dropped, when another is selected:
+    // when they cannot be stored, the subject stays on screen with them.
+    if (hasPendingEntries() && !storeAnswers()) {
+        m_code->setText(m_answer.text(QStringLiteral("Code")));
+        storeFailed();
+        return;
+    }
     m_counter = 0;
 
-    m_subject.selectBy(QStringLiteral("Code"), code);
-    if (!m_answer.selectBy(QStringLiteral("Code"), code)) {
+    if (!hasAnswerRow(code)) {
         // Registered without answers: give the subject an empty row for the entries to go to.
-        Transaction tx(DatabaseKind::Main);
-        m_answer.addRow();
-        m_answer.setValue(QStringLiteral("Code"), code);
-        if (m_answer.writeRow())
-            tx.commit();
-        m_answer.selectBy(QStringLiteral("Code"), code);
+        bool stored = false;
+        {
+            RecordView created(DatabaseKind::Main, QStringLiteral("Answer"));
+            Transaction tx(DatabaseKind::Main);
+            created.addRow();
+            created.setValue(QStringLiteral("Code"), code);
+            stored = created.writeRow() && tx.commit();
+        }
+        if (!stored) {
+            storeFailed();
+            return;
+        }
     }
+    m_subject.selectBy(QStringLiteral("Code"), code);
+    m_answer.selectBy(QStringLiteral("Code"), code);
 
     for (int item = 1; item <= ItemCount; ++item)
         fieldToBox(item);
@@ -240,8 +251,21 @@ void Frmpas2::countChange()
 {
     if (++m_counter < AutosaveEvery)
         return;
-    storeAnswers();
     m_counter = 0;
+    // The entries stay pending when the autosave fails and go with the next store.
+    if (!storeAnswers())
+        storeFailed();
+}
+
+void Frmpas2::storeFailed()
+{
+    Dialogs::message(this, text(StoreFailed), QStringLiteral("پيام"), QMessageBox::Warning);
+}
+
+bool Frmpas2::hasAnswerRow(const QString& code) const
+{
+    RecordView lookup(DatabaseKind::Main, QStringLiteral("Answer"));
+    return lookup.selectBy(QStringLiteral("Code"), code);
 }
 
 bool Frmpas2::storeAnswers()
@@ -273,7 +297,7 @@ void Frmpas2::save()
     if (stored)
         Dialogs::autoConfirm(this, text(Saved));
     else
-        Dialogs::message(this, text(StoreFailed), QStringLiteral("پيام"), QMessageBox::Warning);
+        storeFailed();
 }
 
 void Frmpas2::reject()
@@ -284,7 +308,7 @@ void Frmpas2::reject()
                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
         if (answer == QMessageBox::Yes) {
             if (!storeAnswers()) {
-                Dialogs::message(this, text(StoreFailed), QStringLiteral("پيام"), QMessageBox::Warning);
+                storeFailed();
                 return; // stays open with the entries on screen
             }
         } else if (answer != QMessageBox::No) {

@@ -37,6 +37,8 @@ private:
     void countChange();
     void save();
     bool storeAnswers();
+    void storeFailed();
+    bool hasAnswerRow(const QString& code) const;
     bool hasSubject() const;
     bool hasPendingEntries() const;
 

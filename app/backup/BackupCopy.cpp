@@ -1,12 +1,12 @@
 #include "BackupCopy.h"
 
 #include "BackupTexts.h"
+#include "WholeFileWriter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStorageInfo>
 
 #include <algorithm>
@@ -40,7 +40,7 @@ bool BackupCopy::copy(const QString& source, const QString& destination, QString
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        return fail(error, in.errorString());
+        return fail(error, QString::fromUtf16(backup::SourceUnreadable));
     const qint64 length = in.size();
 
     // The new copy sits beside the old file until it is complete, so it needs the whole length.
@@ -48,9 +48,9 @@ bool BackupCopy::copy(const QString& source, const QString& destination, QString
     if (available >= 0 && available < length)
         return fail(error, QString::fromUtf16(backup::NotEnoughSpace));
 
-    QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(error, out.errorString());
+    WholeFileWriter out(destination);
+    if (!out.open())
+        return fail(error, QString::fromUtf16(backup::DestinationUnwritable));
 
     std::array<char, BlockSize> block{};
     QElapsedTimer sinceYield;
@@ -58,14 +58,11 @@ bool BackupCopy::copy(const QString& source, const QString& destination, QString
     for (qint64 done = 0; done < length;) {
         const qint64 want = std::min(BlockSize, length - done);
         const qint64 got = in.read(block.data(), want);
-        if (got != want) {
-            out.cancelWriting();
-            return fail(error, got < 0 ? in.errorString() : QString::fromUtf16(backup::SourceChanged));
-        }
-        if (out.write(block.data(), got) != got) {
-            out.cancelWriting();
-            return fail(error, out.errorString());
-        }
+        if (got != want)
+            return fail(error,
+                        QString::fromUtf16(got < 0 ? backup::SourceUnreadable : backup::SourceChanged));
+        if (!out.write(block.data(), got))
+            return fail(error, QString::fromUtf16(backup::DestinationIncomplete));
         done += got;
         // Events wait at most a few milliseconds, so the window stays responsive.
         if (done == length || sinceYield.hasExpired(YieldEveryMs)) {
@@ -73,13 +70,11 @@ bool BackupCopy::copy(const QString& source, const QString& destination, QString
             sinceYield.restart();
         }
 
-        if (betweenBlocks && !betweenBlocks()) {
-            out.cancelWriting();
+        if (betweenBlocks && !betweenBlocks())
             return fail(error, QString::fromUtf16(backup::CopyStopped));
-        }
     }
     if (!out.commit())
-        return fail(error, out.errorString());
+        return fail(error, QString::fromUtf16(backup::DestinationIncomplete));
     return true;
 }
 

@@ -63,5 +63,23 @@ inline constexpr char16_t NotAMainDatabase[] =
     u"فايل انتخاب شده نسخه پشتيبان بانک اطلاعات اين برنامه نيست و بازيابي انجام نشد. "
     u"اطلاعات فعلي دست نخورده باقي ماند.";
 inline constexpr char16_t DamagedDatabase[] = u"فايل آسيب ديده است";
+inline constexpr char16_t IncompleteDatabase[] = u"فايل ناقص است (طول آن با بانک اطلاعات درون آن نمي خواند)";
+inline constexpr char16_t NotADatabaseFile[] = u"اين فايل بانک اطلاعات نيست";
+inline constexpr char16_t NotATable[] = u"%1 در اين فايل جدول نيست";
+
+// A restore that fails says so as a restore; the reason follows on the next line.
+inline constexpr char16_t RestoreFailed[] =
+    u"اشکال در بازيابي اطلاعات: بازيابي انجام نشد و اطلاعات فعلي دست نخورده باقي ماند.";
+
+// Why a copy failed, in the user's words (the copy routine never passes on the system's text).
+inline constexpr char16_t SourceUnreadable[] = u"فايل مبدا خوانده نشد";
+inline constexpr char16_t DestinationUnwritable[] = u"فايل مقصد ساخته يا نوشته نشد";
+inline constexpr char16_t DestinationIncomplete[] =
+    u"فايل مقصد کامل روي ديسک نوشته نشد (شايد ديسک پر است)؛ فايل قبلي دست نخورده ماند";
+
+// Destinations a backup never goes to; the reason follows the copy failure text.
+inline constexpr char16_t DestinationNotAFile[] = u"مقصد انتخاب شده يک فايل معمولي نيست";
+inline constexpr char16_t DestinationIsProgramFile[] =
+    u"مقصد انتخاب شده از فايل هاي خود برنامه است و نبايد جايگزين شود";
 
 } // namespace quorvia::backup

@@ -2,6 +2,7 @@
 
 #include "AppDir.h"
 #include "BackupCopy.h"
+#include "BackupDestination.h"
 #include "BackupTexts.h"
 #include "Database.h"
 #include "FileKind.h"
@@ -241,6 +242,12 @@ void Frmbackup::backUp()
         Dialogs::message(this, text(BackupPathMissing), text(ErrorTitle), QMessageBox::Warning);
         return;
     }
+    // Never over the program's own files or over something that is not a file.
+    QString refused;
+    if (!BackupDestination::check(destination, &refused)) {
+        Dialogs::message(this, text(CopyFailed) + LineBreak + refused, QString(), QMessageBox::Critical);
+        return;
+    }
     if (QFileInfo::exists(destination) &&
         Dialogs::message(this, text(ReplaceQuestion), QString(), QMessageBox::NoIcon,
                          QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
@@ -248,7 +255,7 @@ void Frmbackup::backUp()
         return;
     }
     QString why;
-    switch (copyWithDatabaseClosed(Database::path(DatabaseKind::Main), destination, &why)) {
+    switch (copyWithDatabaseClosed(Database::path(DatabaseKind::Main), destination, text(CopyFailed), &why)) {
     case Outcome::Copied:
         Dialogs::message(this, text(BackupDone), QString());
         close();
@@ -290,7 +297,7 @@ void Frmbackup::restore()
         return;
     }
     QString why;
-    switch (copyWithDatabaseClosed(source, Database::path(DatabaseKind::Main), &why)) {
+    switch (copyWithDatabaseClosed(source, Database::path(DatabaseKind::Main), text(RestoreFailed), &why)) {
     case Outcome::Copied:
         Dialogs::message(this, text(RestoreDone), QString());
         close();
@@ -318,7 +325,8 @@ void Frmbackup::restoreOldBackup(const QString& source)
         return;
     }
     QString why;
-    const Outcome outcome = copyWithDatabaseClosed(built, Database::path(DatabaseKind::Main), &why);
+    const Outcome outcome =
+        copyWithDatabaseClosed(built, Database::path(DatabaseKind::Main), text(RestoreFailed), &why);
     QFile::remove(built);
     switch (outcome) {
     case Outcome::Copied:
@@ -337,7 +345,7 @@ void Frmbackup::restoreOldBackup(const QString& source)
 }
 
 Frmbackup::Outcome Frmbackup::copyWithDatabaseClosed(const QString& source, const QString& destination,
-                                                     QString* why)
+                                                     const QString& failedText, QString* why)
 {
     // A closed database file is complete on disk; nothing may write it while it is copied.
     Database::close(DatabaseKind::Main);
@@ -350,7 +358,7 @@ Frmbackup::Outcome Frmbackup::copyWithDatabaseClosed(const QString& source, cons
     if (!copied && m_closeRequested)
         return Outcome::Stopped;
     if (!copied) {
-        Dialogs::message(this, text(CopyFailed) + LineBreak + error, QString(), QMessageBox::Critical);
+        Dialogs::message(this, failedText + LineBreak + error, QString(), QMessageBox::Critical);
         return Outcome::CopyFailed;
     }
     if (!reopened.ok) {

@@ -46,7 +46,8 @@ private:
     void restore();
     void restoreOldBackup(const QString& source);
     enum class Outcome { Copied, CopyFailed, Stopped, ReopenFailed };
-    Outcome copyWithDatabaseClosed(const QString& source, const QString& destination, QString* why);
+    Outcome copyWithDatabaseClosed(const QString& source, const QString& destination,
+                                   const QString& failedText, QString* why);
     void setBusy(bool busy);
 
     bool m_copying = false;

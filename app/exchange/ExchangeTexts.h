@@ -47,6 +47,10 @@ inline constexpr char16_t NoJetReader[] =
     u"برنامه خواندن فايل هاي اکسس (quorviajet) کنار برنامه پيدا نشد؛ برنامه را دوباره نصب کنيد. هيچ چيز "
     u"بارگذاري نشد.";
 inline constexpr char16_t SaveFailed[] = u"ذخيره اطلاعات انجام نشد و پاسخ هاي آزمودني تغييري نکرد.";
+inline constexpr char16_t SubjectNotReady[] =
+    u"ذخيره اطلاعات انجام نشد: رديف پاسخ هاي آزمودني ساخته نشد. آزمودني را دوباره انتخاب کنيد.";
+inline constexpr char16_t ReplaceQuestion[] =
+    u"اين آزمودني پاسخ هاي ذخيره شده دارد. پاسخ هاي فايل جايگزين آنها شود؟";
 
 // Where the subject edition's setup program can be downloaded; shown for the clinician to pass on.
 inline constexpr char16_t SubjectEditionDownload[] =

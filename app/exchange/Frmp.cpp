@@ -5,6 +5,7 @@
 #include "ExchangeTexts.h"
 #include "RecordView.h"
 #include "Transaction.h"
+#include "WholeFileWriter.h"
 #include "main/Dialogs.h"
 #include "main/Fonts.h"
 #include "main/Skin.h"
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 namespace quorvia {
@@ -58,18 +58,28 @@ bool copyOver(const QString& from, const QString& to)
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly))
+    WholeFileWriter out(to);
+    if (!out.open())
         return false;
     constexpr qint64 BlockSize = 64 * 1024;
     while (!in.atEnd()) {
         const QByteArray block = in.read(BlockSize);
-        if (block.isEmpty() || out.write(block) != block.size()) {
-            out.cancelWriting();
+        if (block.isEmpty() || !out.write(block))
             return false;
-        }
     }
     return out.commit();
+}
+
+// True when the subject's Answer row holds at least one answer.
+bool hasStoredAnswers(const QString& code)
+{
+    RecordView answer(DatabaseKind::Main, AnswerTable);
+    if (!answer.selectBy(CodeColumn, code))
+        return false;
+    for (int item = 1; item <= ItemCount; ++item)
+        if (!answer.text(QString::number(item)).isEmpty())
+            return true;
+    return false;
 }
 
 // Qt's form of the "name|pattern" filter.
@@ -173,7 +183,14 @@ void Frmp::chooseSubject()
     if (!answer.selectBy(CodeColumn, *code)) {
         answer.addRow();
         answer.setValue(CodeColumn, *code);
-        answer.writeRow();
+        if (!answer.writeRow()) {
+            m_code.reset();
+            m_name->clear();
+            m_chooseFile->setEnabled(false);
+            m_save->setEnabled(false);
+            Dialogs::message(this, text(SubjectNotReady), text(MessageTitle), QMessageBox::Critical);
+            return;
+        }
     }
     m_name->setText(ide.text(QStringLiteral("FName")) + u' ' + ide.text(QStringLiteral("LName")));
     m_chooseFile->setEnabled(true);
@@ -219,6 +236,11 @@ void Frmp::readWorkingCopy()
 void Frmp::import()
 {
     if (!m_code || !m_fileValues)
+        return;
+    // Answers already stored are replaced only when the user says so.
+    if (hasStoredAnswers(*m_code) &&
+        Dialogs::message(this, text(ReplaceQuestion), text(MessageTitle), QMessageBox::Question,
+                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
     bool stored = false;
     {

@@ -1,7 +1,9 @@
 #include "ClinicDetailsPanel.h"
 
 #include "ClinicSettings.h"
+#include "Dialogs.h"
 #include "RecordView.h"
+#include "StoreTexts.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -89,7 +91,12 @@ void ClinicDetailsPanel::save()
     m_details.setValue(QStringLiteral("Adress"), m_address->text());
     for (int i = 0; i < 6; ++i)
         m_details.setValue(QStringLiteral("T%1").arg(i + 1), m_contacts[i]->text());
-    m_details.writeRow();
+    if (!m_details.writeRow()) {
+        // The panel stays open with what was typed.
+        Dialogs::message(this, QString::fromUtf16(storetexts::StoreFailed),
+                         QString::fromUtf16(storetexts::MessageTitle), QMessageBox::Warning);
+        return;
+    }
     m_details.reread();
     emit saved();
     emit hideRequested();

@@ -5,6 +5,7 @@
 #include "NumberKeyFilter.h"
 #include "Questionnaire.h"
 #include "RecordView.h"
+#include "StoreTexts.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -127,7 +128,12 @@ void QuestionEditor::save()
 {
     if (m_questions.hasRow()) {
         m_questions.setValue(QStringLiteral("QU"), m_text->toPlainText());
-        m_questions.writeRow();
+        if (!m_questions.writeRow()) {
+            // The text stays in the editor, to be saved again.
+            Dialogs::message(this, QString::fromUtf16(storetexts::StoreFailed),
+                             QString::fromUtf16(storetexts::MessageTitle), QMessageBox::Warning);
+            return;
+        }
     }
     Dialogs::autoConfirm(this, QStringLiteral("تغييرات با موفقيت ذخيره شد"));
 }

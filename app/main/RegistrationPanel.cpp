@@ -4,6 +4,7 @@
 #include "Digits.h"
 #include "NumberKeyFilter.h"
 #include "PersianCalendar.h"
+#include "StoreTexts.h"
 #include "SubjectRecord.h"
 #include "Transaction.h"
 
@@ -236,13 +237,19 @@ void RegistrationPanel::save()
     }
 
     // Both rows of the subject or neither.
+    bool stored = false;
     {
         Transaction tx(DatabaseKind::Main);
         subject.identityTo(m_registration);
         m_answer.addRow();
         m_answer.setValue(QStringLiteral("Code"), subject.code);
-        if (m_registration.writeRow() && m_answer.writeRow())
-            tx.commit();
+        stored = m_registration.writeRow() && m_answer.writeRow() && tx.commit();
+    }
+    if (!stored) {
+        // The panel stays open with everything typed, to be saved again.
+        Dialogs::message(this, QString::fromUtf16(storetexts::StoreFailed),
+                         QString::fromUtf16(storetexts::MessageTitle), QMessageBox::Warning);
+        return;
     }
     m_registration.reread();
     m_answer.reread();

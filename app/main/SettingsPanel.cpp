@@ -6,7 +6,9 @@
 #include "Pictobind.h"
 #include "PictobindServer.h"
 #include "RecordView.h"
+#include "StoreTexts.h"
 #include "ThemePanel.h"
+#include "WholeFileWriter.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -14,7 +16,6 @@
 #include <QImageWriter>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 namespace quorvia {
@@ -37,14 +38,12 @@ QPushButton* button(const QString& name, const QString& caption, QWidget* parent
 // The logo keeps an icon as an icon; every other picture is stored as a Windows bitmap.
 bool saveLogo(const QImage& picture, const QByteArray& sourceFormat)
 {
-    QSaveFile file(clinicLogoPath());
-    if (!file.open(QIODevice::WriteOnly))
+    WholeFileWriter file(clinicLogoPath());
+    if (!file.open())
         return false;
-    QImageWriter writer(&file, sourceFormat == "ico" ? QByteArray("ico") : QByteArray("bmp"));
-    if (!writer.write(picture)) {
-        file.cancelWriting();
-        return false;
-    }
+    QImageWriter writer(file.device(), sourceFormat == "ico" ? QByteArray("ico") : QByteArray("bmp"));
+    if (!writer.write(picture))
+        return false; // the earlier logo stays
     return file.commit();
 }
 
@@ -136,9 +135,16 @@ void SettingsPanel::showLogo(const QImage& logo)
 
 void SettingsPanel::flagClicked(bool set)
 {
-    m_flag->setText(flagCaption(set));
     m_flagView.setValue(QStringLiteral("Check1"), set ? 1 : 0);
-    m_flagView.writeRow();
+    if (!m_flagView.writeRow()) {
+        // The box shows what is stored; a click stores the other state again.
+        m_flagView.setValue(QStringLiteral("Check1"), set ? 0 : 1);
+        showLogoFlag(!set);
+        Dialogs::message(this, QString::fromUtf16(storetexts::LogoFlagNotStored),
+                         QString::fromUtf16(storetexts::MessageTitle), QMessageBox::Warning);
+        return;
+    }
+    m_flag->setText(flagCaption(set));
     emit logoFlagChanged(set);
 }
 

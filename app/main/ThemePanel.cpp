@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "NumberKeyFilter.h"
 #include "SkinSelection.h"
+#include "StoreTexts.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -92,7 +93,9 @@ void ThemePanel::themeChanged(const QString& text)
         return;
     }
     emit skinChosen(name);
-    writeSkinName(name);
+    if (!writeSkinName(name))
+        Dialogs::message(this, QString::fromUtf16(storetexts::ThemeNotStored),
+                         QString::fromUtf16(storetexts::MessageTitle), QMessageBox::Warning);
 }
 
 } // namespace quorvia

@@ -1,9 +1,10 @@
 #include "DocxWriter.h"
 
+#include "WholeFileWriter.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 #include <zip.h>
@@ -473,16 +474,10 @@ bool DocxWriter::write(const QString& path)
     if (bytes.isEmpty())
         return fail(Error::PackageFailed, QStringLiteral("The document package could not be built"));
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(Error::NotWritable, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString text = file.errorString();
-        file.cancelWriting();
-        return fail(Error::NotWritable, text);
-    }
-    if (!file.commit())
-        return fail(Error::NotWritable, file.errorString());
+    // The earlier document stays as it was unless the new one is whole on the disk.
+    QString why;
+    if (!WholeFileWriter::replace(path, bytes, &why))
+        return fail(Error::NotWritable, why);
     return true;
 }
 

@@ -5,13 +5,13 @@
 #include "DocxPathSetting.h"
 #include "DocxWriter.h"
 #include "ExportText.h"
+#include "WholeFileWriter.h"
 #include "WordExportTexts.h"
 
 #include <QBuffer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 
 namespace quorvia {
@@ -27,13 +27,9 @@ QString text(const char16_t* persian)
 // itself, so a bitmap that cannot be written does not stop the export.
 void writeBitmap(const QImage& chart, const QString& path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    if (chart.save(&file, "BMP"))
+    WholeFileWriter file(path);
+    if (file.open() && chart.save(file.device(), "BMP"))
         file.commit();
-    else
-        file.cancelWriting();
 }
 
 QString notCreatedMessage(const QString& path, DocxWriter::Error error)

@@ -286,11 +286,7 @@ void FrmkLID::computeAndStore()
     if (writePendingIdentity()) {
         for (const ScaleInfo& scale : ScaleTable())
             m_subject.setValue(scale.scoreColumn.toString(), m_summary.scores[scale.index].toInt());
-        Transaction transaction(DatabaseKind::Main);
-        if (m_subject.writeRow() && transaction.commit()) {
-            for (const IdentityBox& field : m_identity)
-                field.box->setModified(false);
-        }
+        storeSubject();
     }
     m_identityPanel->show();
     m_scorePanel->show();
@@ -300,11 +296,26 @@ void FrmkLID::saveChanges()
 {
     if (!writePendingIdentity())
         return;
-    Transaction transaction(DatabaseKind::Main);
-    if (m_subject.writeRow() && transaction.commit()) {
-        for (const IdentityBox& field : m_identity)
-            field.box->setModified(false);
+    storeSubject();
+}
+
+bool FrmkLID::storeSubject()
+{
+    bool stored = false;
+    {
+        Transaction transaction(DatabaseKind::Main);
+        stored = m_subject.writeRow() && transaction.commit();
     }
+    if (!stored) {
+        // Scores and edited boxes stay pending in the view and on screen; "ذخيره تغييرات" stores
+        // them again.
+        Dialogs::message(this, QStringLiteral("ذخيره اطلاعات انجام نشد"), QStringLiteral("پيام"),
+                         QMessageBox::Warning);
+        return false;
+    }
+    for (const IdentityBox& field : m_identity)
+        field.box->setModified(false);
+    return true;
 }
 
 void FrmkLID::openChart()

@@ -84,6 +84,7 @@ private:
     void showIdentity();
     void computeAndStore();
     bool writePendingIdentity();
+    bool storeSubject();
 
     RecordView m_theme;
     RecordView m_subject;

@@ -361,21 +361,28 @@ void FrmTest::choose(int value)
 
 void FrmTest::step(int delta)
 {
-    storeAnswers(); // a failed store stays pending and is tried again at the next one
+    // A failed store is told; the answers stay pending and go with the next store.
+    if (!storeAnswers())
+        storeFailed();
     m_number->setText(QString::number(numberIn(m_number->text()) + delta));
+}
+
+void FrmTest::storeFailed()
+{
+    Dialogs::message(this, text(StoreFailed), QStringLiteral("پيام"), QMessageBox::Warning);
 }
 
 void FrmTest::saveIdentity()
 {
-    const bool stored = storeSubject();
+    if (!storeSubject()) {
+        storeFailed(); // the boxes keep what was typed
+        return;
+    }
     // Show what is stored now, for the same subject.
     m_subject.reread();
     m_subject.selectBy(QStringLiteral("Code"), m_code);
     fillIdentity();
-    if (stored)
-        Dialogs::autoConfirm(this, text(IdentitySaved));
-    else
-        Dialogs::message(this, text(StoreFailed), QStringLiteral("پيام"), QMessageBox::Warning);
+    Dialogs::autoConfirm(this, text(IdentitySaved));
 }
 
 void FrmTest::saveAndExit()
@@ -383,11 +390,15 @@ void FrmTest::saveAndExit()
     if (m_closing)
         return;
     m_closing = true;
-    m_identity->hide();
     const bool answersStored = storeAnswers();
     const bool subjectStored = storeSubject();
-    if (!answersStored || !subjectStored)
-        Dialogs::message(this, text(StoreFailed), QStringLiteral("پيام"), QMessageBox::Warning);
+    if (!answersStored || !subjectStored) {
+        // The window stays open with the answers pending, to be stored again.
+        storeFailed();
+        m_closing = false;
+        return;
+    }
+    m_identity->hide();
     done(QDialog::Accepted);
 }
 

@@ -46,6 +46,7 @@ private:
     void step(int delta);
     void saveIdentity();
     void saveAndExit();
+    void storeFailed();
 
     void fillIdentity();
     void identityToRow();

@@ -8,6 +8,7 @@
 #include "ModalWidgetTimer.h"
 #include "PersianCalendar.h"
 #include "RecordView.h"
+#include "SmallFileSystem.h"
 #include "TestAppDir.h"
 #include "WidgetAccess.h"
 
@@ -26,11 +27,15 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <memory>
 
 using namespace quorvia;
 using quorvia::test::find;
 using quorvia::test::ModalWidgetTimer;
+using quorvia::test::SmallFileSystem;
 using quorvia::test::TestAppDir;
 
 namespace {
@@ -103,6 +108,35 @@ void writeForeignDatabase(const QString& path)
     QSqlDatabase::removeDatabase("foreign");
 }
 
+// A copy of a main database whose tables are views over tables of other names: every column
+// can be read, but the file does not hold the tables themselves.
+void writeViewDatabase(const QString& from, const QString& path)
+{
+    QVERIFY(QFile::copy(from, path));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "views");
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        for (const char* table : {"IDE", "Answer", "QUS"}) {
+            QVERIFY(q.exec(QStringLiteral("ALTER TABLE \"%1\" RENAME TO \"%1_rows\"").arg(table)));
+            QVERIFY(q.exec(QStringLiteral("CREATE VIEW \"%1\" AS SELECT * FROM \"%1_rows\"").arg(table)));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("views");
+}
+
+// True when the text holds a Latin letter: the system's own English messages must not reach
+// the clinic.
+bool hasLatinLetters(const QString& text)
+{
+    for (const QChar c : text)
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))
+            return true;
+    return false;
+}
+
 } // namespace
 
 class TestFrmbackup : public QObject {
@@ -130,6 +164,9 @@ private slots:
     void failedCopyKeepsWindowAndDestination_data();
     void failedCopyKeepsWindowAndDestination();
     void closingDuringCopyStopsItAndEnds();
+    void backupNeverReplacesProgramFiles_data();
+    void backupNeverReplacesProgramFiles();
+    void failedRestoreSaysRestore();
     void closingEndsTheProgram_data();
     void closingEndsTheProgram();
     void helpPanel();
@@ -395,6 +432,10 @@ void TestFrmbackup::restoreRefusesWhatIsNotAMainDatabase_data()
     QTest::newRow("database without the tables") << "foreign";
     QTest::newRow("settings database") << "settings";
     QTest::newRow("truncated main database") << "truncated";
+    QTest::newRow("main database short of one byte") << "short1";
+    QTest::newRow("main database short of 99 bytes") << "short99";
+    QTest::newRow("main database with a byte more") << "long1";
+    QTest::newRow("tables that are views") << "views";
     QTest::newRow("missing file") << "missing";
     QTest::newRow("folder") << "folder";
 }
@@ -415,6 +456,14 @@ void TestFrmbackup::restoreRefusesWhatIsNotAMainDatabase()
         QVERIFY(QFile::copy(Database::path(DatabaseKind::Settings), source));
     else if (kind == "truncated")
         write(source, bytes(mainPath()).left(QFileInfo(mainPath()).size() / 2));
+    else if (kind == "short1")
+        write(source, bytes(mainPath()).chopped(1));
+    else if (kind == "short99")
+        write(source, bytes(mainPath()).chopped(99));
+    else if (kind == "long1")
+        write(source, bytes(mainPath()) + '\0');
+    else if (kind == "views")
+        writeViewDatabase(mainPath(), source);
     else if (kind == "folder")
         QVERIFY(QDir().mkpath(source));
 
@@ -478,6 +527,7 @@ void TestFrmbackup::failedCopyKeepsWindowAndDestination()
     const Dialogs::Shown shown = Dialogs::log().last();
     QVERIFY2(shown.text.startsWith(copyFailed + "\r\n"), qPrintable(shown.text));
     QVERIFY(shown.text.size() > copyFailed.size() + 2); // with the reason
+    QVERIFY2(!hasLatinLetters(shown.text), qPrintable(shown.text));
     QCOMPARE(shown.icon, QMessageBox::Critical);
     QCOMPARE(shown.title, QStringLiteral("Quorvia"));
     QVERIFY(!Dialogs::loggedTexts().contains(backupDone));
@@ -511,6 +561,111 @@ void TestFrmbackup::closingDuringCopyStopsItAndEnds()
     QCOMPARE(m_ended->count(), 1);
     QVERIFY(!m_window->isVisible());
     QVERIFY(hasSubject("big"));
+}
+
+void TestFrmbackup::backupNeverReplacesProgramFiles_data()
+{
+    QTest::addColumn<QString>("destination"); // relative to the application directory
+    QTest::addColumn<QString>("kind");        // how the destination is made, if at all
+    QTest::newRow("main database") << "quorvia.adz"
+                                   << "";
+    QTest::newRow("settings database") << "quorvia2.adz"
+                                       << "";
+    QTest::newRow("clinic logo") << ".jpg"
+                                 << "file";
+    QTest::newRow("skin selection") << "skin/skin.txt"
+                                    << "file";
+    QTest::newRow("new file beside the program") << "notes.txt"
+                                                 << "";
+    QTest::newRow("link to the settings database") << "Back/link.mdbB"
+                                                   << "symlink";
+    QTest::newRow("second name of the settings database") << "Back/second.mdbB"
+                                                          << "hardlink";
+    QTest::newRow("pipe") << "Back/pipe.mdbB"
+                          << "fifo";
+}
+
+void TestFrmbackup::backupNeverReplacesProgramFiles()
+{
+    QFETCH(QString, destination);
+    QFETCH(QString, kind);
+    const QString path = m_dir->file(destination);
+    const QString settings = Database::path(DatabaseKind::Settings);
+    if (kind == "file") {
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        write(path, "kept as it is");
+    } else if (kind == "symlink") {
+        QVERIFY(QFile::link(settings, path));
+    } else if (kind == "hardlink") {
+        QCOMPARE(::link(QFile::encodeName(settings).constData(), QFile::encodeName(path).constData()), 0);
+    } else if (kind == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+    const QByteArray before = kind == "fifo" ? QByteArray() : bytes(path);
+    const QByteArray settingsBefore = bytes(settings);
+    box("Text1")->setText(path);
+    for (int i = 0; i < 3; ++i)
+        Dialogs::setNextAnswer(QMessageBox::Yes); // whatever is asked, the user goes on
+    click("VisualButtonEx2");
+
+    QVERIFY(!Dialogs::loggedTexts().contains(backupDone));
+    const Dialogs::Shown shown = Dialogs::log().last();
+    QVERIFY2(shown.text.startsWith(copyFailed + "\r\n"), qPrintable(shown.text));
+    QVERIFY2(!hasLatinLetters(shown.text), qPrintable(shown.text));
+    QCOMPARE(bytes(settings), settingsBefore);
+    if (kind == "fifo") {
+        struct stat st {};
+        QCOMPARE(::lstat(QFile::encodeName(path).constData(), &st), 0);
+        QVERIFY(S_ISFIFO(st.st_mode));
+    } else {
+        QCOMPARE(bytes(path), before);
+    }
+    QVERIFY(QFileInfo(m_dir->file("Back/link.mdbB")).isSymLink() || kind != "symlink");
+    QVERIFY(hasSubject("1"));
+    QCOMPARE(m_ended->count(), 0);
+    QVERIFY(m_window->isVisible());
+}
+
+void TestFrmbackup::failedRestoreSaysRestore()
+{
+    // The live database on a disk too full for the restored copy.
+    SmallFileSystem disk(2 * 1024 * 1024);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.whyNot()));
+    const QString backup = QDir(backDir()).filePath("saved.mdbB");
+    Database::close(DatabaseKind::Main);
+    QVERIFY(QFile::copy(mainPath(), backup));
+    delete m_window;
+    m_ended.reset();
+    Database::closeAll();
+    setAppDir(disk.path());
+    auto restoreDir = qScopeGuard([this] {
+        Database::closeAll();
+        setAppDir(m_dir->path());
+    });
+    QVERIFY(Database::openAll().ok);
+    storeSubject("7");
+    m_window = new Frmbackup;
+    m_ended = std::make_unique<QSignalSpy>(m_window, &Frmbackup::programEndRequested);
+    m_window->show();
+    QVERIFY(disk.fill());
+    Database::close(DatabaseKind::Main);
+    const QByteArray before = bytes(mainPath());
+
+    box("Text2")->setText(backup);
+    Dialogs::setNextAnswer(QMessageBox::Yes);
+    Dialogs::setNextAnswer(QMessageBox::Ok);
+    click("VisualButtonEx3");
+
+    const QString said = Dialogs::log().last().text;
+    QVERIFY2(said.contains(QStringLiteral("بازيابي")), qPrintable(said));
+    QVERIFY2(!said.contains(copyFailed), qPrintable(said));
+    QVERIFY2(!hasLatinLetters(said), qPrintable(said));
+    QVERIFY(!Dialogs::loggedTexts().contains(restoreDone));
+    Database::close(DatabaseKind::Main);
+    QCOMPARE(bytes(mainPath()), before);
+    QVERIFY(hasSubject("7"));
+    QCOMPARE(m_ended->count(), 0);
 }
 
 void TestFrmbackup::closingEndsTheProgram_data()

@@ -103,6 +103,8 @@ private slots:
     void anotherSubjectNeedsFileAgain();
     void failedCopyKeepsState();
     void failedImportIsReported();
+    void storedAnswersReplacedOnlyWhenConfirmed_data();
+    void storedAnswersReplacedOnlyWhenConfirmed();
     void realFileDialog();
     void launcherRunsModalWindow();
 
@@ -252,6 +254,7 @@ void TestSubjectFile::importsFirstRowOfFile()
     QCOMPARE(bytesOf(Frmp::workingCopyPath()), fileBytes);
     QCOMPARE(*storedAnswers(QStringLiteral("1")), filled(QStringLiteral("2"))); // nothing stored yet
 
+    Dialogs::setNextAnswer(QMessageBox::Yes); // the stored answers are replaced
     Dialogs::setNextAnswer(QMessageBox::Ok);
     click("Save_Btn");
     QCOMPARE(lastShown().text, Saved);
@@ -271,6 +274,7 @@ void TestSubjectFile::importsFirstRowOfFile()
     QVERIFY(button("Save_Btn")->isEnabled());
     chooseSubject(QStringLiteral("2"));
     chooseFile(file);
+    Dialogs::setNextAnswer(QMessageBox::Yes); // the stored answers are replaced
     Dialogs::setNextAnswer(QMessageBox::Ok);
     click("Save_Btn");
     QCOMPARE(*storedAnswers(QStringLiteral("2")), trimmed(varied()));
@@ -298,6 +302,7 @@ void TestSubjectFile::importsJetExchangeFile()
     QVERIFY(button("Save_Btn")->isEnabled());
 
     const QString shots = qEnvironmentVariable("QUORVIA_SCREENSHOTS");
+    Dialogs::setNextAnswer(QMessageBox::Yes); // the stored answers are replaced
     if (shots.isEmpty()) {
         Dialogs::setNextAnswer(QMessageBox::Ok);
         click("Save_Btn");
@@ -385,6 +390,7 @@ void TestSubjectFile::subjectRefused()
     QCOMPARE(lastShown().text, message);
     QCOMPARE(find<QLabel>(m_window, QStringLiteral("SkinLblName"))->text(), QStringLiteral("علي رضايي"));
     QVERIFY(button("Save_Btn")->isEnabled());
+    Dialogs::setNextAnswer(QMessageBox::Yes); // the stored answers are replaced
     Dialogs::setNextAnswer(QMessageBox::Ok);
     click("Save_Btn");
     QCOMPARE(*storedAnswers(QStringLiteral("1")), filled(QStringLiteral("4")));
@@ -454,6 +460,7 @@ void TestSubjectFile::badFileRefused()
     QVERIFY(button("Save_Btn")->isEnabled());
     QCOMPARE(bytesOf(Frmp::workingCopyPath()), bytesOf(good));
     QCOMPARE(*storedAnswers(QStringLiteral("1")), filled(QStringLiteral("2")));
+    Dialogs::setNextAnswer(QMessageBox::Yes); // the stored answers are replaced
     Dialogs::setNextAnswer(QMessageBox::Ok);
     click("Save_Btn");
     QCOMPARE(lastShown().text, Saved);
@@ -500,6 +507,7 @@ void TestSubjectFile::anotherSubjectNeedsFileAgain()
     QVERIFY(QFile::exists(Frmp::workingCopyPath()));
 
     chooseFile(file);
+    Dialogs::setNextAnswer(QMessageBox::Yes); // the stored answers are replaced
     Dialogs::setNextAnswer(QMessageBox::Ok);
     click("Save_Btn");
     QCOMPARE(*storedAnswers(QStringLiteral("2")), filled(QStringLiteral("1")));
@@ -585,6 +593,54 @@ void TestSubjectFile::launcherRunsModalWindow()
     QVERIFY(close.fired());
     QVERIFY(modal);
     QVERIFY(seen.isNull()); // gone once it closed
+}
+
+void TestSubjectFile::storedAnswersReplacedOnlyWhenConfirmed_data()
+{
+    QTest::addColumn<QString>("fileAnswer"); // every item of the file's row; empty for none
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("empty file, declined") << QString() << false;
+    QTest::newRow("empty file, confirmed") << QString() << true;
+    QTest::newRow("answered file, declined") << QStringLiteral("4") << false;
+    QTest::newRow("answered file, confirmed") << QStringLiteral("4") << true;
+}
+
+void TestSubjectFile::storedAnswersReplacedOnlyWhenConfirmed()
+{
+    QFETCH(QString, fileAnswer);
+    QFETCH(bool, confirm);
+    const QString file = exchangeFile({.rows = {filled(fileAnswer)}});
+    open();
+    chooseSubject(QStringLiteral("2"));
+    chooseFile(file);
+    QCOMPARE(lastShown().text, FileLoaded);
+
+    Dialogs::setNextAnswer(confirm ? QMessageBox::Yes : QMessageBox::No);
+    Dialogs::setNextAnswer(QMessageBox::Ok);
+    click("Save_Btn");
+    const auto log = Dialogs::log();
+    const Dialogs::Shown question = log.at(log.size() - (confirm ? 2 : 1));
+    QCOMPARE(question.icon, QMessageBox::Question);
+    QVERIFY(question.text.contains(QStringLiteral("جايگزين")));
+    QCOMPARE(*storedAnswers(QStringLiteral("2")), confirm ? filled(fileAnswer) : filled(QStringLiteral("5")));
+    QCOMPARE(Dialogs::loggedTexts().contains(Saved), confirm);
+    QCOMPARE(*storedAnswers(QStringLiteral("1")), filled(QStringLiteral("2")));
+    // Declined, the file stays loaded for another subject or another try.
+    QVERIFY(button("Save_Btn")->isEnabled());
+
+    // A subject without stored answers takes the file without a question.
+    RecordView answer(DatabaseKind::Main, QStringLiteral("Answer"));
+    QVERIFY(answer.selectBy(QStringLiteral("Code"), QStringLiteral("1")));
+    for (int item = 1; item <= 75; ++item)
+        answer.setValue(QString::number(item), QString());
+    QVERIFY(answer.writeRow());
+    chooseSubject(QStringLiteral("1"));
+    chooseFile(file);
+    Dialogs::reset();
+    Dialogs::setNextAnswer(QMessageBox::Ok);
+    click("Save_Btn");
+    QCOMPARE(Dialogs::loggedTexts(), QStringList{Saved});
+    QCOMPARE(*storedAnswers(QStringLiteral("1")), filled(fileAnswer));
 }
 
 QTEST_MAIN(TestSubjectFile)
