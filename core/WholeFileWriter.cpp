@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,6 +68,48 @@ bool WholeFileWriter::write(const char* data, qint64 size)
     return true;
 }
 
+qint64 WholeFileWriter::copyFrom(QFile& source, qint64 length)
+{
+    if (!m_open)
+        return -1;
+#ifdef Q_OS_LINUX
+    if (m_file.pos() == 0 && m_file.flush()) {
+        const int in = source.handle();
+        const int out = m_file.handle();
+        qint64 done = 0;
+        while (done < length) {
+            const ssize_t n =
+                ::copy_file_range(in, nullptr, out, nullptr, static_cast<size_t>(length - done), 0);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && done == 0 && m_copied == 0 &&
+                (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP))
+                break; // no kernel copy between these files: copy through a buffer below
+            if (n < 0) {
+                fail(QStringLiteral("the copy could not be written"));
+                return -1;
+            }
+            if (n == 0)
+                break; // the source ends here
+            done += n;
+        }
+        if (done > 0 || length == 0) {
+            m_copied += done;
+            return done;
+        }
+    }
+#endif
+    if (m_copied > 0) {
+        fail(QStringLiteral("a copy cannot switch to buffered writes"));
+        return -1;
+    }
+    QByteArray block(static_cast<qsizetype>(length), Qt::Uninitialized);
+    const qint64 got = source.read(block.data(), length);
+    if (got < 0 || !write(block.constData(), got))
+        return -1;
+    return got;
+}
+
 bool WholeFileWriter::commit()
 {
     if (!m_open)
@@ -75,7 +118,7 @@ bool WholeFileWriter::commit()
         return fail(m_file.errorString());
 #ifdef Q_OS_UNIX
     const int fd = m_file.handle();
-    if (sizeOnDisk(fd) != m_file.pos())
+    if (sizeOnDisk(fd) != m_file.pos() + m_copied)
         return fail(QStringLiteral("the file is shorter than what was written"));
     if (::fsync(fd) != 0)
         return fail(QStringLiteral("the file could not be synced to the disk"));

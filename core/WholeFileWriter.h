@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QSaveFile>
 #include <QString>
 
@@ -23,6 +24,10 @@ public:
     QIODevice* device() { return &m_file; }
     bool write(const char* data, qint64 size);
     bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
+    /// Copies up to `length` bytes from the source's file position into the new file, through the
+    /// kernel's copy where it can (no bytes pass through the program). Returns the bytes copied
+    /// (fewer at the source's end), or -1 on an error. Not to be mixed with write().
+    qint64 copyFrom(QFile& source, qint64 length);
 
     /// Puts the new file in place; false (and the earlier file untouched) when it is not whole.
     bool commit();
@@ -40,6 +45,7 @@ private:
 
     QSaveFile m_file;
     bool m_open = false;
+    qint64 m_copied = 0; // bytes put in by copyFrom(), beside the device's own position
     QString m_error;
 };
 

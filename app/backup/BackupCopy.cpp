@@ -10,7 +10,6 @@
 #include <QStorageInfo>
 
 #include <algorithm>
-#include <array>
 
 namespace quorvia {
 
@@ -30,7 +29,7 @@ qint64 freeBytesFor(const QString& destination)
     return storage.isValid() && storage.isReady() ? storage.bytesAvailable() : -1;
 }
 
-// Yielding after every 4 KB block would cost more than the copy itself.
+// Events are processed every few milliseconds, not after every block.
 constexpr qint64 YieldEveryMs = 5;
 
 } // namespace
@@ -39,7 +38,7 @@ bool BackupCopy::copy(const QString& source, const QString& destination, QString
                       const BetweenBlocks& betweenBlocks)
 {
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return fail(error, QString::fromUtf16(backup::SourceUnreadable));
     const qint64 length = in.size();
 
@@ -52,17 +51,16 @@ bool BackupCopy::copy(const QString& source, const QString& destination, QString
     if (!out.open())
         return fail(error, QString::fromUtf16(backup::DestinationUnwritable));
 
-    std::array<char, BlockSize> block{};
     QElapsedTimer sinceYield;
     sinceYield.start();
     for (qint64 done = 0; done < length;) {
         const qint64 want = std::min(BlockSize, length - done);
-        const qint64 got = in.read(block.data(), want);
-        if (got != want)
-            return fail(error,
-                        QString::fromUtf16(got < 0 ? backup::SourceUnreadable : backup::SourceChanged));
-        if (!out.write(block.data(), got))
+        // The kernel copies the block where it can; the one sync is at commit().
+        const qint64 got = out.copyFrom(in, want);
+        if (got < 0)
             return fail(error, QString::fromUtf16(backup::DestinationIncomplete));
+        if (got != want)
+            return fail(error, QString::fromUtf16(backup::SourceChanged));
         done += got;
         // Events wait at most a few milliseconds, so the window stays responsive.
         if (done == length || sinceYield.hasExpired(YieldEveryMs)) {

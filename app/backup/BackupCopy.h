@@ -6,13 +6,15 @@
 
 namespace quorvia {
 
-/// The backup copy routine: copies a file byte for byte in small blocks, letting the user
-/// interface process its events between blocks. The destination is written beside itself and
-/// replaces the old file only once the whole copy is on disk, so a copy that fails or stops
-/// part-way leaves the destination exactly as it was.
+/// The backup copy routine: copies a file byte for byte in large blocks, letting the user
+/// interface process its events between blocks and syncing the copy to the disk once, at the end. The
+/// destination is written beside itself and replaces the old file only once the whole copy is on disk, so a
+/// copy that fails or stops part-way leaves the destination exactly as it was.
 class BackupCopy {
 public:
-    static constexpr qint64 BlockSize = 4048;
+    // Large enough for the copy to run at the disk's pace, small enough for a block to take a few
+    // milliseconds, so that the window stays responsive.
+    static constexpr qint64 BlockSize = 1024 * 1024;
 
     /// Called after each block once events were processed; returning false stops the copy.
     using BetweenBlocks = std::function<bool()>;

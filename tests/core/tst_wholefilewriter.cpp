@@ -41,6 +41,7 @@ private slots:
     void fullDiskKeepsEarlierFile_data();
     void fullDiskKeepsEarlierFile();
     void cancelKeepsEarlierFile();
+    void copiedFile();
     void skinSelectionKeptOnFullDisk();
 };
 
@@ -113,6 +114,43 @@ void TestWholeFileWriter::cancelKeepsEarlierFile()
     }
     QCOMPARE(contentOf(path), QByteArray("earlier"));
     QCOMPARE(strayFiles(dir.path(), QStringLiteral("doc")), QStringList());
+}
+
+// The kernel's copy: exact bytes when there is room, the earlier file kept when there is not.
+void TestWholeFileWriter::copiedFile()
+{
+    SmallFileSystem disk(1024 * 1024);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.whyNot()));
+    QTemporaryDir dir;
+    const QString sourcePath = dir.filePath(QStringLiteral("source"));
+    QByteArray bytes(700 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7 + i / 4096);
+    QVERIFY(writeFile(sourcePath, bytes));
+    const QString path = disk.file(QStringLiteral("backup"));
+
+    auto copy = [&] {
+        QFile source(sourcePath);
+        WholeFileWriter writer(path);
+        if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !writer.open())
+            return false;
+        for (qint64 done = 0; done < bytes.size();) {
+            const qint64 got = writer.copyFrom(source, qMin<qint64>(256 * 1024, bytes.size() - done));
+            if (got <= 0)
+                return false;
+            done += got;
+        }
+        return writer.commit();
+    };
+    QVERIFY(copy());
+    QCOMPARE(contentOf(path), bytes);
+
+    QVERIFY(writeFile(path, "earlier"));
+    QVERIFY(disk.fill(100 * 1024));
+    QVERIFY(!copy());
+    QCOMPARE(contentOf(path), QByteArray("earlier"));
+    QCOMPARE(strayFiles(disk.path(), QStringLiteral("backup")), QStringList());
 }
 
 void TestWholeFileWriter::skinSelectionKeptOnFullDisk()
