@@ -1,10 +1,15 @@
-// The backup copy routine on a 200 MB database file, against `cp` on the same file in the same
-// run. Budget: at least half the throughput of cp. The routine flushes its copy to disk before
-// the copy replaces the destination; cp followed by sync of the copy shows what that flush costs.
+// The backup copy routine on a 200 MB database file and on the main databases of 100,000 and
+// 1,000,000 subjects, against `cp` followed by `sync` of the copy on the same file in the same
+// run (the routine flushes its copy before it replaces the destination, so plain `cp` is shown
+// only for what the flush costs).
 #include "BackupCopy.h"
+#include "BenchDatabase.h"
+#include "Database.h"
+#include "RatioReporter.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -47,22 +52,6 @@ private:
     }
 };
 
-void BM_BackupCopy(benchmark::State& state)
-{
-    const Fixture& f = Fixture::instance();
-    const QString destination = f.dir.filePath(QStringLiteral("backup.mdbB"));
-    for (auto _ : state) {
-        QString error;
-        if (!BackupCopy::copy(f.source, destination, &error)) {
-            state.SkipWithError(qPrintable(error));
-            break;
-        }
-    }
-    state.SetBytesProcessed(state.iterations() * DatabaseBytes);
-    QFile::remove(destination);
-}
-BENCHMARK(BM_BackupCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
-
 bool run(const QString& program, const QStringList& arguments)
 {
     QProcess process;
@@ -86,21 +75,72 @@ void BM_Cp(benchmark::State& state)
 }
 BENCHMARK(BM_Cp)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_CpThenSync(benchmark::State& state)
+void cpThenSync(benchmark::State& state, const QString& source, const QString& destination)
 {
-    const Fixture& f = Fixture::instance();
-    const QString destination = f.dir.filePath(QStringLiteral("cpsync.mdbB"));
     for (auto _ : state) {
-        if (!run(QStringLiteral("cp"), {f.source, destination}) ||
+        if (!run(QStringLiteral("cp"), {source, destination}) ||
             !run(QStringLiteral("sync"), {QStringLiteral("-d"), destination})) {
             state.SkipWithError("cp or sync failed");
             break;
         }
     }
-    state.SetBytesProcessed(state.iterations() * DatabaseBytes);
+    state.SetBytesProcessed(state.iterations() * QFileInfo(source).size());
     QFile::remove(destination);
 }
+
+void backupCopy(benchmark::State& state, const QString& source, const QString& destination)
+{
+    for (auto _ : state) {
+        QString error;
+        if (!BackupCopy::copy(source, destination, &error)) {
+            state.SkipWithError(qPrintable(error));
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * QFileInfo(source).size());
+    QFile::remove(destination);
+}
+
+void BM_CpThenSync(benchmark::State& state)
+{
+    const Fixture& f = Fixture::instance();
+    cpThenSync(state, f.source, f.dir.filePath(QStringLiteral("cpsync.mdbB")));
+}
 BENCHMARK(BM_CpThenSync)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BackupCopy(benchmark::State& state)
+{
+    const Fixture& f = Fixture::instance();
+    backupCopy(state, f.source, f.dir.filePath(QStringLiteral("backup.mdbB")));
+}
+BENCHMARK(BM_BackupCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The main database file of the run's database with state.range(0) subjects, closed, so that
+// nothing writes to it while it is copied.
+QString storedDatabase(const benchmark::State& state)
+{
+    const QString file = bench::BenchDatabase::at(static_cast<int>(state.range(0))).mainFile();
+    Database::closeAll();
+    return file;
+}
+
+void BM_BackupCopyStored(benchmark::State& state)
+{
+    const QString source = storedDatabase(state);
+    backupCopy(state, source, source + QStringLiteral(".backup.mdbB"));
+}
+
+void BM_CpThenSyncStored(benchmark::State& state)
+{
+    const QString source = storedDatabase(state);
+    cpThenSync(state, source, source + QStringLiteral(".cpsync.mdbB"));
+}
+
+// Smaller size first: each database is built once.
+BENCHMARK(BM_BackupCopyStored)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CpThenSyncStored)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BackupCopyStored)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CpThenSyncStored)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -109,8 +149,14 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::RatioReporter reporter;
+    using Goal = bench::RatioReporter::Goal;
+    reporter.compare("backup copy of a 200 MB database", "BM_BackupCopy", "BM_CpThenSync",
+                     Goal::ThroughputAtLeast, 0.8);
+    for (const char* n : {"100000", "1000000"})
+        reporter.compare(std::string("backup copy of the database of ") + n + " subjects",
+                         std::string("BM_BackupCopyStored/") + n, std::string("BM_CpThenSyncStored/") + n,
+                         Goal::ThroughputAtLeast, 0.8);
+    bench::runWith(reporter, argc, argv);
     return 0;
 }

@@ -1,7 +1,10 @@
-// Scoring one subject among 100,000 stored, and drawing the profile chart.
+// Scoring one subject among 100,000 and among 1,000,000 stored, against a prepared update with
+// commit measured in the same run, and drawing the profile chart.
 #include "AppDir.h"
+#include "BenchDatabase.h"
 #include "Database.h"
 #include "Questionnaire.h"
+#include "RatioReporter.h"
 #include "main/Dialogs.h"
 #include "main/Fonts.h"
 #include "report/ProfileChart.h"
@@ -11,7 +14,6 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -22,97 +24,37 @@ using namespace quorvia;
 
 namespace {
 
-constexpr int SubjectCount = 100000;
+// Each size's database is built once per run, in one transaction; the benchmarks below are
+// registered smaller size first so that the larger one replaces it only once.
+void ready(const benchmark::State& state)
+{
+    bench::BenchDatabase::at(static_cast<int>(state.range(0)));
+}
 
-// The database is built once per run, in one transaction, in a temporary application directory.
-class StoredSubjects {
-public:
-    static StoredSubjects& instance()
-    {
-        static StoredSubjects s;
-        return s;
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    StoredSubjects()
-    {
-        setAppDir(m_dir.path());
-        if (!Database::openAll().ok)
-            return;
-        QSqlDatabase db = Database::connection(DatabaseKind::Main);
-        db.transaction();
-        QStringList scoreColumns;
-        for (const ScaleInfo& s : ScaleTable())
-            scoreColumns << QLatin1Char('"') + s.scoreColumn.toString() + QLatin1Char('"');
-        QSqlQuery ide(db);
-        ide.prepare(QStringLiteral("INSERT INTO \"IDE\" (\"Code\", \"FName\", \"LName\", \"Sen\", \"Jens\", "
-                                   "\"Taahol\", \"Tahsil\", \"Date\", \"Time\", \"Group\") "
-                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        QStringList itemColumns{QStringLiteral("\"Code\"")};
-        QStringList marks{QStringLiteral("?")};
-        for (int i = 1; i <= ItemCount; ++i) {
-            itemColumns << QStringLiteral("\"%1\"").arg(i);
-            marks << QStringLiteral("?");
-        }
-        QSqlQuery answer(db);
-        answer.prepare(QStringLiteral("INSERT INTO \"Answer\" (%1) VALUES (%2)")
-                           .arg(itemColumns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
-        std::mt19937 random(75);
-        std::uniform_int_distribution<int> response(1, 6);
-        bool ok = true;
-        for (int n = 1; ok && n <= SubjectCount; ++n) {
-            const QString code = QString::number(n);
-            const QVariantList identity = {code,
-                                           QStringLiteral("مريم"),
-                                           QStringLiteral("رضايي"),
-                                           QStringLiteral("34"),
-                                           QStringLiteral("زن"),
-                                           QStringLiteral("متأهل"),
-                                           QStringLiteral("ليسانس"),
-                                           QStringLiteral("1403/02/15"),
-                                           QStringLiteral("10:30"),
-                                           QStringLiteral("B")};
-            for (int i = 0; i < identity.size(); ++i)
-                ide.bindValue(i, identity[i]);
-            answer.bindValue(0, code);
-            for (int i = 1; i <= ItemCount; ++i)
-                answer.bindValue(i, QString::number(response(random)));
-            ok = ide.exec() && answer.exec();
-        }
-        m_ok = ok && db.commit();
-    }
-
-    QTemporaryDir m_dir;
-    bool m_ok = false;
-};
+int subjectCount(const benchmark::State& state)
+{
+    return static_cast<int>(state.range(0));
+}
 
 void BM_LookupFloor(benchmark::State& state)
 {
     // The floor: one bound lookup of an Answer row by code, nothing else.
-    if (!StoredSubjects::instance().ok()) {
-        state.SkipWithError("could not build the database");
-        return;
-    }
+    ready(state);
     QSqlQuery q(Database::connection(DatabaseKind::Main));
     q.prepare(QStringLiteral("SELECT rowid, * FROM \"Answer\" WHERE \"Code\" = ? ORDER BY rowid LIMIT 1"));
     std::mt19937 random(1);
-    std::uniform_int_distribution<int> code(1, SubjectCount);
+    std::uniform_int_distribution<int> code(1, subjectCount(state));
     for (auto _ : state) {
         q.bindValue(0, QString::number(code(random)));
         q.exec();
         benchmark::DoNotOptimize(q.next());
     }
 }
-BENCHMARK(BM_LookupFloor)->Unit(benchmark::kMicrosecond);
 
 void BM_StoreFloor(benchmark::State& state)
 {
     // The floor of storing: one committed update of the 15 score columns of a row, by rowid.
-    if (!StoredSubjects::instance().ok()) {
-        state.SkipWithError("could not build the database");
-        return;
-    }
+    ready(state);
     QSqlDatabase db = Database::connection(DatabaseKind::Main);
     QStringList sets;
     for (const ScaleInfo& s : ScaleTable())
@@ -120,7 +62,7 @@ void BM_StoreFloor(benchmark::State& state)
     QSqlQuery q(db);
     q.prepare(QStringLiteral("UPDATE \"IDE\" SET %1 WHERE rowid = ?").arg(sets.join(QLatin1Char(','))));
     std::mt19937 random(3);
-    std::uniform_int_distribution<int> row(1, SubjectCount);
+    std::uniform_int_distribution<int> row(1, subjectCount(state));
     std::uniform_int_distribution<int> score(5, 30);
     for (auto _ : state) {
         db.transaction();
@@ -131,19 +73,15 @@ void BM_StoreFloor(benchmark::State& state)
         db.commit();
     }
 }
-BENCHMARK(BM_StoreFloor)->Unit(benchmark::kMicrosecond);
 
 void BM_SelectScoreStore(benchmark::State& state)
 {
     // Select subject: the code prompt (answered through the dialog seam), both lookups, the
     // lists, the 15 scores into the boxes and one committed write of the IDE row.
-    if (!StoredSubjects::instance().ok()) {
-        state.SkipWithError("could not build the database");
-        return;
-    }
+    ready(state);
     FrmkLID window;
     std::mt19937 random(2);
-    std::uniform_int_distribution<int> code(1, SubjectCount);
+    std::uniform_int_distribution<int> code(1, subjectCount(state));
     for (auto _ : state) {
         Dialogs::reset();
         Dialogs::setNextInput(QString::number(code(random)));
@@ -152,7 +90,14 @@ void BM_SelectScoreStore(benchmark::State& state)
     if (window.readyFlag() != QStringLiteral("1"))
         state.SkipWithError("no subject was scored");
 }
-BENCHMARK(BM_SelectScoreStore)->Unit(benchmark::kMicrosecond);
+
+// Smaller size first: each database is built once.
+BENCHMARK(BM_LookupFloor)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreFloor)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SelectScoreStore)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LookupFloor)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreFloor)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SelectScoreStore)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 ProfileChartData sampleChart()
 {
@@ -187,9 +132,12 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     installFontSubstitutions();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::RatioReporter reporter;
+    for (const char* n : {"100000", "1000000"})
+        reporter.compare(std::string("select, score and store one subject, ") + n + " subjects",
+                         std::string("BM_SelectScoreStore/") + n, std::string("BM_StoreFloor/") + n,
+                         bench::RatioReporter::Goal::TimeAtMost, 1.5);
+    bench::runWith(reporter, argc, argv);
     Database::closeAll();
     return 0;
 }

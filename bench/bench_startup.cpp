@@ -1,18 +1,21 @@
 // Start-up to an idle main window, as whole processes: the program's start-up sequence with an
-// empty database and with 100,000 subjects, against the floor of a bare Qt program that shows a
-// window and quits, measured in the same run. The benchmark starts itself in a child mode for
-// each measured process.
+// empty database and with 100,000 and 1,000,000 subjects, against the floor of a bare Qt program
+// that shows a window and quits, measured in the same run. The benchmark starts itself in a
+// child mode for each measured process.
 
 #include "AppDir.h"
 #include "BenchDatabase.h"
 #include "Database.h"
 #include "Fonts.h"
 #include "Frm1.h"
+#include "RatioReporter.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 #include <benchmark/benchmark.h>
 
@@ -46,6 +49,9 @@ int childMain(int argc, char** argv, const char* dir)
     QApplication app(argc, argv);
     QApplication::setLayoutDirection(Qt::RightToLeft);
     installFontSubstitutions();
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QStringLiteral("qtbase_fa"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
     setAppDir(QString::fromLocal8Bit(dir));
     if (!Database::openAll().ok)
         return 3;
@@ -78,14 +84,19 @@ void BM_StartupEmptyDatabase(benchmark::State& state)
 }
 BENCHMARK(BM_StartupEmptyDatabase)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-void BM_Startup100kSubjects(benchmark::State& state)
+void BM_Startup(benchmark::State& state)
 {
-    bench::BenchDatabase db(100000);
-    const QString dir = db.path();
-    Database::closeAll();
+    const QString dir = bench::BenchDatabase::at(static_cast<int>(state.range(0))).path();
+    Database::closeAll(); // the child is the only one holding the database
     runChild(state, {"--child-main", dir});
 }
-BENCHMARK(BM_Startup100kSubjects)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_Startup)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->ArgName("subjects")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 } // namespace
 
@@ -100,8 +111,12 @@ int main(int argc, char** argv)
     self = QCoreApplication::applicationFilePath();
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::RatioReporter reporter;
+    using Goal = bench::RatioReporter::Goal;
+    for (const char* n : {"100000", "1000000"})
+        reporter.compare(std::string("start-up to an idle main window, ") + n + " subjects",
+                         std::string("BM_Startup/subjects:") + n, "BM_Floor_BareQtWindowProcess",
+                         Goal::TimeAtMost, 1.3);
+    bench::runWith(reporter, argc, argv);
     return 0;
 }

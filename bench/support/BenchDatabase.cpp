@@ -14,6 +14,7 @@ BenchDatabase::BenchDatabase(int subjects) : m_subjects(subjects)
 {
     setAppDir(m_dir.path());
     Database::openAll();
+    m_mainFile = Database::path(DatabaseKind::Main);
     QSqlDatabase db = Database::connection(DatabaseKind::Main);
     db.transaction();
 
@@ -33,6 +34,9 @@ BenchDatabase::BenchDatabase(int subjects) : m_subjects(subjects)
         QStringLiteral("INSERT INTO \"Answer\" (%1) VALUES (%2)")
             .arg(answerColumns.join(','), QStringList(answerColumns.size(), QStringLiteral("?")).join(',')));
 
+    QVariantList responses;
+    for (int r = 1; r <= 6; ++r)
+        responses << QString::number(r);
     const QStringList names{"علي", "مريم", "رضا", "زهرا", "حسين", "فاطمه"};
     for (int n = 1; n <= subjects; ++n) {
         const QString code = QString::number(n);
@@ -49,10 +53,20 @@ BenchDatabase::BenchDatabase(int subjects) : m_subjects(subjects)
         ide.exec();
         answer.bindValue(0, code);
         for (int i = 1; i <= ItemCount; ++i)
-            answer.bindValue(i, QString::number(1 + (n + i) % 6));
+            answer.bindValue(i, responses[(n + i) % 6]);
         answer.exec();
     }
     db.commit();
+}
+
+BenchDatabase& BenchDatabase::at(int subjects)
+{
+    static std::unique_ptr<BenchDatabase> current;
+    if (!current || current->subjects() != subjects) {
+        current.reset();
+        current = std::make_unique<BenchDatabase>(subjects);
+    }
+    return *current;
 }
 
 BenchDatabase::~BenchDatabase()
