@@ -71,18 +71,18 @@ void runChild(benchmark::State& state, const QStringList& args)
     }
 }
 
+// The argument only names the figure this floor is measured next to: on a shared machine the
+// load changes within a run, so each figure gets the floor taken just before it.
 void BM_Floor_BareQtWindowProcess(benchmark::State& state)
 {
     runChild(state, {"--child-bare"});
 }
-BENCHMARK(BM_Floor_BareQtWindowProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 void BM_StartupEmptyDatabase(benchmark::State& state)
 {
     QTemporaryDir dir;
     runChild(state, {"--child-main", dir.path()});
 }
-BENCHMARK(BM_StartupEmptyDatabase)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 void BM_Startup(benchmark::State& state)
 {
@@ -90,13 +90,21 @@ void BM_Startup(benchmark::State& state)
     Database::closeAll(); // the child is the only one holding the database
     runChild(state, {"--child-main", dir});
 }
-BENCHMARK(BM_Startup)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->ArgName("subjects")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(2.0);
+
+void registerAll()
+{
+    const auto options = [](benchmark::internal::Benchmark* b) {
+        b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+    };
+    options(
+        benchmark::RegisterBenchmark("BM_Floor_BareQtWindowProcess", BM_Floor_BareQtWindowProcess)->Arg(0));
+    options(benchmark::RegisterBenchmark("BM_StartupEmptyDatabase", BM_StartupEmptyDatabase));
+    for (int subjects : {100000, 1000000}) {
+        options(benchmark::RegisterBenchmark("BM_Floor_BareQtWindowProcess", BM_Floor_BareQtWindowProcess)
+                    ->Arg(subjects));
+        options(benchmark::RegisterBenchmark("BM_Startup", BM_Startup)->Arg(subjects));
+    }
+}
 
 } // namespace
 
@@ -115,8 +123,9 @@ int main(int argc, char** argv)
     using Goal = bench::RatioReporter::Goal;
     for (const char* n : {"100000", "1000000"})
         reporter.compare(std::string("start-up to an idle main window, ") + n + " subjects",
-                         std::string("BM_Startup/subjects:") + n, "BM_Floor_BareQtWindowProcess",
+                         std::string("BM_Startup/") + n, std::string("BM_Floor_BareQtWindowProcess/") + n,
                          Goal::TimeAtMost, 1.3);
+    registerAll();
     bench::runWith(reporter, argc, argv);
     return 0;
 }
