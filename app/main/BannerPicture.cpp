@@ -48,12 +48,24 @@ QPixmap bannerPicture(const QSize& size)
     QFont sub(QStringLiteral("B Nazanin"));
     sub.setBold(true);
     const QString subtitle = QStringLiteral("پرسشنامه طرحواره ها – نمره گذاري، نمودار و گزارش");
-    // The largest size at which the line fits with a margin on either side.
-    for (int pixels = qMax(14, size.height() / 11); pixels > 10; --pixels) {
+    // The largest size at which the line fits with a margin on either side. Each size tried
+    // loads a font engine, so start from the size the line's width scales to (width grows about
+    // in proportion to the size) and step from there.
+    const qreal limit = size.width() * 0.9;
+    const auto advance = [&](int pixels) {
         sub.setPixelSize(pixels);
-        if (QFontMetrics(sub).horizontalAdvance(subtitle) < size.width() * 0.9)
-            break;
+        return QFontMetrics(sub).horizontalAdvance(subtitle);
+    };
+    const int largest = qMax(14, size.height() / 11);
+    int pixels = largest;
+    if (const int width = advance(largest); width >= limit) {
+        pixels = qBound(11, static_cast<int>(largest * limit / qMax(1, width)), largest);
+        while (pixels < largest && advance(pixels + 1) < limit)
+            ++pixels;
+        while (pixels > 11 && advance(pixels) >= limit)
+            --pixels;
     }
+    sub.setPixelSize(pixels);
     p.setFont(sub);
     p.setPen(QColor(0xe8, 0xf1, 0xf6));
     p.drawText(QRectF(0, size.height() * 0.36, size.width(), size.height() * 0.16), Qt::AlignCenter,
