@@ -155,32 +155,29 @@ void Frm1::buildUi()
 
     connect(m_register, &QPushButton::clicked, this, &Frm1::openRegistration);
     connect(runTest, &QPushButton::clicked, this, [this] {
-        if (!hasSubjects())
+        if (!hasSubjects() || !closeAllPanels())
             return;
-        closeAllPanels();
         runTestWindow(this);
     });
     connect(scoring, &QPushButton::clicked, this, [this] {
-        if (!hasSubjects())
+        if (!hasSubjects() || !closeAllPanels())
             return;
-        closeAllPanels();
         openScoringWindow(this, m_clinic);
     });
     connect(subjects, &QPushButton::clicked, this, [this] {
-        if (!hasSubjects())
+        if (!hasSubjects() || !closeAllPanels())
             return;
-        closeAllPanels();
         runSubjectList(this);
     });
     connect(answerSheet, &QPushButton::clicked, this, [this] { runAnswerSheet(this); });
     connect(subjectFile, &QPushButton::clicked, this, [this] {
-        closeAllPanels();
-        runSubjectFile(this);
+        if (closeAllPanels())
+            runSubjectFile(this);
     });
     connect(settings, &QPushButton::clicked, this, &Frm1::openSettings);
     connect(about, &QPushButton::clicked, this, [this] {
-        closeAllPanels();
-        runAboutWindow(this);
+        if (closeAllPanels())
+            runAboutWindow(this);
     });
     connect(update, &QPushButton::clicked, this, [this] {
         runUpdateWindow(this, [this] {
@@ -313,8 +310,10 @@ bool Frm1::hasSubjects() const
     return !m_answer.isEmpty();
 }
 
-void Frm1::closeAllPanels()
+bool Frm1::closeAllPanels()
 {
+    if (m_questions->isVisibleTo(this) && !m_questions->leave())
+        return false;
     for (QWidget* w : {static_cast<QWidget*>(m_settings->themePanel()), static_cast<QWidget*>(m_registration),
                        static_cast<QWidget*>(m_settings), static_cast<QWidget*>(m_settings->detailsPanel()),
                        static_cast<QWidget*>(m_questions)})
@@ -322,27 +321,32 @@ void Frm1::closeAllPanels()
     m_registration->abandon();
     m_register->setEnabled(true);
     updateBanner();
+    return true;
 }
 
 void Frm1::openRegistration()
 {
-    closeAllPanels();
+    if (!closeAllPanels())
+        return;
     m_registration->open();
     m_register->setEnabled(false);
     updateBanner();
 }
 
-void Frm1::openSettings()
+bool Frm1::openSettings()
 {
-    closeAllPanels();
+    if (!closeAllPanels())
+        return false;
     m_settings->show();
     m_settings->raise();
     updateBanner();
+    return true;
 }
 
 void Frm1::openTheme()
 {
-    openSettings();
+    if (!openSettings())
+        return;
     m_settings->themePanel()->show();
     m_settings->themePanel()->raise();
     m_settings->themePanel()->setSkinName(m_skinName);
@@ -350,7 +354,8 @@ void Frm1::openTheme()
 
 void Frm1::openClinicDetails()
 {
-    openSettings();
+    if (!openSettings())
+        return;
     m_settings->detailsPanel()->show();
     m_settings->detailsPanel()->raise();
     m_settings->detailsPanel()->showStored();
@@ -358,7 +363,8 @@ void Frm1::openClinicDetails()
 
 void Frm1::openQuestionEditor()
 {
-    openSettings();
+    if (!openSettings())
+        return;
     m_questions->show();
     m_questions->raise();
     m_questions->start();
@@ -367,7 +373,8 @@ void Frm1::openQuestionEditor()
 
 void Frm1::chooseLogo()
 {
-    openSettings();
+    if (!openSettings())
+        return;
     m_settings->chooseLogo();
 }
 
@@ -441,15 +448,19 @@ void Frm1::exitProgram()
 {
     m_themeFlag.reread();
     m_answer.reread();
-    closeAllPanels();
-    close();
+    if (closeAllPanels())
+        close();
 }
 
 void Frm1::closeEvent(QCloseEvent* event)
 {
     // Every way of closing (exit button, Esc, title-bar close box) hands over to the exit
     // window once; it ends the program, backs up first, or brings a new main window.
-    closeAllPanels();
+    // An unstored question text whose question is cancelled keeps the window open.
+    if (!closeAllPanels()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     if (m_refused || m_endingForUpdate)
         return;

@@ -27,7 +27,9 @@ public:
     bool refusedAsSecondInstance() const { return m_refused; }
 
     /// Hides every panel, abandons an unsaved registration and enables the registration button.
-    void closeAllPanels();
+    /// False, with nothing hidden, when the user cancels at the question editor's question
+    /// about an unstored text.
+    bool closeAllPanels();
 
     /// At least one subject is registered (the Answer table is not empty).
     bool hasSubjects() const;
@@ -56,7 +58,7 @@ private:
     void readClinicSettings();
     void loadLogo();
     void openRegistration();
-    void openSettings();
+    bool openSettings();
     void openTheme();
     void openClinicDetails();
     void openQuestionEditor();

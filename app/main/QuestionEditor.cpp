@@ -2,21 +2,37 @@
 
 #include "Dialogs.h"
 #include "Digits.h"
+#include "DirectionMarks.h"
 #include "NumberKeyFilter.h"
+#include "QuestionTextFile.h"
+#include "QuestionTextStore.h"
 #include "Questionnaire.h"
 #include "RecordView.h"
 #include "StoreTexts.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSaveFile>
+#include <QSignalBlocker>
 
 namespace quorvia {
 
 namespace {
+
+const QString TextFileFilter = QStringLiteral("فايل متني (*.txt);;همه فايل‌ها (*)");
+
+// One line of a text for a question box: its first line, cut short.
+QString sample(const QString& text)
+{
+    const QString line = text.section(QChar(u'\n'), 0, 0);
+    return line.size() > 120 ? line.left(120) + QStringLiteral("…") : line;
+}
 
 // The number a text begins with; 0 when it does not begin with a digit.
 qlonglong leadingNumber(const QString& text)
@@ -65,7 +81,16 @@ QuestionEditor::QuestionEditor(RecordView& questions, QWidget* parent)
     auto* close = new QPushButton(QStringLiteral("بستن"), this);
     close->setObjectName(QStringLiteral("Command15"));
     connect(save, &QPushButton::clicked, this, &QuestionEditor::save);
-    connect(close, &QPushButton::clicked, this, &QuestionEditor::hideRequested);
+    connect(close, &QPushButton::clicked, this, [this] {
+        if (leave())
+            emit hideRequested();
+    });
+    auto* importButton = new QPushButton(QStringLiteral("ورود متن همه سوالات از فايل"), this);
+    importButton->setObjectName(QStringLiteral("CmdImportTexts"));
+    auto* exportButton = new QPushButton(QStringLiteral("ذخيره متن همه سوالات در فايل"), this);
+    exportButton->setObjectName(QStringLiteral("CmdExportTexts"));
+    connect(importButton, &QPushButton::clicked, this, &QuestionEditor::importTexts);
+    connect(exportButton, &QPushButton::clicked, this, &QuestionEditor::exportTexts);
 
     auto* title = new QLabel(QStringLiteral("ويرايش سوالات"), this);
     title->setAlignment(Qt::AlignCenter);
@@ -81,6 +106,8 @@ QuestionEditor::QuestionEditor(RecordView& questions, QWidget* parent)
     bottom->addWidget(save);
     bottom->addWidget(close);
     bottom->addStretch();
+    bottom->addWidget(importButton);
+    bottom->addWidget(exportButton);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 12, 16, 12);
     layout->addWidget(title);
@@ -92,6 +119,7 @@ QuestionEditor::QuestionEditor(RecordView& questions, QWidget* parent)
 
 void QuestionEditor::start()
 {
+    m_current = 0;
     if (m_item->text() == QLatin1String("1"))
         itemChanged(QStringLiteral("1"));
     else
@@ -118,24 +146,138 @@ void QuestionEditor::itemChanged(const QString& text)
         m_item->setText(QString::number(ItemCount));
         return;
     }
-    if (m_questions.selectBy(QStringLiteral("code"), static_cast<int>(n)))
+    if (n == m_current)
+        return; // the same item, typed another way ("012"): the text on screen stays
+    if (!leave()) {
+        // Cancelled: the number goes back to the item still being edited.
+        const QSignalBlocker quiet(m_item);
+        m_item->setText(QString::number(m_current));
+        return;
+    }
+    showItem(static_cast<int>(n));
+}
+
+void QuestionEditor::showItem(int item)
+{
+    m_current = item;
+    if (m_questions.selectBy(QStringLiteral("code"), item))
         m_text->setPlainText(m_questions.text(QStringLiteral("QU")));
     else
         m_text->clear();
+    m_shownText = m_text->toPlainText();
+}
+
+bool QuestionEditor::storeCurrent()
+{
+    if (!m_questions.hasRow())
+        return false;
+    m_questions.setValue(QStringLiteral("QU"), m_text->toPlainText());
+    if (!m_questions.writeRow())
+        return false;
+    m_shownText = m_text->toPlainText();
+    return true;
 }
 
 void QuestionEditor::save()
 {
-    if (m_questions.hasRow()) {
-        m_questions.setValue(QStringLiteral("QU"), m_text->toPlainText());
-        if (!m_questions.writeRow()) {
-            // The text stays in the editor, to be saved again.
-            Dialogs::message(this, QString::fromUtf16(storetexts::StoreFailed),
-                             QString::fromUtf16(storetexts::MessageTitle), QMessageBox::Warning);
-            return;
-        }
+    if (m_questions.hasRow() && !storeCurrent()) {
+        // The text stays in the editor, to be saved again.
+        Dialogs::message(this, QString::fromUtf16(storetexts::StoreFailed),
+                         QString::fromUtf16(storetexts::MessageTitle), QMessageBox::Warning);
+        return;
     }
     Dialogs::autoConfirm(this, QStringLiteral("تغييرات با موفقيت ذخيره شد"));
+}
+
+bool QuestionEditor::leave()
+{
+    if (m_current == 0 || m_text->toPlainText() == m_shownText)
+        return true;
+    const auto answer =
+        Dialogs::message(this, QStringLiteral("تغييرات ذخيره شود؟"), QString(), QMessageBox::Question,
+                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    if (answer == QMessageBox::No)
+        return true;
+    if (answer != QMessageBox::Yes)
+        return false;
+    if (storeCurrent())
+        return true;
+    // The edited text stays on screen, so that nothing typed is lost.
+    Dialogs::message(this, QString::fromUtf16(storetexts::StoreFailed),
+                     QString::fromUtf16(storetexts::MessageTitle), QMessageBox::Warning);
+    return false;
+}
+
+void QuestionEditor::importTexts()
+{
+    if (!leave())
+        return;
+    const QString path =
+        Dialogs::openFileName(this, QStringLiteral("فايل متن سوالات"), QString(), TextFileFilter);
+    if (path.isEmpty())
+        return;
+    const QString shownPath = leftToRightRun(QDir::toNativeSeparators(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Dialogs::message(this, QStringLiteral("فايل «%1» خوانده نشد").arg(shownPath), QStringLiteral("پيام"),
+                         QMessageBox::Warning);
+        return;
+    }
+    const auto texts = QuestionTextFile::parse(file.readAll());
+    file.close();
+    if (!texts) {
+        Dialogs::message(this,
+                         QStringLiteral("فايل «%1» متن UTF-8 نيست؛ آن را با رمزگذاري UTF-8 ذخيره کنيد. "
+                                        "هيچ سوالي تغيير نکرد.")
+                             .arg(shownPath),
+                         QStringLiteral("پيام"), QMessageBox::Warning);
+        return;
+    }
+    if (texts->size() != ItemCount) {
+        Dialogs::message(
+            this,
+            QStringLiteral("در اين فايل %1 متن سوال پيدا شد؛ بايد %2 متن باشد. هيچ سوالي تغيير نکرد.")
+                .arg(texts->size())
+                .arg(ItemCount),
+            QStringLiteral("پيام"), QMessageBox::Warning);
+        return;
+    }
+    const QString question = QStringLiteral("%1 متن سوال پيدا شد.\n\nاولين: %2\n\nآخرين: %3\n\nمتن همه "
+                                            "سوالات با اين متن‌ها جايگزين شود؟")
+                                 .arg(texts->size())
+                                 .arg(sample(texts->first()), sample(texts->last()));
+    if (Dialogs::message(this, question, QString(), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+                         QMessageBox::No) != QMessageBox::Yes)
+        return;
+    if (!QuestionTextStore::writeAll(*texts)) {
+        Dialogs::message(this, QStringLiteral("متن سوالات ذخيره نشد؛ هيچ سوالي تغيير نکرد."),
+                         QStringLiteral("پيام"), QMessageBox::Warning);
+        return;
+    }
+    showItem(m_current > 0 ? m_current : 1);
+    Dialogs::autoConfirm(this, QStringLiteral("متن %1 سوال ذخيره شد").arg(ItemCount));
+}
+
+void QuestionEditor::exportTexts()
+{
+    if (!leave())
+        return;
+    const QString path =
+        Dialogs::saveFileName(this, QStringLiteral("فايل متن سوالات"),
+                              QDir::home().filePath(QStringLiteral("متن سوالات.txt")), TextFileFilter);
+    if (path.isEmpty())
+        return;
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly) &&
+                         file.write(QuestionTextFile::compose(QuestionTextStore::readAll())) >= 0 &&
+                         file.commit();
+    if (!written) {
+        Dialogs::message(
+            this, QStringLiteral("فايل «%1» ذخيره نشد").arg(leftToRightRun(QDir::toNativeSeparators(path))),
+            QStringLiteral("پيام"), QMessageBox::Warning);
+        return;
+    }
+    Dialogs::autoConfirm(this, QStringLiteral("متن %1 سوال در فايل ذخيره شد").arg(ItemCount));
 }
 
 } // namespace quorvia

@@ -20,6 +20,10 @@ public:
     /// Shows item 1.
     void start();
 
+    /// Asks whether an edited, unstored question text is to be stored (Yes / No / Cancel) and
+    /// stores it on Yes. True when the editor may move on: nothing pending, stored, or No.
+    bool leave();
+
 signals:
     void hideRequested();
 
@@ -27,10 +31,16 @@ private:
     void itemChanged(const QString& text);
     void step(int delta);
     void save();
+    bool storeCurrent();
+    void showItem(int item);
+    void importTexts();
+    void exportTexts();
 
     RecordView& m_questions;
     QLineEdit* m_item;
     QPlainTextEdit* m_text;
+    int m_current = 0;   // the item shown; 0 before the first
+    QString m_shownText; // its text as stored, to tell an edit
 };
 
 } // namespace quorvia

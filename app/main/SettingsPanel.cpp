@@ -3,6 +3,8 @@
 #include "ClinicDetailsPanel.h"
 #include "ClinicLogo.h"
 #include "Dialogs.h"
+#include "DirectionMarks.h"
+#include "LogoPicture.h"
 #include "Pictobind.h"
 #include "PictobindServer.h"
 #include "RecordView.h"
@@ -11,8 +13,8 @@
 #include "WholeFileWriter.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QGridLayout>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QLabel>
 #include <QPushButton>
@@ -152,13 +154,20 @@ void SettingsPanel::chooseLogo()
 {
     const QString file = Dialogs::openFileName(this, QString(), QString(), QString());
     if (!file.isEmpty()) {
-        QImageReader reader(file);
-        reader.setDecideFormatFromContent(true);
-        const QByteArray format = reader.format();
-        const QImage picture = reader.read();
-        if (!picture.isNull()) {
-            m_chosen = picture;
-            m_chosenFormat = format;
+        const LogoPicture picture = LogoPicture::read(file);
+        if (picture.status() == LogoPicture::Status::Damaged) {
+            // A half-read picture would be stored half grey: the earlier logo stays.
+            Dialogs::message(
+                this,
+                QStringLiteral("تصوير «%1» کامل خوانده نشد و به عنوان آرم ذخيره نشد؛ آرم قبلي "
+                               "باقي ماند.\n(%2)")
+                    .arg(leftToRightRun(QDir::toNativeSeparators(file)), leftToRightRun(picture.error())),
+                QStringLiteral("توجه"), QMessageBox::Warning);
+            return;
+        }
+        if (picture.status() == LogoPicture::Status::Read) {
+            m_chosen = picture.image();
+            m_chosenFormat = picture.format();
         }
         // The logo box takes the chosen picture, or none when nothing was ever chosen.
         showLogo(m_chosen);
