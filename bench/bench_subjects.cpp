@@ -1,4 +1,6 @@
-// The subject directory over 100,000 stored subjects: opening it, and one search by name.
+// The subject directory over 100,000 stored subjects with realistic names (2,000 first names and
+// 5,000 last names drawn at random, in both yeh/kaf spellings): opening it, searching by name,
+// and the first letter typed, which reads a name list for completion.
 #include "BenchDatabase.h"
 #include "main/Fonts.h"
 #include "main/Skin.h"
@@ -7,6 +9,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTableView>
 
 #include <benchmark/benchmark.h>
@@ -21,7 +25,7 @@ constexpr int SubjectCount = 100000;
 
 bench::BenchDatabase& database()
 {
-    static bench::BenchDatabase db(SubjectCount);
+    static bench::BenchDatabase db(SubjectCount, bench::BenchDatabase::Names::Realistic);
     return db;
 }
 
@@ -41,7 +45,7 @@ BENCHMARK(BM_OpenDialogFloor)->Unit(benchmark::kMillisecond);
 
 void BM_OpenDirectory(benchmark::State& state)
 {
-    // Budget: under 100 ms with 100,000 subjects, the list and both name lists read.
+    // Budget: under 100 ms with 100,000 subjects; the name lists wait until they are wanted.
     database();
     int shownRows = 0;
     for (auto _ : state) {
@@ -58,25 +62,64 @@ void BM_OpenDirectory(benchmark::State& state)
 }
 BENCHMARK(BM_OpenDirectory)->Unit(benchmark::kMillisecond);
 
-void BM_SearchFirstName(benchmark::State& state)
+// One search by name with the list repainted; a different name each time, so each is a search.
+void searchBy(benchmark::State& state, const char* boxName, const QStringList& names)
 {
-    // One search by first name (both letter forms, about 16,700 matches) with the list repainted.
     database();
     FrmCode window;
     window.show();
     QApplication::processEvents();
-    auto* box = window.findChild<QComboBox*>(QStringLiteral("DataCombo6"));
+    auto* box = window.findChild<QComboBox*>(QString::fromLatin1(boxName));
     auto* grid = window.findChild<QTableView*>(QStringLiteral("DataGrid1"));
-    const QString names[] = {QStringLiteral("علي"), QStringLiteral("مريم")};
-    int turn = 0;
+    qsizetype turn = 0;
+    qsizetype found = 0;
     for (auto _ : state) {
-        box->setEditText(names[turn++ % 2]); // a different name each time, so each is a search
+        box->setEditText(names.at(turn++ * 7 % names.size()));
         benchmark::DoNotOptimize(grid->grab());
+        found += grid->model()->rowCount();
     }
-    if (grid->model()->rowCount() == 0)
+    if (found == 0)
         state.SkipWithError("the search found no subject");
+    state.counters["budget_ms"] = 100;
+    state.counters["rows_found"] = benchmark::Counter(double(found), benchmark::Counter::kAvgIterations);
+}
+
+void BM_SearchFirstName(benchmark::State& state)
+{
+    searchBy(state, "DataCombo6", bench::BenchDatabase::realisticFirstNames());
 }
 BENCHMARK(BM_SearchFirstName)->Unit(benchmark::kMillisecond);
+
+void BM_SearchLastName(benchmark::State& state)
+{
+    searchBy(state, "DataCombo1", bench::BenchDatabase::realisticLastNames());
+}
+BENCHMARK(BM_SearchLastName)->Unit(benchmark::kMillisecond);
+
+void BM_TypeFirstLetter(benchmark::State& state)
+{
+    // The first letter typed into the last-name box of a freshly opened directory: the name list
+    // is read for completion, the completion popup shows and the (empty) search runs.
+    database();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<FrmCode>();
+        window->show();
+        QApplication::processEvents();
+        QLineEdit* line = window->findChild<QComboBox*>(QStringLiteral("DataCombo1"))->lineEdit();
+        line->setFocus();
+        state.ResumeTiming();
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("ک"));
+        QApplication::sendEvent(line, &press);
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(window->grab());
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+    state.counters["budget_ms"] = 100;
+}
+BENCHMARK(BM_TypeFirstLetter)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "FrmCode.h"
 
 #include "FrmExport.h"
+#include "NameBox.h"
 #include "NameListModel.h"
 #include "SubjectListModel.h"
 #include "SubjectTexts.h"
@@ -10,7 +11,6 @@
 #include "main/Twips.h"
 
 #include <QComboBox>
-#include <QCompleter>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -168,18 +168,8 @@ void FrmCode::buildSearchBoxes(QWidget* panel)
 
 QComboBox* FrmCode::nameBox(const QString& name, NameListModel* names, QWidget* parent)
 {
-    auto* box = new QComboBox(parent);
+    auto* box = new NameBox(names, parent);
     box->setObjectName(name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->setMaxVisibleItems(15);
-    box->setModel(names);
-    // A popup of the names that begin with the typed text; the box keeps exactly what was typed,
-    // so that a partial name is searched as typed.
-    auto* completer = new QCompleter(names, box);
-    completer->setCompletionMode(QCompleter::PopupCompletion);
-    completer->setCaseSensitivity(Qt::CaseInsensitive);
-    box->setCompleter(completer);
     emptyBox(box);
     return box;
 }

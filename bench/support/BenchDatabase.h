@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -11,7 +12,17 @@ namespace quorvia::bench {
 /// subjects (codes "1" … "n", every one answered and scored), made once in one transaction.
 class BenchDatabase {
 public:
-    explicit BenchDatabase(int subjects);
+    enum class Names {
+        Few,       // six first names and six last names
+        Realistic, // 2,000 first names and 5,000 last names drawn at random, each row written
+                   // with the Arabic or the Persian yeh and kaf
+    };
+
+    explicit BenchDatabase(int subjects, Names names = Names::Few);
+
+    /// The distinct first and last names (in Persian letter forms) of a Realistic database.
+    static QStringList realisticFirstNames();
+    static QStringList realisticLastNames();
     ~BenchDatabase();
 
     /// The one database of the run with `subjects` subjects, open as the application's. Asking

@@ -11,6 +11,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -146,6 +147,8 @@ private slots:
     void clearedBoxSearchesEmptyText_data();
     void clearedBoxSearchesEmptyText();
     void pickedEntriesSearch();
+    void completionTakesBothLetterForms_data();
+    void completionTakesBothLetterForms();
     void deletion_data();
     void deletion();
     void deletionRefused_data();
@@ -222,11 +225,11 @@ void TestFrmCode::type(const QString& boxName, const QString& text)
 void TestFrmCode::pick(const QString& boxName, const QString& item)
 {
     QComboBox* combo = box(boxName);
-    const int index = combo->findText(item);
-    QVERIFY2(index >= 0, qPrintable(item));
     combo->showPopup();
     QAbstractItemView* list = combo->view();
     QTRY_VERIFY(list->isVisible());
+    const int index = combo->findText(item);
+    QVERIFY2(index >= 0, qPrintable(item));
     const QModelIndex entry = list->model()->index(index, combo->modelColumn());
     list->scrollTo(entry);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(entry).center());
@@ -279,9 +282,16 @@ void TestFrmCode::opensWithEverySubject()
     for (const char* name : {"DataCombo6", "DataCombo1", "Combo3"})
         QVERIFY2(box(QString::fromLatin1(name))->currentText().isEmpty(), name);
     QCOMPARE(itemsOf(box(QStringLiteral("Combo3"))), (QStringList{"A", "B", "C", "D", "E", "F", "G"}));
+    // The name lists are read when first wanted, not at opening.
+    QCOMPARE(box(QStringLiteral("DataCombo6"))->count(), 0);
+    QCOMPARE(box(QStringLiteral("DataCombo1"))->count(), 0);
+    box(QStringLiteral("DataCombo6"))->showPopup();
     QStringList names = first;
     names.sort();
     QCOMPARE(itemsOf(box(QStringLiteral("DataCombo6"))), names);
+    box(QStringLiteral("DataCombo6"))->hidePopup();
+    QVERIFY(box(QStringLiteral("DataCombo6"))->currentText().isEmpty()); // opening the list typed nothing
+    QCOMPARE(shownCodes(), codes);
     QCOMPARE(find<QGroupBox>(m_window, QStringLiteral("Frame1"))->title(),
              QStringLiteral("حذف کردن آزمودني"));
     QCOMPARE(find<QPushButton>(m_window, QStringLiteral("Command2"))->text(), QStringLiteral("حذف "));
@@ -376,12 +386,21 @@ void TestFrmCode::pickedEntriesSearch()
 {
     addSubjects();
     open();
-    // The name lists hold each stored spelling once, the empty first name left out.
+    // The name lists hold each name once, whichever yeh and kaf it was stored with (the Persian
+    // spelling when there is one), the empty first name left out.
+    box(QStringLiteral("DataCombo6"))->showPopup();
+    box(QStringLiteral("DataCombo6"))->hidePopup();
+    box(QStringLiteral("DataCombo1"))->showPopup();
+    box(QStringLiteral("DataCombo1"))->hidePopup();
     const QStringList firstNames = itemsOf(box(QStringLiteral("DataCombo6")));
-    QVERIFY(firstNames.contains(AliArabic));
     QVERIFY(firstNames.contains(AliPersian));
-    QCOMPARE(firstNames.size(), 7);
-    QCOMPARE(itemsOf(box(QStringLiteral("DataCombo1"))).count(RezaeiArabic), 1);
+    QVERIFY(!firstNames.contains(AliArabic));
+    QCOMPARE(firstNames.size(), 6);
+    const QStringList lastNames = itemsOf(box(QStringLiteral("DataCombo1")));
+    QCOMPARE(lastNames.count(RezaeiArabic), 1);
+    QCOMPARE(lastNames.count(s(u"\u0627\u062D\u0645\u062F\u06CC")), 1);
+    QVERIFY(!lastNames.contains(s(u"\u0627\u062D\u0645\u062F\u064A")));
+    QCOMPARE(lastNames.size(), 6);
 
     type(QStringLiteral("DataCombo6"), Maryam);
     QCOMPARE(shownCodes(), QStringList{"3"});
@@ -400,6 +419,38 @@ void TestFrmCode::pickedEntriesSearch()
     pick(QStringLiteral("DataCombo6"), AliPersian);
     QVERIFY(box(QStringLiteral("DataCombo1"))->currentText().isEmpty());
     QCOMPARE(shownCodes(), (QStringList{"1", "2"}));
+}
+
+void TestFrmCode::completionTakesBothLetterForms_data()
+{
+    QTest::addColumn<QString>("boxName");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("completion");
+
+    // "کاوه" is stored with the Persian keheh; typed with the Arabic kaf it completes all the same.
+    QTest::newRow("Arabic kaf typed") << "DataCombo6" << s(u"\u0643\u0627") << s(u"\u06A9\u0627\u0648\u0647");
+    QTest::newRow("Persian kaf typed")
+        << "DataCombo6" << s(u"\u06A9\u0627") << s(u"\u06A9\u0627\u0648\u0647");
+    // "رضايي" is stored only with Arabic yehs; typed with a Persian one it completes as stored.
+    QTest::newRow("Persian yeh typed") << "DataCombo1" << s(u"\u0631\u0636\u0627\u06CC") << RezaeiArabic;
+}
+
+void TestFrmCode::completionTakesBothLetterForms()
+{
+    QFETCH(QString, boxName);
+    QFETCH(QString, typed);
+    QFETCH(QString, completion);
+    addSubjects();
+    open();
+    type(boxName, typed);
+    QCompleter* completer = box(boxName)->completer();
+    QVERIFY(completer);
+    QCOMPARE(completer->completionCount(), 1);
+    QCOMPARE(completer->currentCompletion(), completion);
+    QTRY_VERIFY(completer->popup()->isVisible());
+    // The box keeps what was typed, and searches it as typed: a partial name finds nobody.
+    QCOMPARE(box(boxName)->currentText(), typed);
+    QVERIFY(shownCodes().isEmpty());
 }
 
 void TestFrmCode::deletion_data()
