@@ -14,6 +14,7 @@
 #include "ClinicLogo.h"
 #include "ClinicSettings.h"
 #include "Dialogs.h"
+#include "DirectionMarks.h"
 #include "Fonts.h"
 #include "QuestionEditor.h"
 #include "RegistrationPanel.h"
@@ -245,7 +246,7 @@ void Frm1::buildUi()
     connect(softwareList, &QPushButton::clicked, this, [] { openLink(WebLinks::softwareList()); });
     auto* notice = new QLabel(
         QStringLiteral("براي اطلاع از آخرين به روز رساني هاي نرم افزار در کانال تلگرام %1 عضو شويد")
-            .arg(WebLinks::telegramChannelName()),
+            .arg(leftToRightRun(WebLinks::telegramChannelName())),
         this);
     notice->setObjectName(QStringLiteral("SkinLabel21_10"));
     notice->setWordWrap(true);

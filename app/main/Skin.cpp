@@ -1,5 +1,6 @@
 #include "Skin.h"
 
+#include "ColonLabels.h"
 #include "SkinSelection.h"
 
 #include <QFile>
@@ -49,6 +50,8 @@ void applySkin(QWidget* window, const QString& skinName)
     // Under a parent window that has a style sheet of its own, the controls of a window lose the
     // font they inherit; hand each control without a font of its own the one it would inherit.
     keepInheritedFonts(window, window->font());
+    // Every window takes its skin once it is built: the moment to set its colon labels right.
+    placeColons(window);
 }
 
 QString applyCurrentSkin(QWidget* window)

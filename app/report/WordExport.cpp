@@ -2,6 +2,7 @@
 
 #include "AppDir.h"
 #include "Dialogs.h"
+#include "DirectionMarks.h"
 #include "DocxPathSetting.h"
 #include "DocxWriter.h"
 #include "ExportText.h"
@@ -47,8 +48,8 @@ QString notCreatedMessage(const QString& path, DocxWriter::Error error)
         reason = text(WriteFailed);
         break;
     }
-    QString message = text(NotCreated) + QStringLiteral("\n\n") + QDir::toNativeSeparators(path) +
-                      QStringLiteral("\n\n") + reason;
+    QString message = text(NotCreated) + QStringLiteral("\n\n") +
+                      leftToRightRun(QDir::toNativeSeparators(path)) + QStringLiteral("\n\n") + reason;
     if (QFileInfo::exists(path))
         message += QStringLiteral("\n") + text(EarlierKept);
     return message;
@@ -76,7 +77,7 @@ QString WordExport::createdMessage()
 QString WordExport::notOpenedMessage(const QString& path)
 {
     using namespace wordexporttexts;
-    return text(CreatedFirst) + QStringLiteral("\n\n") + QDir::toNativeSeparators(path) +
+    return text(CreatedFirst) + QStringLiteral("\n\n") + leftToRightRun(QDir::toNativeSeparators(path)) +
            QStringLiteral("\n\n") + text(CreatedLast) + QStringLiteral("\n\n") + text(NoViewer);
 }
 
