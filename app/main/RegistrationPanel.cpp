@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "Digits.h"
+#include "IdentityValues.h"
 #include "NumberKeyFilter.h"
 #include "PersianCalendar.h"
 #include "StoreTexts.h"
@@ -80,16 +81,11 @@ RegistrationPanel::RegistrationPanel(QWidget* parent)
     m_lName = textBox(QStringLiteral("Text4"), this);
     m_age = textBox(QStringLiteral("Text5"), this);
     m_age->setMaxLength(2);
-    m_marital = choiceList(
-        QStringLiteral("Combo1"),
-        {QStringLiteral("مجرد"), QStringLiteral("متأهل"), QStringLiteral("مطلقه"), QStringLiteral("بيوه")},
-        QStringLiteral("وضعيت تأهل خود را مشخص کنيد"), this);
-    m_gender = choiceList(QStringLiteral("Combo2"), {QStringLiteral("مرد"), QStringLiteral("زن")},
+    m_marital = choiceList(QStringLiteral("Combo1"), IdentityValues::maritalStatuses(),
+                           QStringLiteral("وضعيت تأهل خود را مشخص کنيد"), this);
+    m_gender = choiceList(QStringLiteral("Combo2"), IdentityValues::genders(),
                           QStringLiteral("جنسيت را انتخاب كنيد"), this);
-    m_group = choiceList(QStringLiteral("Combo3"),
-                         {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
-                          QStringLiteral("E"), QStringLiteral("F"), QStringLiteral("G")},
-                         QString(), this);
+    m_group = choiceList(QStringLiteral("Combo3"), IdentityValues::groups(), QString(), this);
     m_education = textBox(QStringLiteral("Text7"), this);
     m_date = textBox(QStringLiteral("Text8"), this);
     m_time = textBox(QStringLiteral("Text9"), this);

@@ -4,6 +4,7 @@
 #include "Transaction.h"
 #include "main/Dialogs.h"
 #include "main/Fonts.h"
+#include "main/IdentityValues.h"
 #include "main/Skin.h"
 #include "main/Twips.h"
 #include "report/ChartInput.h"
@@ -137,6 +138,11 @@ QFrame* FrmkLID::buildIdentityPanel()
     // The code joins the IDE row to the Answer row: changing it here would split them.
     m_identity[0].box->setReadOnly(true);
     m_identity[4].box->setMaxLength(3);
+    // Every value a subject's identity takes from the registration lists, and the education
+    // clinics type most, shows whole.
+    IdentityValues::fitBox(m_identity[3].box, IdentityValues::genders());
+    IdentityValues::fitBox(m_identity[5].box, IdentityValues::maritalStatuses());
+    IdentityValues::fitBox(m_identity[6].box, IdentityValues::commonEducation());
     for (int pair = 0; pair < 5; ++pair)
         grid->setColumnStretch(pair * 2 + 1, 1);
 
@@ -263,7 +269,8 @@ void FrmkLID::showIdentity()
 {
     const bool found = m_subject.hasRow();
     for (const IdentityBox& field : m_identity)
-        field.box->setText(found ? m_subject.text(QString::fromLatin1(field.column)) : QString());
+        IdentityValues::showValue(field.box,
+                                  found ? m_subject.text(QString::fromLatin1(field.column)) : QString());
     m_group = found ? m_subject.text(QStringLiteral("Group")) : QString();
 }
 

@@ -7,6 +7,7 @@
 #include "Transaction.h"
 #include "main/Dialogs.h"
 #include "main/Fonts.h"
+#include "main/IdentityValues.h"
 #include "main/NumberKeyFilter.h"
 #include "main/Skin.h"
 #include "main/Twips.h"
@@ -160,6 +161,14 @@ void FrmTest::buildIdentityPanel()
         box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QString::fromLatin1(sample)) + 18);
     }
 
+    // Every value a subject's identity takes from the registration lists, and the education
+    // clinics type most, shows whole.
+    const std::pair<const char*, QStringList> fitted[] = {{"txtTaahol", IdentityValues::maritalStatuses()},
+                                                          {"txtJens", IdentityValues::genders()},
+                                                          {"txtTahsil", IdentityValues::commonEducation()}};
+    for (const auto& [column, samples] : fitted)
+        IdentityValues::fitBox(m_identity->findChild<QLineEdit*>(QString::fromLatin1(column)), samples);
+
     QLineEdit* age = m_identity->findChild<QLineEdit*>(QStringLiteral("txtSen"));
     age->setMaxLength(3);
     auto* ageFilter = new NumberKeyFilter(age);
@@ -260,7 +269,7 @@ void FrmTest::fillIdentity()
     m_codeBox->setText(m_subject.isSelected() && m_subject.hasRow() ? m_subject.text(QStringLiteral("Code"))
                                                                     : m_code);
     for (const auto& [column, box] : std::as_const(m_fields))
-        box->setText(m_subject.text(column));
+        IdentityValues::showValue(box, m_subject.text(column));
 }
 
 void FrmTest::identityToRow()

@@ -2,8 +2,10 @@
 #include "ModalWidgetTimer.h"
 #include "RecordView.h"
 #include "TestAppDir.h"
+#include "WidgetAccess.h"
 #include "main/Dialogs.h"
 #include "main/Fonts.h"
+#include "main/IdentityValues.h"
 #include "main/Twips.h"
 #include "report/Frm3.h"
 #include "report/ReportPreview.h"
@@ -20,6 +22,7 @@
 #include <QTest>
 
 using namespace quorvia;
+using quorvia::test::showsWholeText;
 
 namespace {
 
@@ -166,6 +169,7 @@ private slots:
     void secondSubjectReplacesFirst();
     void answerRowWithoutSubjectRow();
     void savesIdentityEdits();
+    void identityValuesShowWhole();
     void chartGetsACopy();
     void closingShowsMainWindow_data();
     void closingShowsMainWindow();
@@ -428,6 +432,44 @@ void TestFrmkLID::savesIdentityEdits()
     QCOMPARE(ide.text(QStringLiteral("Sen")), QStringLiteral("341")); // at most three characters
     QCOMPARE(ide.text(QStringLiteral("FName")), QStringLiteral("مريم"));
     QCOMPARE(ide.text(QStringLiteral("mahroom")), QStringLiteral("5"));
+}
+
+void TestFrmkLID::identityValuesShowWhole()
+{
+    // Every value of the registration lists, and education as clinics type it, in its box at
+    // the window's font: shown whole, inside the window.
+    QList<std::pair<QString, Identity>> subjects;
+    for (const QString& value : IdentityValues::commonEducation()) {
+        Identity who;
+        who.tahsil = value;
+        subjects.append({QStringLiteral("Tahsil"), who});
+    }
+    for (const QString& value : IdentityValues::maritalStatuses()) {
+        Identity who;
+        who.taahol = value;
+        subjects.append({QStringLiteral("Taahol"), who});
+    }
+    for (const QString& value : IdentityValues::genders()) {
+        Identity who;
+        who.jens = value;
+        subjects.append({QStringLiteral("Jens"), who});
+    }
+    for (qsizetype i = 0; i < subjects.size(); ++i)
+        addSubject(QString::number(i + 1), PatternA, true, subjects.at(i).second);
+
+    FrmkLID w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (qsizetype i = 0; i < subjects.size(); ++i) {
+        select(w, QString::number(i + 1));
+        const QString column = subjects.at(i).first;
+        QLineEdit* field = box(w, column.toLatin1().constData());
+        QTRY_VERIFY(field->isVisible());
+        QVERIFY2(showsWholeText(field), qPrintable(column + ": " + field->text()));
+        QVERIFY(w.rect().contains(field->mapTo(&w, field->rect().bottomRight())));
+    }
+    if (!qEnvironmentVariableIsEmpty("QUORVIA_SHOTS"))
+        w.grab().save(qEnvironmentVariable("QUORVIA_SHOTS") + "/scoring-identity.png");
 }
 
 void TestFrmkLID::chartGetsACopy()

@@ -2,6 +2,7 @@
 #include "Dialogs.h"
 #include "Fonts.h"
 #include "FrmTest.h"
+#include "IdentityValues.h"
 #include "ModalWidgetTimer.h"
 #include "RecordView.h"
 #include "TestAppDir.h"
@@ -24,6 +25,7 @@
 using namespace quorvia;
 using quorvia::test::find;
 using quorvia::test::ModalWidgetTimer;
+using quorvia::test::showsWholeText;
 using quorvia::test::TestAppDir;
 using quorvia::test::typeChars;
 
@@ -103,6 +105,7 @@ private slots:
     void escapeSavesOnlyAfterStart();
     void closeBoxKeepsAnswers();
     void identitySaveAndCodeBox();
+    void identityValuesShowWhole();
     void windowWithoutSubjectTouchesNothing();
     void editedQuestionTextIsShown();
     void launcherRefuses_data();
@@ -432,6 +435,34 @@ void TestFrmTest::identitySaveAndCodeBox()
     QCOMPARE(age->text(), QStringLiteral("41"));
     QVERIFY(m_window->isVisible());
     QCOMPARE(storedIdentity("12", "Code"), QStringLiteral("12"));
+}
+
+void TestFrmTest::identityValuesShowWhole()
+{
+    // Every value of the registration lists, and education as clinics type it, in its box at
+    // the window's font: shown whole, inside the window.
+    const std::pair<QString, QStringList> values[] = {{"Taahol", IdentityValues::maritalStatuses()},
+                                                      {"Jens", IdentityValues::genders()},
+                                                      {"Tahsil", IdentityValues::commonEducation()}};
+    int code = 0;
+    for (const auto& [column, samples] : values) {
+        for (const QString& value : samples) {
+            const QString subject = QString::number(++code);
+            storeSubject(subject);
+            RecordView ide(DatabaseKind::Main, "IDE");
+            QVERIFY(ide.selectBy("Code", subject));
+            ide.setValue(column, value);
+            QVERIFY(ide.writeRow());
+            open(subject);
+            QLineEdit* box = find<QLineEdit>(m_window, "txt" + column);
+            QTRY_VERIFY(box->isVisible());
+            QCOMPARE(box->text(), value);
+            QVERIFY2(showsWholeText(box), qPrintable(column + ": " + value));
+            QVERIFY(m_window->rect().contains(box->mapTo(m_window, box->rect().bottomRight())));
+            delete m_window;
+            m_window = nullptr;
+        }
+    }
 }
 
 void TestFrmTest::windowWithoutSubjectTouchesNothing()

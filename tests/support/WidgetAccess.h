@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QString>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QWidget>
 
 namespace quorvia::test {
@@ -27,6 +30,25 @@ inline void typeChars(QWidget* w, const QString& text)
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
         QCoreApplication::sendEvent(w, &release);
     }
+}
+
+/// True when the box, as laid out now, has room for its whole text: the text's width at the
+/// box's font fits the contents rectangle its style gives it.
+inline bool showsWholeText(QLineEdit* box)
+{
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.rect = box->rect();
+    option.lineWidth =
+        box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    option.features = QStyleOptionFrame::None;
+    constexpr int LineEditMargin = 2; // QLineEdit's own margin on each side of the text
+    const QRect contents = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
+    const QMargins margins = box->textMargins();
+    const int room = contents.width() - margins.left() - margins.right() - 2 * LineEditMargin;
+    return box->fontMetrics().horizontalAdvance(box->text()) < room;
 }
 
 } // namespace quorvia::test
