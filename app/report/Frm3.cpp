@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
+#include <QWindow>
 
 namespace quorvia {
 
@@ -120,6 +121,18 @@ QImage Frm3::printLayoutImage(double pixelsPerTwip) const
     return ProfileChart::render(chartData(), ProfileChart::Layout::Print, pixelsPerTwip);
 }
 
+QImage Frm3::printPicture() const
+{
+    constexpr double ScreenDpi = 96.0;
+    constexpr double InchesPerMetre = 1.0 / 0.0254;
+    constexpr double TwipsPerInch = 1440.0;
+    QImage picture = printLayoutImage(PrintDpi / TwipsPerInch);
+    picture.setDevicePixelRatio(PrintDpi / ScreenDpi);
+    picture.setDotsPerMeterX(qRound(PrintDpi * InchesPerMetre));
+    picture.setDotsPerMeterY(qRound(PrintDpi * InchesPerMetre));
+    return picture;
+}
+
 void Frm3::setFrameless(bool frameless)
 {
     if (m_frameless == frameless)
@@ -147,6 +160,11 @@ void Frm3::restoreNormalLayout()
 {
     setFrameless(false);
     move(NormalPlace);
+    // The border has just come back and the window manager may not have told its size yet, so
+    // the move above can only place the inside of the window: the title bar would then sit above
+    // the place, off the screen. A frame position is kept by the window manager itself.
+    if (QWindow* window = windowHandle())
+        window->setFramePosition(NormalPlace);
     for (QPushButton* button : std::as_const(m_buttons))
         button->show();
     m_printLayout = false;
@@ -194,9 +212,10 @@ ProfileReportSubject Frm3::reportSubject() const
 
 void Frm3::printChart()
 {
-    capturePrintLayout([this](const QImage& chart) {
+    // The capture runs as it always has; the report prints the painter's sharper picture.
+    capturePrintLayout([this](const QImage&) {
         ReportPreview* preview = ProfileReportPrint::showChart(m_reportOwner, settingsRows(), reportSubject(),
-                                                               chart, m_input.note, m_clinic);
+                                                               printPicture(), m_input.note, m_clinic);
         readClinicSettings();
         if (preview)
             emit reportShown(preview);
@@ -209,7 +228,8 @@ void Frm3::exportDocument()
     const QString text = buildExportText(m_identitySummary, m_input.note, m_summary);
     capturePrintLayout([this, text](const QImage& chart) {
         restoreNormalLayout(); // before the message box, which waits for the user
-        emit documentExported(m_wordExport.run(this, chart, text));
+        // The bitmap beside the program stays the capture; the document gets the sharp picture.
+        emit documentExported(m_wordExport.run(this, chart, printPicture(), text));
     });
 }
 

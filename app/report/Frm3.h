@@ -58,6 +58,13 @@ public:
     /// The chart in print layout, painted without touching the window.
     QImage printLayoutImage(double pixelsPerTwip = 1.0 / 15) const;
 
+    /// Resolution of the chart in the chart report and the document.
+    static constexpr int PrintDpi = 300;
+    /// The chart as the report and the document carry it: the print layout drawn by the chart
+    /// painter at PrintDpi, lossless and tagged with that resolution. Its device-independent
+    /// size is the window's, so it takes the captured chart's place at the same size, only sharper.
+    QImage printPicture() const;
+
     /// Print layout: hides the buttons, the clinic name and every identity caption and value,
     /// paints the window, the title band, the button bar and the label column white, and drops
     /// the border and title bar. The window stays shown where it is.

@@ -81,11 +81,12 @@ QString WordExport::notOpenedMessage(const QString& path)
            QStringLiteral("\n\n") + text(CreatedLast) + QStringLiteral("\n\n") + text(NoViewer);
 }
 
-WordExport::Outcome WordExport::run(QWidget* parent, const QImage& chart, const QString& exportText)
+WordExport::Outcome WordExport::run(QWidget* parent, const QImage& capture, const QImage& picture,
+                                    const QString& exportText)
 {
     const QString title = text(wordexporttexts::MessageTitle);
-    if (!chart.isNull())
-        writeBitmap(chart, bitmapPath());
+    if (!capture.isNull())
+        writeBitmap(capture, bitmapPath());
 
     // The documents folder is the user's own; create it when the default points into a
     // folder that does not exist yet. A folder chosen in the setting is never created.
@@ -93,7 +94,7 @@ WordExport::Outcome WordExport::run(QWidget* parent, const QImage& chart, const 
         QDir().mkpath(QFileInfo(m_documentPath).absolutePath());
 
     DocxWriter writer;
-    writer.setPicture(chart);
+    writer.setPicture(picture.isNull() ? capture : picture);
     writer.setLines(exportTextLines(exportText));
     if (!writer.write(m_documentPath)) {
         Dialogs::message(parent, notCreatedMessage(m_documentPath, writer.error()), title,

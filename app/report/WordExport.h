@@ -32,8 +32,13 @@ public:
     /// The chart bitmap: ".bmp" (no base name) in the application directory.
     static QString bitmapPath();
 
-    /// Runs the export; message boxes are parented to `parent`.
-    Outcome run(QWidget* parent, const QImage& chart, const QString& exportText);
+    /// Runs the export; message boxes are parented to `parent`. The bitmap is written from
+    /// `capture`, and the document carries `picture` (the capture too when it is null).
+    Outcome run(QWidget* parent, const QImage& capture, const QImage& picture, const QString& exportText);
+    Outcome run(QWidget* parent, const QImage& chart, const QString& exportText)
+    {
+        return run(parent, chart, QImage(), exportText);
+    }
 
     /// The messages run() shows.
     static QString createdMessage();

@@ -6,6 +6,7 @@
 #include "main/Dialogs.h"
 #include "main/Fonts.h"
 #include "main/Twips.h"
+#include "report/DocxWriter.h"
 #include "report/Frm3.h"
 #include "report/ProfileChart.h"
 #include "report/ReportPreview.h"
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
+#include <QtMath>
 
 using namespace quorvia;
 using quorvia::test::DocxParagraph;
@@ -103,13 +106,13 @@ ClinicData clinicData(bool logoFlag)
                       QStringLiteral("کلينيک")};
 }
 
-// The chart as the window captured it (one pixel per 15 twips) must show bar k at its place,
-// in its colour and at its length.
-int capturedBarPixels(const QImage& image, int k)
+// The chart as the window captured it (one pixel per 15 twips, or `scale` pixels per twip)
+// must show bar k at its place, in its colour and at its length.
+int capturedBarPixels(const QImage& image, int k, double scale = 1.0 / 15)
 {
-    const int y = ProfileChart::barRect(k, QStringLiteral("1")).center().y() / 15;
+    const int y = int(ProfileChart::barRect(k, QStringLiteral("1")).center().y() * scale);
     const QRgb colour = ProfileChart::barColor(k).rgb();
-    int x = ProfileChart::BarLeft / 15 + 1;
+    int x = int(ProfileChart::BarLeft * scale) + 1;
     int run = 0;
     while (x < image.width() && image.pixel(x, y) == colour) {
         ++run;
@@ -140,6 +143,7 @@ private slots:
     void chartPrintWithoutSettingsRow();
     void detailsFromTheWindow();
     void documentFromTheWindow();
+    void windowComesBackAtItsPlaceEveryTime();
 
 private:
     Frm3* openChart(const ChartInput& input = sampleInput());
@@ -399,21 +403,29 @@ void TestFrm3::printChartFromTheWindow()
     QCOMPARE(report.caption(Footer, QStringLiteral("contact")), QStringLiteral("021-555\r\n"));
     QCOMPARE(report.picture(Detail, QStringLiteral("logo")).isNull(), !logoFlag);
 
-    // The captured chart: window-sized, white where the clinic name, the identity block and the
+    // The printed chart: the print layout drawn by the chart painter at 300 dots per inch, at
+    // the window's size on paper; white where the clinic name, the identity block and the
     // buttons are, the label column white, and every bar in its colour and length.
     const QImage picture = report.picture(Detail, QStringLiteral("chart"));
-    QCOMPARE(picture.size(), chart->size());
-    const double screen = 1.0 / 15;
-    QVERIFY(onlyWhite(picture, QRect(570, 180, 9700, 360), screen));
-    QVERIFY(onlyWhite(picture, QRect(555, 1125, 9780, 540), screen));
-    QVERIFY(onlyWhite(picture, QRect(570, 7860, 9800, 660), screen));
-    QCOMPARE(picture.pixel(600 / 15, 2400 / 15), qRgb(255, 255, 255));
-    QCOMPARE(picture.pixel(600 / 15, 800 / 15), qRgb(255, 255, 255));
+    const double printScale = 300.0 / 1440;
+    QCOMPARE(picture.size(), QSize(qCeil(ProfileChart::WidthTwips * printScale),
+                                   qCeil(ProfileChart::HeightTwips * printScale)));
+    QCOMPARE(picture.deviceIndependentSize().toSize(), chart->size());
+    QCOMPARE(qRound(picture.dotsPerMeterX() * 0.0254), 300);
+    QImage painted = chart->printLayoutImage(printScale);
+    painted.setDevicePixelRatio(picture.devicePixelRatio());
+    QCOMPARE(picture, painted);
+    QVERIFY(onlyWhite(picture, QRect(570, 180, 9700, 360), printScale));
+    QVERIFY(onlyWhite(picture, QRect(555, 1125, 9780, 540), printScale));
+    QVERIFY(onlyWhite(picture, QRect(570, 7860, 9800, 660), printScale));
+    QCOMPARE(picture.pixel(int(600 * printScale), int(2400 * printScale)), qRgb(255, 255, 255));
+    QCOMPARE(picture.pixel(int(600 * printScale), int(800 * printScale)), qRgb(255, 255, 255));
     for (int k = 0; k < ScaleCount; ++k)
-        QVERIFY2(qAbs(capturedBarPixels(picture, k) - ProfileChart::barWidth(sampleInput().scores[k]) / 15) <=
-                     1,
+        QVERIFY2(qAbs(capturedBarPixels(picture, k, printScale) -
+                      ProfileChart::barWidth(sampleInput().scores[k]) * printScale) <= 2,
                  qPrintable(QString::number(k)));
     // The normal window does show those parts.
+    const double screen = 1.0 / 15;
     const QImage normal = chart->captureWindow();
     QVERIFY(!onlyWhite(normal, QRect(570, 180, 9700, 360), screen));
     QVERIFY(!onlyWhite(normal, QRect(555, 1125, 9780, 540), screen));
@@ -567,8 +579,64 @@ void TestFrm3::documentFromTheWindow()
         texts << p.text;
     const QString identity = chart->identitySummary();
     QVERIFY2(texts.contains(identity), qPrintable(texts.join('|')));
+
+    // The document's chart is the painter's at 300 dots per inch, lossless, placed at the size
+    // the window's capture had; the bitmap beside the program stays the capture.
+    QStringList media;
+    for (const QString& name : package.names())
+        if (name.startsWith(QStringLiteral("word/media/")))
+            media << name;
+    QCOMPARE(media.size(), 1);
+    QVERIFY(media.first().endsWith(QStringLiteral(".png")));
+    const QImage inDocument = QImage::fromData(package.entry(media.first()), "PNG");
+    QCOMPARE(inDocument.size(), chart->printPicture().size());
+    QCOMPARE(inDocument.convertToFormat(QImage::Format_RGB32), chart->printLayoutImage(300.0 / 1440));
+    bool placed = false;
+    for (const DocxParagraph& p : package.paragraphs())
+        if (p.inlines == 1) {
+            placed = true;
+            const QSize extent = DocxWriter::pictureExtentEmu(chart->captureWindow());
+            // The same size on the page, to the width of a fraction of a pixel.
+            QVERIFY(qAbs(p.cx - extent.width()) < DocxWriter::EmuPerPixel / 4);
+            QVERIFY(qAbs(p.cy - extent.height()) < DocxWriter::EmuPerPixel / 4);
+        }
+    QVERIFY(placed);
     QVERIFY(texts.contains(ScaleTable()[0].exportPrefix.toString() + chart->scoreSummary().fives[0] +
                            chart->scoreSummary().sixes[0]));
+}
+
+void TestFrm3::windowComesBackAtItsPlaceEveryTime()
+{
+    std::unique_ptr<Frm3> chart(openChart());
+    chart->show();
+    QVERIFY(QTest::qWaitForWindowExposed(chart.get()));
+    const QPoint place = pxPoint(2340, 265);
+    QTRY_COMPARE(chart->frameGeometry().topLeft(), place);
+    const QRect inside = chart->geometry();
+    chart->wordExport().setDocumentPath(m_dir->file("profile.docx"));
+    chart->wordExport().setOpener([](const QString&) { return true; });
+    QSignalSpy shown(chart.get(), &Frm3::reportShown);
+    QSignalSpy exported(chart.get(), &Frm3::documentExported);
+
+    // Print and export one after the other, several times: the border, title bar and all, comes
+    // back at its place each time, and the inside of the window where it was at opening.
+    for (int round = 1; round <= 3; ++round) {
+        chart->findChild<QPushButton*>(QStringLiteral("cmdprint"))->click();
+        QTRY_COMPARE(shown.count(), round);
+        chart->activateWindow();
+        QTRY_COMPARE(chart->frameGeometry().topLeft(), place);
+        QTRY_COMPARE(chart->geometry(), inside);
+        QCOMPARE(chart->windowHandle()->framePosition(), place);
+
+        Dialogs::setNextAnswer(QMessageBox::Ok);
+        chart->findChild<QPushButton*>(QStringLiteral("Cmdword"))->click();
+        QTRY_COMPARE(exported.count(), round);
+        QTRY_COMPARE(chart->frameGeometry().topLeft(), place);
+        QTRY_COMPARE(chart->geometry(), inside);
+        QCOMPARE(chart->windowHandle()->framePosition(), place);
+    }
+    for (ReportPreview* preview : previews())
+        preview->close();
 }
 
 QTEST_MAIN(TestFrm3)
