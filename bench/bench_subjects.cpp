@@ -6,6 +6,7 @@
 #include "main/Skin.h"
 #include "subjects/FrmCode.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -57,6 +58,19 @@ void BM_OpenDirectory(benchmark::State& state)
     }
     if (shownRows == 0)
         state.SkipWithError("the list shows no subject");
+    if (!qEnvironmentVariableIsEmpty("QUORVIA_SHOTS")) {
+        // A look at the directory as it opens, and with a last name's list dropped down.
+        FrmCode window;
+        window.show();
+        QApplication::processEvents();
+        window.grab().save(qEnvironmentVariable("QUORVIA_SHOTS") + "/directory-100000.png");
+        auto* box = window.findChild<QComboBox*>(QStringLiteral("DataCombo1"));
+        box->showPopup();
+        QApplication::processEvents();
+        box->view()->window()->grab().save(qEnvironmentVariable("QUORVIA_SHOTS") +
+                                           "/directory-100000-names.png");
+        box->hidePopup();
+    }
     state.counters["budget_ms"] = 100;
     state.counters["fetched_rows"] = shownRows;
 }

@@ -9,6 +9,7 @@
 #include "Questionnaire.h"
 #include "RecordView.h"
 #include "StoreTexts.h"
+#include "WholeFileWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSignalBlocker>
 
 namespace quorvia {
@@ -267,10 +267,8 @@ void QuestionEditor::exportTexts()
                               QDir::home().filePath(QStringLiteral("متن سوالات.txt")), TextFileFilter);
     if (path.isEmpty())
         return;
-    QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) &&
-                         file.write(QuestionTextFile::compose(QuestionTextStore::readAll())) >= 0 &&
-                         file.commit();
+    const bool written =
+        WholeFileWriter::replace(path, QuestionTextFile::compose(QuestionTextStore::readAll()));
     if (!written) {
         Dialogs::message(
             this, QStringLiteral("فايل «%1» ذخيره نشد").arg(leftToRightRun(QDir::toNativeSeparators(path))),
