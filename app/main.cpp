@@ -1,8 +1,6 @@
-#include "Database.h"
-#include "Dialogs.h"
 #include "Fonts.h"
 #include "Frm1.h"
-#include "OldInstallationMove.h"
+#include "Startup.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -21,14 +19,9 @@ int main(int argc, char* argv[])
     if (qtTranslator.load(QStringLiteral("qtbase_fa"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
 
-    // An old installation's databases are moved over first, or left alone and the program ends.
-    if (!quorvia::OldInstallationMove::offer())
-        return 0;
-    const quorvia::DatabaseStatus status = quorvia::Database::openAll();
-    if (!status.ok) {
-        quorvia::Dialogs::message(nullptr, status.message, QStringLiteral("Quorvia"), QMessageBox::Critical);
+    // One copy per folder first; only then are the databases opened (or created).
+    if (!quorvia::Startup::prepare())
         return 1;
-    }
 
     // The exit window decides when the program ends (it stays out of the task bar, so it does
     // not count as a last window); a main window it brings back is a new one.

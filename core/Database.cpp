@@ -3,9 +3,11 @@
 #include "AppDir.h"
 #include "Schema.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryFile>
 
 namespace quorvia {
 
@@ -33,6 +35,54 @@ void drop(const QString& name)
     QSqlDatabase::removeDatabase(name);
 }
 
+// A file that holds nothing: what a start killed while creating it left (before databases were
+// made under a name of their own). Replacing it loses nothing.
+bool isEmptyFile(const QFileInfo& info)
+{
+    return info.isFile() && info.size() == 0;
+}
+
+// Makes the database under a temporary name beside its place, fills it and moves it into place
+// complete, so that no start ever finds a half-made database. A file already in place is never
+// replaced, except an empty one.
+bool createFile(DatabaseKind kind, const QString& file, QString* problem)
+{
+    QTemporaryFile temporary(file + QStringLiteral(".XXXXXX"));
+    if (!temporary.open()) {
+        *problem = temporary.errorString();
+        return false;
+    }
+    temporary.close(); // the file stays, for the database engine to open by name
+    const QString name = Database::connectionName(kind) + QStringLiteral("-new");
+    bool made = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(temporary.fileName());
+        if (!db.open()) {
+            *problem = db.lastError().text();
+        } else {
+            QSqlQuery pragma(db);
+            pragma.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+            pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+            made = Schema::create(db, kind, problem);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!made)
+        return false; // the temporary file goes with its object
+
+    if (isEmptyFile(QFileInfo(file)))
+        QFile::remove(file);
+    // Never over a file that is there now: a rename that would replace one fails.
+    if (!QFile::rename(temporary.fileName(), file)) {
+        *problem = QStringLiteral("فايل جديد در جاي خود قرار نگرفت");
+        return false;
+    }
+    temporary.setAutoRemove(false);
+    return true;
+}
+
 } // namespace
 
 QString Database::fileName(DatabaseKind kind)
@@ -52,10 +102,21 @@ QString Database::connectionName(DatabaseKind kind)
 
 DatabaseStatus Database::openAll()
 {
-    DatabaseStatus status = open(DatabaseKind::Main);
-    if (!status.ok)
-        return status;
-    return open(DatabaseKind::Settings);
+    // Every file that is there is checked before any missing one is created: a wrong file stops
+    // the start with nothing made beside it.
+    const DatabaseKind kinds[] = {DatabaseKind::Main, DatabaseKind::Settings};
+    for (const bool existing : {true, false}) {
+        for (const DatabaseKind kind : kinds) {
+            const QFileInfo info(path(kind));
+            const bool present = info.exists() && !isEmptyFile(info);
+            if (present != existing)
+                continue;
+            const DatabaseStatus status = open(kind);
+            if (!status.ok)
+                return status;
+        }
+    }
+    return {};
 }
 
 DatabaseStatus Database::open(DatabaseKind kind)
@@ -64,10 +125,18 @@ DatabaseStatus Database::open(DatabaseKind kind)
     const QString file = path(kind);
     drop(name);
 
-    const QFileInfo info(file);
-    const bool existed = info.exists();
-    if (existed && !info.isFile())
+    QFileInfo info(file);
+    if (info.exists() && !info.isFile())
         return failure(file, QStringLiteral("اين يک فايل نيست"));
+    if (!info.exists() || isEmptyFile(info)) {
+        QString problem;
+        if (!createFile(kind, file, &problem))
+            return failure(file, problem);
+        info.refresh();
+    }
+    // Writes to a file that cannot be written would be lost one by one; refuse it at once.
+    if (!info.isWritable())
+        return failure(file, QStringLiteral("اين فايل فقط خواندني است"));
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(file);
@@ -80,14 +149,7 @@ DatabaseStatus Database::open(DatabaseKind kind)
     }
 
     QString problem;
-    if (!existed) {
-        if (!Schema::create(db, kind, &problem)) {
-            db = QSqlDatabase();
-            drop(name);
-            QFile::remove(file); // only what this call created
-            return failure(file, problem);
-        }
-    } else if (!Schema::check(db, kind, &problem)) {
+    if (!Schema::check(db, kind, &problem)) {
         db = QSqlDatabase();
         drop(name);
         return failure(file, problem);
@@ -98,8 +160,7 @@ DatabaseStatus Database::open(DatabaseKind kind)
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
     pragma.exec(QStringLiteral("PRAGMA synchronous=EXTRA"));
-    if (existed)
-        Schema::ensureIndexes(db, kind);
+    Schema::ensureIndexes(db, kind);
     return {};
 }
 

@@ -178,6 +178,15 @@ bool Schema::check(QSqlDatabase& db, DatabaseKind kind, QString* problem)
         return false;
     }
     for (const TableDef* table : tables(kind)) {
+        // A view of that name reads like the table but takes no writes (or never ends).
+        QSqlQuery type(db);
+        type.prepare(QStringLiteral("SELECT type FROM sqlite_master WHERE name = ? COLLATE NOCASE"));
+        type.addBindValue(table->name);
+        if (type.exec() && type.next() && type.value(0).toString() != QLatin1String("table")) {
+            if (problem)
+                *problem = QStringLiteral("%1 در آن يک جدول نيست").arg(table->name);
+            return false;
+        }
         QSqlQuery info(db);
         if (!info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quote(table->name)))) {
             if (problem)
@@ -198,6 +207,16 @@ bool Schema::check(QSqlDatabase& db, DatabaseKind kind, QString* problem)
                     *problem = QStringLiteral("ستون %1 در جدول %2 نيست").arg(c.name, table->name);
                 return false;
             }
+        }
+    }
+    if (kind == DatabaseKind::Settings) {
+        // The settings are one row that is only ever updated; without it nothing could be kept.
+        QSqlQuery rows(db);
+        if (!rows.exec(QStringLiteral("SELECT count(*) FROM \"Theme\"")) || !rows.next() ||
+            rows.value(0).toLongLong() < 1) {
+            if (problem)
+                *problem = QStringLiteral("رديف تنظيمات در جدول Theme نيست");
+            return false;
         }
     }
     return true;

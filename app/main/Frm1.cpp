@@ -70,10 +70,15 @@ Frm1::Frm1(QWidget* parent)
     readClinicSettings();
 
     // 2. One instance per application directory.
-    if (!SingleInstance::acquireForProcess()) {
+    const SingleInstance::Outcome lock = SingleInstance::acquireForProcess();
+    if (lock != SingleInstance::Outcome::Held) {
         m_refused = true;
-        Dialogs::message(this, QStringLiteral("برنامه در حال اجراست"), QStringLiteral("Warnnig"),
-                         QMessageBox::Information, QMessageBox::Ok);
+        if (lock == SingleInstance::Outcome::Running)
+            Dialogs::message(this, QStringLiteral("برنامه در حال اجراست"), QStringLiteral("Warnnig"),
+                             QMessageBox::Information, QMessageBox::Ok);
+        else
+            Dialogs::message(this, SingleInstance::notWritableMessage(), QStringLiteral("Quorvia"),
+                             QMessageBox::Critical);
         QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
                                   Qt::QueuedConnection);
         return;

@@ -8,21 +8,34 @@
 namespace quorvia {
 
 /// Keeps a second copy of the program from running on the same application directory: a lock
-/// file there, held while the process lives. A lock left behind by a crashed run is stale and
-/// does not block the next start.
+/// file there, held while the process lives. Only a copy running on this computer holds it; a
+/// lock left by a copy that ended, an unreadable lock and a lock written on another computer (a
+/// copied folder) are taken over.
 class SingleInstance {
 public:
+    enum class Outcome {
+        Held,        // this object holds the lock
+        Running,     // a copy running on this computer holds it
+        NotWritable, // the lock cannot be made: the folder cannot be written (or the disk is full)
+    };
+
     explicit SingleInstance(const QString& lockPath);
 
-    /// True when this object holds the lock (taking it if it is free).
-    bool acquire();
+    /// Takes the lock if no running copy holds it.
+    Outcome acquire();
     bool isHeld() const { return m_held; }
 
     /// The lock of this process for the current application directory, taken once: later
     /// calls in the same process (a main window created again) pass.
-    static bool acquireForProcess();
+    static Outcome acquireForProcess();
+
+    /// The Persian message for NotWritable, naming the application directory.
+    static QString notWritableMessage();
 
 private:
+    bool heldByRunningCopy() const;
+
+    QString m_path;
     std::unique_ptr<QLockFile> m_lock;
     bool m_held = false;
 };

@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -74,6 +75,7 @@ private slots:
     void secondInstanceIsRefused();
     void staleLockDoesNotBlock();
     void secondProcessWaitsAtItsMessage();
+    void secondProcessOnANewFolderCreatesNothing();
     void autoConfirmClosesByItself();
     void autoConfirmOkClosesAtOnce();
 
@@ -603,6 +605,31 @@ void TestFrm1::secondProcessWaitsAtItsMessage()
     QFile lock(m_dir->file("quorvia.lock"));
     QVERIFY(lock.open(QIODevice::ReadOnly));
     QCOMPARE(lock.readAll(), lockBefore); // the running instance keeps its lock
+}
+
+void TestFrm1::secondProcessOnANewFolderCreatesNothing()
+{
+    // A new installation whose lock is held by a running copy: the copy that is refused must not
+    // create the databases the running copy is about to create and use.
+    QTemporaryDir fresh;
+    const QString built = QStringLiteral(QUORVIA_APP_DIR);
+    for (const char* file : {"quorvia", "libPictobind.so"})
+        QVERIFY(QFile::copy(built + "/" + file, fresh.filePath(file)));
+    QFile::setPermissions(fresh.filePath("quorvia"), QFile::permissions(built + "/quorvia"));
+    QLockFile held(fresh.filePath("quorvia.lock"));
+    QVERIFY(held.tryLock(0));
+
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    second.setProcessEnvironment(env);
+    second.start(fresh.filePath("quorvia"), {});
+    QVERIFY(second.waitForStarted());
+    QVERIFY(!second.waitForFinished(1500)); // at its message
+    second.kill();
+    second.waitForFinished();
+    QVERIFY(!QFile::exists(fresh.filePath("quorvia.adz")));
+    QVERIFY(!QFile::exists(fresh.filePath("quorvia2.adz")));
 }
 
 void TestFrm1::autoConfirmClosesByItself()

@@ -9,6 +9,9 @@
 #include "Transaction.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -59,6 +62,13 @@ private slots:
     void firstStartCreatesBothDatabases();
     void refusedFiles_data();
     void refusedFiles();
+    void craftedFilesRefused_data();
+    void craftedFilesRefused();
+    void readOnlyFileRefused();
+    void bothFilesCheckedBeforeEitherIsCreated_data();
+    void bothFilesCheckedBeforeEitherIsCreated();
+    void emptyFileOfAKilledStartIsCreatedAfresh();
+    void creationLeavesNothingButTheDatabases();
     void boundValuesAreNeverSpliced();
     void quotedColumnsRoundTrip();
     void storedOrder();
@@ -166,6 +176,125 @@ void TestDataStore::refusedFiles()
     QCOMPARE(fileHash(path), before);
     QCOMPARE(QFileInfo(path).lastModified(), modified);
     QVERIFY(!QFile::exists(path + "-journal"));
+}
+
+void TestDataStore::craftedFilesRefused_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("craft"); // applied to a freshly created, valid file
+    QTest::addColumn<QString>("mention");
+    QTest::newRow("Theme without its row") << "quorvia2.adz"
+                                           << "DELETE FROM Theme"
+                                           << "Theme";
+    for (const char* table : {"IDE", "Answer", "QUS"})
+        QTest::addRow("%s as a view", table)
+            << "quorvia.adz"
+            << QStringLiteral("ALTER TABLE \"%1\" RENAME TO \"%1_rows\"; CREATE VIEW \"%1\" AS SELECT * FROM "
+                              "\"%1_rows\"")
+                   .arg(table)
+            << table;
+}
+
+// Files that SQLite opens and whose tables have every column, yet writes to them would be lost
+// or refused later: refused at start-up, and left exactly as they were.
+void TestDataStore::craftedFilesRefused()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, craft);
+    QFETCH(QString, mention);
+    TestAppDir dir;
+    QVERIFY(Database::openAll().ok);
+    Database::closeAll();
+    const QString path = dir.file(file);
+    writeForeignDatabase(path, craft);
+    const QByteArray before = fileHash(path);
+
+    const DatabaseStatus status = Database::openAll();
+    QVERIFY(!status.ok);
+    QCOMPARE(status.file, path);
+    QVERIFY2(status.message.contains(mention), qPrintable(status.message));
+    Database::closeAll();
+    QCOMPARE(fileHash(path), before);
+}
+
+// Root may write anywhere; an immutable file is read-only even for root.
+void TestDataStore::readOnlyFileRefused()
+{
+    TestAppDir dir;
+    QVERIFY(Database::openAll().ok);
+    Database::closeAll();
+    const QString path = dir.file("quorvia.adz");
+    if (QProcess::execute("chattr", {"+i", path}) != 0)
+        QSKIP("chattr +i is not available here");
+    auto unlock = qScopeGuard([&] { QProcess::execute("chattr", {"-i", path}); });
+
+    const DatabaseStatus status = Database::openAll();
+    QVERIFY(!status.ok);
+    QCOMPARE(status.file, path);
+    QVERIFY2(status.message.contains(QStringLiteral("فقط خواندني")), qPrintable(status.message));
+    Database::closeAll();
+}
+
+void TestDataStore::bothFilesCheckedBeforeEitherIsCreated_data()
+{
+    QTest::addColumn<QString>("bad");
+    QTest::addColumn<QString>("missing");
+    QTest::newRow("bad settings, no main") << "quorvia2.adz"
+                                           << "quorvia.adz";
+    QTest::newRow("bad main, no settings") << "quorvia.adz"
+                                           << "quorvia2.adz";
+}
+
+// A wrong file stops the start before anything is created beside it.
+void TestDataStore::bothFilesCheckedBeforeEitherIsCreated()
+{
+    QFETCH(QString, bad);
+    QFETCH(QString, missing);
+    TestAppDir dir;
+    QFile f(dir.file(bad));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("not a database\n");
+    f.close();
+
+    const DatabaseStatus status = Database::openAll();
+    QVERIFY(!status.ok);
+    QCOMPARE(status.file, dir.file(bad));
+    Database::closeAll();
+    QVERIFY(!QFile::exists(dir.file(missing)));
+}
+
+// A start killed while creating an older installation's database left an empty file: it holds
+// nothing, and the next start creates the database in its place.
+void TestDataStore::emptyFileOfAKilledStartIsCreatedAfresh()
+{
+    TestAppDir dir;
+    for (const char* name : {"quorvia.adz", "quorvia2.adz"}) {
+        QFile f(dir.file(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    const DatabaseStatus status = Database::openAll();
+    QVERIFY2(status.ok, qPrintable(status.message));
+    QCOMPARE(RecordView(DatabaseKind::Main, "QUS").count(), 75);
+    QCOMPARE(RecordView(DatabaseKind::Settings, "Theme").count(), 1);
+}
+
+// Each database is made under a name of its own and moved into place complete; what another
+// run left half-made is not touched.
+void TestDataStore::creationLeavesNothingButTheDatabases()
+{
+    TestAppDir dir;
+    const QString stray = dir.file("quorvia.adz.Ab12Cd");
+    {
+        QFile f(stray);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("half");
+    }
+    QVERIFY(Database::openAll().ok);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+             (QStringList{"quorvia.adz", "quorvia.adz.Ab12Cd", "quorvia2.adz"}));
+    QFile f(stray);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("half"));
 }
 
 void TestDataStore::boundValuesAreNeverSpliced()

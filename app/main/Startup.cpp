@@ -1,0 +1,38 @@
+#include "Startup.h"
+
+#include "AppDir.h"
+#include "Database.h"
+#include "Dialogs.h"
+#include "OldInstallationMove.h"
+#include "SingleInstance.h"
+
+namespace quorvia {
+
+bool Startup::prepare(QWidget* parent)
+{
+    switch (SingleInstance::acquireForProcess()) {
+    case SingleInstance::Outcome::Held:
+        break;
+    case SingleInstance::Outcome::Running:
+        Dialogs::message(parent, QStringLiteral("برنامه در حال اجراست"), QStringLiteral("Warnnig"),
+                         QMessageBox::Information, QMessageBox::Ok);
+        return false;
+    case SingleInstance::Outcome::NotWritable:
+        Dialogs::message(parent, SingleInstance::notWritableMessage(), QStringLiteral("Quorvia"),
+                         QMessageBox::Critical);
+        return false;
+    }
+
+    // An old installation's databases are moved over first, or left alone and the program ends.
+    if (!OldInstallationMove::offer(parent))
+        return false;
+
+    const DatabaseStatus status = Database::openAll();
+    if (!status.ok) {
+        Dialogs::message(parent, status.message, QStringLiteral("Quorvia"), QMessageBox::Critical);
+        return false;
+    }
+    return true;
+}
+
+} // namespace quorvia
