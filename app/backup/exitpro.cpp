@@ -9,6 +9,7 @@
 #include "main/Twips.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -165,6 +166,9 @@ void exitpro::confirm()
 
 void exitpro::cancel()
 {
+    if (m_cancelling)
+        return;
+    m_cancelling = true;
     // The main window comes back from scratch, running its whole start-up.
     auto main = std::make_unique<Frm1>();
     if (!main->refusedAsSecondInstance()) {
@@ -172,6 +176,13 @@ void exitpro::cancel()
         main.release()->show();
     }
     close();
+}
+
+void exitpro::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (!m_cancelling)
+        cancel(); // a close not asked for by Cancel brings the main window back all the same
 }
 
 } // namespace quorvia

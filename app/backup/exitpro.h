@@ -24,6 +24,9 @@ signals:
     void programEndRequested();
 
 protected:
+    /// Closed by the window manager (Alt+F4, the task bar): the same as Cancel, so that the
+    /// program is never left running without a window.
+    void closeEvent(QCloseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
@@ -37,6 +40,7 @@ private:
     PictureButton* m_k2 = nullptr;
     PictureButton* m_c1 = nullptr;
     PictureButton* m_c2 = nullptr;
+    bool m_cancelling = false;
 };
 
 } // namespace quorvia

@@ -43,6 +43,22 @@ void flushDeletes()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+template <typename T> T* visibleWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<T*>(w); found && found->isVisible())
+            return found;
+    return nullptr;
+}
+
+bool anyWindowVisible()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            return true;
+    return false;
+}
+
 } // namespace
 
 class TestExitpro : public QObject {
@@ -61,6 +77,8 @@ private slots:
     void cancelBringsBackNewMainWindow();
     void captionBlinksAndKeepsTheTick();
     void launcherShowsItNonModallyInPlace();
+    void everyWayOfClosingLeavesAWindowOrEnds_data();
+    void everyWayOfClosingLeavesAWindowOrEnds();
 
 private:
     void hover(QWidget* w, QPoint at = {5, 5}) { QTest::mouseMove(w, at); }
@@ -226,6 +244,77 @@ void TestExitpro::captionBlinksAndKeepsTheTick()
     QTRY_COMPARE_WITH_TIMEOUT(box->text(), blinkA, 3000);
     QVERIFY(!box->isChecked());
     QCOMPARE(m_ended->count(), 0);
+}
+
+void TestExitpro::everyWayOfClosingLeavesAWindowOrEnds_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("ends");
+    // "window:way": the window acted on and how it is closed or answered.
+    QTest::newRow("main close box, exit window manager close")
+        << QStringList{"main:close", "exit:close"} << false;
+    QTest::newRow("main Esc, exit window manager close") << QStringList{"main:esc", "exit:close"} << false;
+    QTest::newRow("exit closed twice by the window manager")
+        << QStringList{"main:close", "exit:close", "main:close", "exit:close"} << false;
+    QTest::newRow("exit Esc") << QStringList{"main:close", "exit:esc"} << true;
+    QTest::newRow("exit confirm") << QStringList{"main:close", "exit:confirm"} << true;
+    QTest::newRow("exit cancel") << QStringList{"main:close", "exit:cancel"} << false;
+    QTest::newRow("exit with backup, backup window manager close")
+        << QStringList{"main:close", "exit:tick", "exit:confirm", "backup:close"} << true;
+    QTest::newRow("exit with backup, backup Esc")
+        << QStringList{"main:close", "exit:tick", "exit:confirm", "backup:esc"} << true;
+}
+
+// However a top-level window is closed, the program is left either with a window on screen or
+// asked to end: never running with nothing to show, holding its lock.
+void TestExitpro::everyWayOfClosingLeavesAWindowOrEnds()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(bool, ends);
+    delete m_window.data();
+    m_ended.reset();
+
+    auto* main = new Frm1;
+    main->setAttribute(Qt::WA_DeleteOnClose);
+    main->show();
+    int endRequests = 0;
+    for (const QString& step : std::as_const(steps)) {
+        const QString window = step.section(':', 0, 0);
+        const QString way = step.section(':', 1);
+        QWidget* target = nullptr;
+        if (window == "main") {
+            target = visibleWindow<Frm1>();
+        } else if (window == "exit") {
+            auto* exit = visibleWindow<exitpro>();
+            if (exit)
+                connect(exit, &exitpro::programEndRequested, this, [&] { ++endRequests; });
+            target = exit;
+        } else {
+            auto* backup = visibleWindow<Frmbackup>();
+            if (backup)
+                connect(backup, &Frmbackup::programEndRequested, this, [&] { ++endRequests; });
+            target = backup;
+        }
+        QVERIFY2(target, qPrintable("no visible window for " + step));
+        if (way == "close") {
+            target->close();
+        } else if (way == "esc") {
+            QApplication::setActiveWindow(target);
+            QTest::keyClick(target, Qt::Key_Escape);
+        } else if (way == "tick") {
+            find<QCheckBox>(target, "Check1")->setChecked(true);
+        } else if (way == "confirm") {
+            static_cast<exitpro*>(target)->confirm();
+        } else if (way == "cancel") {
+            static_cast<exitpro*>(target)->cancel();
+        }
+        flushDeletes();
+    }
+    QCOMPARE(endRequests > 0, ends);
+    if (!ends) {
+        QVERIFY(anyWindowVisible());
+        QVERIFY(visibleWindow<Frm1>());
+    }
 }
 
 void TestExitpro::launcherShowsItNonModallyInPlace()
