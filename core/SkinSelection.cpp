@@ -42,6 +42,9 @@ QString skinFilePath(int number)
 
 QString readSkinName()
 {
+    // A pipe or a device in its place would wait for ever or never end; only a file is read.
+    if (!QFileInfo(skinSelectionPath()).isFile())
+        return {};
     QFile file(skinSelectionPath());
     if (!file.open(QIODevice::ReadOnly))
         return {};

@@ -4,6 +4,7 @@
 #include "SkinSelection.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QWidget>
 
@@ -20,10 +21,18 @@ QString skinStyleSheet(const QString& skinName)
     const int number = skinNumberOf(skinName);
     if (number == 0)
         return {};
-    QFile file(skinFilePath(number));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxSkinFileSize)
+    // Only a regular file of a skin's size is read: a device reports no size and never ends,
+    // and a pipe would wait for a writer for ever.
+    const QFileInfo info(skinFilePath(number));
+    if (!info.isFile() || info.size() > MaxSkinFileSize)
         return {};
-    return QString::fromUtf8(file.readAll());
+    QFile file(info.filePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.read(MaxSkinFileSize + 1);
+    if (bytes.size() > MaxSkinFileSize)
+        return {}; // grew since it was looked at
+    return QString::fromUtf8(bytes);
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -420,6 +421,66 @@ private slots:
         QCOMPARE(applyCurrentSkin(&window), applied);
         QCOMPARE(window.styleSheet(), QString());
         QCOMPARE(skinStyleSheet(applied), QString());
+    }
+
+    void onlySensibleFilesAreRead_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("selectionFile"); // the kind replaces skin.txt instead of 5.skn
+        QTest::addColumn<QString>("applied");
+        for (bool selection : {false, true}) {
+            const char* which = selection ? "selection file" : "skin file";
+            const QString applied = selection ? "1" : "5";
+            QTest::addRow("%s linked to /dev/zero", which) << "zero" << selection << applied;
+            QTest::addRow("%s is a named pipe", which) << "fifo" << selection << applied;
+            QTest::addRow("%s is a directory", which) << "directory" << selection << applied;
+        }
+        QTest::newRow("skin file of several megabytes") << "huge" << false << "5";
+    }
+
+    // A skin is a small regular file; anything else is not read (a device would grow memory
+    // without end, a pipe would wait for ever) and leaves the plain look.
+    void onlySensibleFilesAreRead()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, selectionFile);
+        QFETCH(QString, applied);
+
+        test::TestAppDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("skin")));
+        if (!selectionFile)
+            QVERIFY(writeSkinName(QStringLiteral("5")));
+        const QString path = dir.file(selectionFile ? "skin/skin.txt" : "skin/5.skn");
+        if (kind == "zero") {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        } else if (kind == "fifo") {
+            QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {path}), 0);
+        } else if (kind == "directory") {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            QFile huge(path);
+            QVERIFY(huge.open(QIODevice::WriteOnly));
+            const QByteArray line("QWidget { color: red; }\n");
+            for (int i = 0; i < 8 * 1024 * 1024 / line.size(); ++i)
+                huge.write(line);
+        }
+
+        QWidget window;
+        QCOMPARE(applyCurrentSkin(&window), applied);
+        QCOMPARE(window.styleSheet(), QString());
+    }
+
+    // A skin file reached through a link to a real skin is still a skin.
+    void linkedSkinIsRead()
+    {
+        test::TestAppDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("skin")));
+        QVERIFY(
+            QFile::link(QDir(shippedAppDir).filePath(QStringLiteral("skin/5.skn")), dir.file("skin/5.skn")));
+        QVERIFY(writeSkinName(QStringLiteral("5")));
+        QWidget window;
+        QCOMPARE(applyCurrentSkin(&window), QStringLiteral("5"));
+        QCOMPARE(window.styleSheet(), shippedSkinText(5));
     }
 
     // A window opened over a skinned main window keeps its font on every control, and a
