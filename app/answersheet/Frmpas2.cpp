@@ -3,10 +3,12 @@
 #include "AnswerBoxKeys.h"
 #include "AnswerSheetTexts.h"
 #include "Digits.h"
+#include "SubjectLookup.h"
 #include "SubjectRecord.h"
 #include "Transaction.h"
 #include "main/Dialogs.h"
 #include "main/Fonts.h"
+#include "main/SingleLineValidator.h"
 #include "main/Skin.h"
 #include "main/Twips.h"
 
@@ -16,7 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace quorvia {
@@ -86,6 +88,7 @@ Frmpas2::Frmpas2(QWidget* parent)
 
     m_code = new QLineEdit(this);
     m_code->setObjectName(QStringLiteral("Text4"));
+    SingleLineValidator::install(m_code);
     m_code->setFixedWidth(90);
     m_code->setAlignment(Qt::AlignCenter);
     connect(m_code, &QLineEdit::returnPressed, this, &Frmpas2::selectSubject);
@@ -137,7 +140,6 @@ void Frmpas2::buildGrid()
     grid->setHorizontalSpacing(5);
     grid->setVerticalSpacing(2);
 
-    const QRegularExpression oneDigit(QStringLiteral("[0-6]?"));
     for (int item = 1; item <= ItemCount; ++item) {
         const int column = (item - 1) / ItemsPerColumn;
         const int inColumn = (item - 1) % ItemsPerColumn;
@@ -158,7 +160,6 @@ void Frmpas2::buildGrid()
         // Nothing but a key typed reaches a box: no paste menu, no drops, no other characters.
         box->setContextMenuPolicy(Qt::NoContextMenu);
         box->setAcceptDrops(false);
-        box->setValidator(new QRegularExpressionValidator(oneDigit, box));
         label->setBuddy(box);
 
         auto* keys = new AnswerBoxKeys(box);
@@ -178,14 +179,20 @@ void Frmpas2::buildGrid()
 void Frmpas2::selectSubject()
 {
     m_mode = Mode::Loading;
-    const QString code = m_code->text();
-    if (code.isEmpty()) {
+    const QString typed = m_code->text();
+    // Registered without answers: the subject gets an empty row for the entries to go to.
+    const SubjectLookup::Result found =
+        SubjectLookup::find(typed, SubjectLookup::Needs::SubjectRow, SubjectLookup::MissingAnswerRow::Add);
+    if (found.outcome == SubjectLookup::Outcome::NoCode) {
         Dialogs::autoConfirm(this, text(CodeMissing));
         return;
     }
-    RecordView lookup(DatabaseKind::Main, QStringLiteral("IDE"));
-    if (!lookup.selectBy(QStringLiteral("Code"), code)) {
+    if (found.outcome == SubjectLookup::Outcome::NotFound) {
         Dialogs::autoConfirm(this, text(NoSuchSubject));
+        return;
+    }
+    if (!found.found()) {
+        storeFailed();
         return;
     }
 
@@ -198,21 +205,7 @@ void Frmpas2::selectSubject()
     }
     m_counter = 0;
 
-    if (!hasAnswerRow(code)) {
-        // Registered without answers: give the subject an empty row for the entries to go to.
-        bool stored = false;
-        {
-            RecordView created(DatabaseKind::Main, QStringLiteral("Answer"));
-            Transaction tx(DatabaseKind::Main);
-            created.addRow();
-            created.setValue(QStringLiteral("Code"), code);
-            stored = created.writeRow() && tx.commit();
-        }
-        if (!stored) {
-            storeFailed();
-            return;
-        }
-    }
+    const QString code = found.code;
     m_subject.selectBy(QStringLiteral("Code"), code);
     m_answer.selectBy(QStringLiteral("Code"), code);
 
@@ -260,12 +253,6 @@ void Frmpas2::countChange()
 void Frmpas2::storeFailed()
 {
     Dialogs::message(this, text(StoreFailed), QStringLiteral("پيام"), QMessageBox::Warning);
-}
-
-bool Frmpas2::hasAnswerRow(const QString& code) const
-{
-    RecordView lookup(DatabaseKind::Main, QStringLiteral("Answer"));
-    return lookup.selectBy(QStringLiteral("Code"), code);
 }
 
 bool Frmpas2::storeAnswers()

@@ -38,7 +38,6 @@ private:
     void save();
     bool storeAnswers();
     void storeFailed();
-    bool hasAnswerRow(const QString& code) const;
     bool hasSubject() const;
     bool hasPendingEntries() const;
 

@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "ExchangeTexts.h"
 #include "RecordView.h"
+#include "SubjectLookup.h"
 #include "Transaction.h"
 #include "WholeFileWriter.h"
 #include "main/Dialogs.h"
@@ -165,33 +166,31 @@ QString Frmp::workingCopyPath()
 
 void Frmp::chooseSubject()
 {
-    const std::optional<QString> code =
+    const std::optional<QString> typed =
         Dialogs::input(this, text(CodePrompt), text(CodePromptTitle), QString());
-    if (!code || code->isEmpty()) {
+    // A registered subject without an Answer row gets one, holding only its code.
+    const SubjectLookup::Result found = SubjectLookup::find(
+        typed.value_or(QString()), SubjectLookup::Needs::SubjectRow, SubjectLookup::MissingAnswerRow::Add);
+    if (found.outcome == SubjectLookup::Outcome::NoCode) {
         Dialogs::autoConfirm(this, text(CodeMissing));
         return;
     }
-    RecordView ide(DatabaseKind::Main, QStringLiteral("IDE"));
-    if (!ide.selectBy(CodeColumn, *code)) {
+    if (found.outcome == SubjectLookup::Outcome::NotFound) {
         Dialogs::autoConfirm(this, text(NoSuchSubject));
         return;
     }
-
-    m_code = *code;
-    // A registered subject without an Answer row gets one, holding only its code.
-    RecordView answer(DatabaseKind::Main, AnswerTable);
-    if (!answer.selectBy(CodeColumn, *code)) {
-        answer.addRow();
-        answer.setValue(CodeColumn, *code);
-        if (!answer.writeRow()) {
-            m_code.reset();
-            m_name->clear();
-            m_chooseFile->setEnabled(false);
-            m_save->setEnabled(false);
-            Dialogs::message(this, text(SubjectNotReady), text(MessageTitle), QMessageBox::Critical);
-            return;
-        }
+    if (!found.found()) {
+        m_code.reset();
+        m_name->clear();
+        m_chooseFile->setEnabled(false);
+        m_save->setEnabled(false);
+        Dialogs::message(this, text(SubjectNotReady), text(MessageTitle), QMessageBox::Critical);
+        return;
     }
+
+    m_code = found.code;
+    RecordView ide(DatabaseKind::Main, QStringLiteral("IDE"));
+    ide.selectBy(CodeColumn, found.code);
     m_name->setText(ide.text(QStringLiteral("FName")) + u' ' + ide.text(QStringLiteral("LName")));
     m_chooseFile->setEnabled(true);
     m_save->setEnabled(false);

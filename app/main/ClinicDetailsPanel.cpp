@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "RecordView.h"
 #include "StoreTexts.h"
+#include "SingleLineValidator.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -26,6 +27,7 @@ ClinicDetailsPanel::ClinicDetailsPanel(RecordView& details, QWidget* parent)
     auto addRow = [&](int row, const QString& name, const QString& label, bool leftToRight) {
         auto* box = new QLineEdit(this);
         box->setObjectName(name);
+        SingleLineValidator::install(box);
         if (leftToRight) {
             box->setLayoutDirection(Qt::LeftToRight);
             box->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);

@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "Digits.h"
+#include "DigitsValidator.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -11,6 +12,14 @@ namespace quorvia {
 NumberKeyFilter::NumberKeyFilter(QLineEdit* box, int maxDigit)
     : QObject(box), m_box(box), m_maxDigit(maxDigit)
 {
+    // A one-character box keeps its own limit; a longer one would cut a pasted text before its
+    // digits are picked out of it.
+    int maxDigits = 0;
+    if (box->maxLength() > 1) {
+        maxDigits = box->maxLength();
+        box->setMaxLength(32767); // QLineEdit's own default
+    }
+    box->setValidator(new DigitsValidator(maxDigit, maxDigits, box));
     box->installEventFilter(this);
 }
 

@@ -9,6 +9,8 @@ namespace quorvia {
 /// Key filter of a number box: Backspace, Enter and the digits pass (also the digits a Persian
 /// keyboard types, which are entered as ASCII digits); any other key that would type text is
 /// discarded with a beep and reported through rejected(), where the box shows its message.
+/// Text that arrives otherwise (pasted, dropped) is checked by a DigitsValidator, which keeps
+/// its digits; the box's length limit moves into that check, so that it counts digits only.
 class NumberKeyFilter : public QObject {
     Q_OBJECT
 public:

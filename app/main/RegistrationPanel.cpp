@@ -6,6 +6,9 @@
 #include "NumberKeyFilter.h"
 #include "PersianCalendar.h"
 #include "StoreTexts.h"
+#include "SingleLineValidator.h"
+#include "SubjectCode.h"
+#include "SubjectLookup.h"
 #include "SubjectRecord.h"
 #include "Transaction.h"
 
@@ -61,6 +64,7 @@ QLineEdit* textBox(const QString& name, QWidget* parent)
 {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
+    SingleLineValidator::install(box);
     return box;
 }
 
@@ -214,6 +218,9 @@ void RegistrationPanel::save()
 {
     if (!m_registration.isNewRow())
         m_registration.addRow(); // a failed earlier store left no pending row
+    // The code is stored in its one form, so that a look-alike typing of it finds the subject.
+    const QString typedCode = m_code->text();
+    m_code->setText(normalizeSubjectCode(typedCode));
     SubjectRecord subject;
     subject.code = m_code->text();
     subject.fName = m_fName->text();
@@ -227,7 +234,7 @@ void RegistrationPanel::save()
     subject.time = m_time->text();
     if (!checkEntries())
         return;
-    if (m_codeLookup.selectBy(QStringLiteral("Code"), subject.code)) {
+    if (SubjectLookup::find(typedCode, SubjectLookup::Needs::SubjectRow).found()) {
         Dialogs::autoConfirm(this, QStringLiteral("فردديگري با اين کد ثبت شده"));
         return;
     }

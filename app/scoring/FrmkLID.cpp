@@ -1,10 +1,12 @@
 #include "FrmkLID.h"
 
 #include "AnswerRecord.h"
+#include "SubjectLookup.h"
 #include "Transaction.h"
 #include "main/Dialogs.h"
 #include "main/Fonts.h"
 #include "main/IdentityValues.h"
+#include "main/SingleLineValidator.h"
 #include "main/Skin.h"
 #include "main/Twips.h"
 #include "report/ChartInput.h"
@@ -129,6 +131,7 @@ QFrame* FrmkLID::buildIdentityPanel()
         const Field& f = fields[i];
         auto* box = new QLineEdit(panel);
         box->setObjectName(QString::fromLatin1(f.column));
+        SingleLineValidator::install(box);
         auto* label = new QLabel(QString::fromUtf16(f.label), panel);
         label->setBuddy(box);
         grid->addWidget(label, f.row, f.pair * 2);
@@ -233,16 +236,17 @@ ChartInput FrmkLID::chartInput() const
 
 void FrmkLID::selectSubject()
 {
-    const QString code = Dialogs::input(this, QStringLiteral(" كدآزمودني مورد نظر را وارد كنيد "),
-                                        QStringLiteral(" کد آزمودني را وارد کنيد"))
-                             .value_or(QString());
-    if (code.isEmpty()) {
+    const QString typed = Dialogs::input(this, QStringLiteral(" كدآزمودني مورد نظر را وارد كنيد "),
+                                         QStringLiteral(" کد آزمودني را وارد کنيد"))
+                              .value_or(QString());
+    const SubjectLookup::Result found = SubjectLookup::find(typed, SubjectLookup::Needs::AnswerRow);
+    if (found.outcome == SubjectLookup::Outcome::NoCode) {
         Dialogs::autoConfirm(this, QStringLiteral("شما بايد شماره آزمودني مورد نظر را وارد كنيد"));
         return;
     }
-    // The code is looked up as typed (a bound value, no trimming). A code without an Answer row
-    // leaves the subject on display and in the IDE view as it was.
-    if (!m_answer.selectBy(CodeColumn, code)) {
+    // A code without an Answer row leaves the subject on display and in the IDE view as it was.
+    const QString& code = found.code;
+    if (!found.found() || !m_answer.selectBy(CodeColumn, code)) {
         Dialogs::autoConfirm(this, QStringLiteral("فردي با اين مشخصات وجود ندارد"));
         m_answer.reread();
         return;

@@ -4,9 +4,11 @@
 #include "NameBox.h"
 #include "NameListModel.h"
 #include "SubjectListModel.h"
+#include "SubjectLookup.h"
 #include "SubjectTexts.h"
 #include "main/Dialogs.h"
 #include "main/Fonts.h"
+#include "main/SingleLineValidator.h"
 #include "main/Skin.h"
 #include "main/Twips.h"
 
@@ -198,6 +200,7 @@ void FrmCode::buildDeletionPanel(QWidget* panel)
     line->setSpacing(10);
     m_code = new QLineEdit(frame);
     m_code->setObjectName(QStringLiteral("Text5"));
+    SingleLineValidator::install(m_code);
     m_code->setFont(uiFont(11));
     m_code->setMinimumHeight(30);
     m_code->setAlignment(Qt::AlignCenter);
@@ -261,12 +264,13 @@ void FrmCode::reloadNames(QComboBox* box, NameListModel* names)
 
 void FrmCode::deleteSubject()
 {
-    const QString code = m_code->text();
-    if (code.isEmpty()) {
+    const SubjectLookup::Result found = SubjectLookup::find(m_code->text(), SubjectLookup::Needs::SubjectRow);
+    if (found.outcome == SubjectLookup::Outcome::NoCode) {
         Dialogs::autoConfirm(this, text(CodeMissing));
         return;
     }
-    if (!m_deletion.exists(code)) {
+    const QString& code = found.code;
+    if (!found.found()) {
         Dialogs::autoConfirm(this, text(NoSuchSubject));
         return;
     }

@@ -15,13 +15,6 @@ SubjectDeletion::SubjectDeletion()
 {
 }
 
-bool SubjectDeletion::exists(const QString& code)
-{
-    const bool found = m_ide.selectBy(CodeColumn, code);
-    m_ide.reread();
-    return found;
-}
-
 SubjectDeletion::Result SubjectDeletion::remove(const QString& code)
 {
     m_lastError.clear();

@@ -13,9 +13,6 @@ public:
 
     SubjectDeletion();
 
-    /// True when an IDE row has the code.
-    bool exists(const QString& code);
-
     /// Deletes the first IDE row with the code and the first Answer row with it (a subject
     /// without one loses only its IDE row), in one transaction: when any step fails, both rows
     /// stay as they were.

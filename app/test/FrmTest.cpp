@@ -3,12 +3,14 @@
 #include "Digits.h"
 #include "QuestionRecord.h"
 #include "Questionnaire.h"
+#include "SubjectLookup.h"
 #include "TestWindowTexts.h"
 #include "Transaction.h"
 #include "main/Dialogs.h"
 #include "main/Fonts.h"
 #include "main/IdentityValues.h"
 #include "main/NumberKeyFilter.h"
+#include "main/SingleLineValidator.h"
 #include "main/Skin.h"
 #include "main/Twips.h"
 
@@ -137,6 +139,7 @@ void FrmTest::buildIdentityPanel()
         const QString column = QString::fromLatin1(f.column);
         auto* box = new QLineEdit(m_identity);
         box->setObjectName(QStringLiteral("txt") + column);
+        SingleLineValidator::install(box);
         box->setMinimumWidth(32);
         auto* label = new QLabel(text(f.label), m_identity);
         label->setObjectName(QStringLiteral("lbl") + column);
@@ -254,10 +257,12 @@ void FrmTest::buildButtons()
     connect(m_saveAndExit, &QPushButton::clicked, this, &FrmTest::saveAndExit);
 }
 
-bool FrmTest::loadSubject(const QString& code)
+bool FrmTest::loadSubject(const QString& typed)
 {
-    if (!m_answer.selectBy(QStringLiteral("Code"), code))
+    const SubjectLookup::Result found = SubjectLookup::find(typed, SubjectLookup::Needs::AnswerRow);
+    if (!found.found() || !m_answer.selectBy(QStringLiteral("Code"), found.code))
         return false;
+    const QString& code = found.code;
     m_code = code;
     m_subject.selectBy(QStringLiteral("Code"), code); // a missing IDE row leaves the panel empty
     fillIdentity();
@@ -268,15 +273,22 @@ void FrmTest::fillIdentity()
 {
     m_codeBox->setText(m_subject.isSelected() && m_subject.hasRow() ? m_subject.text(QStringLiteral("Code"))
                                                                     : m_code);
-    for (const auto& [column, box] : std::as_const(m_fields))
+    m_shown.clear();
+    for (const auto& [column, box] : std::as_const(m_fields)) {
         IdentityValues::showValue(box, m_subject.text(column));
+        m_shown.insert(column, box->text());
+    }
 }
 
 void FrmTest::identityToRow()
 {
     if (!m_subject.isSelected() || !m_subject.hasRow())
         return;
+    // Only what the user changed: a box shows a stored value as it can (cut at its length limit,
+    // on one line), and writing that back would change the subject without anyone asking.
     for (const auto& [column, box] : std::as_const(m_fields)) {
+        if (box->text() == m_shown.value(column))
+            continue;
         const QString value = column == QLatin1String("Sen") ? toAsciiDigits(box->text()) : box->text();
         m_subject.setValue(column, value);
     }
@@ -373,7 +385,14 @@ void FrmTest::step(int delta)
     // A failed store is told; the answers stay pending and go with the next store.
     if (!storeAnswers())
         storeFailed();
-    m_number->setText(QString::number(numberIn(m_number->text()) + delta));
+    const qint64 n = numberIn(m_number->text()) + delta;
+    if (n < 0) {
+        // The box takes digits only; what a -1 in it would show is shown here.
+        Dialogs::autoConfirm(this, text(StartMessage));
+        m_number->setText(QStringLiteral("1"));
+        return;
+    }
+    m_number->setText(QString::number(n));
 }
 
 void FrmTest::storeFailed()

@@ -3,6 +3,7 @@
 #include "RecordView.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QPair>
 
@@ -23,9 +24,9 @@ class FrmTest : public QDialog {
 public:
     explicit FrmTest(QWidget* parent = nullptr);
 
-    /// Takes the subject's Answer and IDE rows. False (and nothing taken) when no Answer row
-    /// has the code.
-    bool loadSubject(const QString& code);
+    /// Takes the subject's Answer and IDE rows for a code as typed. False (and nothing taken)
+    /// when no Answer row has the code.
+    bool loadSubject(const QString& typed);
 
     /// The close box: stores like Save and exit instead of dropping the answers.
     void reject() override;
@@ -66,6 +67,7 @@ private:
     QFrame* m_identity = nullptr;
     QLineEdit* m_codeBox = nullptr;
     QList<QPair<QString, QLineEdit*>> m_fields; // IDE column and its box, code excluded
+    QHash<QString, QString> m_shown;            // what each box showed when the subject was read
     QLabel* m_question = nullptr;
     QGroupBox* m_panel = nullptr;
     QButtonGroup* m_options = nullptr;

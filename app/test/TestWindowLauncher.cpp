@@ -1,7 +1,7 @@
 #include "TestWindowLauncher.h"
 
 #include "FrmTest.h"
-#include "RecordView.h"
+#include "SubjectLookup.h"
 #include "TestWindowTexts.h"
 #include "main/Dialogs.h"
 
@@ -13,17 +13,18 @@ std::optional<QString> askTestCode(QWidget* mainWindow)
 {
     const std::optional<QString> code =
         Dialogs::input(mainWindow, QString::fromUtf16(CodePrompt), QString::fromUtf16(CodePromptTitle));
-    if (!code || code->isEmpty()) {
+    // The test fills the Answer row, so that is the row that must exist.
+    const SubjectLookup::Result found =
+        SubjectLookup::find(code.value_or(QString()), SubjectLookup::Needs::AnswerRow);
+    if (found.outcome == SubjectLookup::Outcome::NoCode) {
         Dialogs::autoConfirm(mainWindow, QString::fromUtf16(CodeMissing));
         return std::nullopt;
     }
-    // The test fills the Answer row, so that is the row that must exist.
-    RecordView answers(DatabaseKind::Main, QStringLiteral("Answer"));
-    if (!answers.selectBy(QStringLiteral("Code"), *code)) {
+    if (!found.found()) {
         Dialogs::autoConfirm(mainWindow, QString::fromUtf16(NoSuchSubject));
         return std::nullopt;
     }
-    return code;
+    return found.code;
 }
 
 void runTestWindow(QWidget* mainWindow)

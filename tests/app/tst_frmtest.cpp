@@ -106,6 +106,8 @@ private slots:
     void closeBoxKeepsAnswers();
     void identitySaveAndCodeBox();
     void identityValuesShowWhole();
+    void onlyChangedIdentityIsWritten_data();
+    void onlyChangedIdentityIsWritten();
     void windowWithoutSubjectTouchesNothing();
     void editedQuestionTextIsShown();
     void launcherRefuses_data();
@@ -414,6 +416,62 @@ void TestFrmTest::closeBoxKeepsAnswers()
     QVERIFY(!m_window->isVisible());
     QCOMPARE(stored("12", 3), QStringLiteral("3"));
     QCOMPARE(storedIdentity("12", "Tahsil"), QStringLiteral("ليسانس"));
+}
+
+void TestFrmTest::onlyChangedIdentityIsWritten_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("storedValue");
+    QTest::addColumn<QString>("typed"); // empty: the box is left alone
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("viaSaveButton");
+
+    const QString longName = QString(40000, QChar(u'\u0645'));
+    QTest::newRow("long first name, untouched") << "FName" << longName << QString() << longName << false;
+    QTest::newRow("long first name, saved by the save button")
+        << "FName" << longName << QString() << longName << true;
+    QTest::newRow("persian age digits, untouched")
+        << "Sen" << QStringLiteral(u"\u06F3\u06F4") << QString() << QStringLiteral(u"\u06F3\u06F4") << false;
+    QTest::newRow("education with a line break, untouched")
+        << "Tahsil" << QStringLiteral("ليسانس\nروانشناسي") << QString() << QStringLiteral("ليسانس\nروانشناسي")
+        << false;
+    QTest::newRow("last name changed")
+        << "LName" << QStringLiteral("احمدي") << QStringLiteral("کريمي") << QStringLiteral("کريمي") << false;
+    QTest::newRow("age changed") << "Sen" << QStringLiteral("34") << QStringLiteral("45")
+                                 << QStringLiteral("45") << true;
+}
+
+// Opening and closing the window leaves every identity column as stored; a box the user
+// changed is written, and only that one.
+void TestFrmTest::onlyChangedIdentityIsWritten()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, storedValue);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    QFETCH(bool, viaSaveButton);
+    storeSubject("12");
+    const QString longName = QString(40000, QChar(u'\u0645'));
+    {
+        RecordView ide(DatabaseKind::Main, "IDE");
+        QVERIFY(ide.selectBy("Code", "12"));
+        ide.setValue(column, storedValue);
+        if (column != "FName")
+            ide.setValue("FName", longName); // a neighbour that must survive the change
+        QVERIFY(ide.writeRow());
+    }
+    open("12");
+    if (!typed.isEmpty()) {
+        QLineEdit* box = find<QLineEdit>(m_window, "txt" + column);
+        box->selectAll();
+        typeChars(box, typed);
+    }
+    if (viaSaveButton)
+        QTest::mouseClick(find<QPushButton>(m_window, "Command2"), Qt::LeftButton);
+    QTest::mouseClick(find<QPushButton>(m_window, "Command5"), Qt::LeftButton);
+
+    QCOMPARE(storedIdentity("12", column), expected);
+    QCOMPARE(storedIdentity("12", "FName").size(), column == "FName" ? expected.size() : longName.size());
 }
 
 void TestFrmTest::identitySaveAndCodeBox()

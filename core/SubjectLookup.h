@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+namespace quorvia {
+
+/// Finds a registered subject by a code as the user typed it. The code is normalised first
+/// (normalizeSubjectCode); a row stored before codes were normalised is still found by exactly
+/// the text it was stored with.
+class SubjectLookup {
+public:
+    /// The row whose existence makes the subject known to the calling window.
+    enum class Needs { AnswerRow, SubjectRow };
+    /// Whether the calling window may give a registered subject its missing Answer row.
+    enum class MissingAnswerRow { Leave, Add };
+
+    enum class Outcome {
+        Found,
+        NoCode,    // nothing left of the typed code
+        NotFound,  // no row of the needed table holds the code
+        AddFailed, // the subject exists, but its missing Answer row could not be stored
+    };
+
+    struct Result {
+        Outcome outcome = Outcome::NotFound;
+        /// The code as stored in the row found; use it for every further lookup.
+        QString code;
+        bool hasSubjectRow = false;
+        bool hasAnswerRow = false;
+        bool found() const { return outcome == Outcome::Found; }
+    };
+
+    /// Looks the code up in the main database. With MissingAnswerRow::Add, a subject found by its
+    /// IDE row that has no Answer row gets one holding only its code, in one transaction.
+    static Result find(const QString& typed, Needs needs, MissingAnswerRow missing = MissingAnswerRow::Leave);
+};
+
+} // namespace quorvia

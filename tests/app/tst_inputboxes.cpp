@@ -1,0 +1,292 @@
+// Boxes check the text that reaches them, not only the keys: what is pasted (keyboard shortcut
+// or context menu) or dropped into a digits-only box keeps only what the keyboard would have
+// typed, and single-line text boxes hold no control characters.
+
+#include "Database.h"
+#include "Dialogs.h"
+#include "Fonts.h"
+#include "Frm1.h"
+#include "FrmTest.h"
+#include "Frmpas2.h"
+#include "RecordView.h"
+#include "TestAppDir.h"
+#include "WidgetAccess.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace quorvia;
+using quorvia::test::find;
+using quorvia::test::TestAppDir;
+
+namespace {
+
+enum class Box {
+    Age,
+    FirstName,
+    Code,
+    TestItem,
+    TestAge,
+    TestFirstName,
+    Theme,
+    QuestionItem,
+    Answer,
+    ClinicName
+};
+enum class How { Shortcut, ContextMenu, Drop };
+
+void storeSubject(const QString& code)
+{
+    RecordView ide(DatabaseKind::Main, "IDE");
+    ide.addRow();
+    ide.setValue("Code", code);
+    ide.setValue("FName", QStringLiteral("مريم"));
+    QVERIFY(ide.writeRow());
+    RecordView answer(DatabaseKind::Main, "Answer");
+    answer.addRow();
+    answer.setValue("Code", code);
+    QVERIFY(answer.writeRow());
+}
+
+void click(QWidget* w, const char* name)
+{
+    find<QPushButton>(w, QString::fromLatin1(name))->click();
+}
+
+// Puts the text into the box the way a user would, over the box's whole content.
+void put(QLineEdit* box, const QString& text, How how)
+{
+    box->setFocus();
+    box->selectAll();
+    switch (how) {
+    case How::Shortcut:
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case How::ContextMenu: {
+        QApplication::clipboard()->setText(text);
+        const QPoint at = box->rect().center();
+        QContextMenuEvent request(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
+        QCoreApplication::sendEvent(box, &request);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QAction* paste = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text().startsWith("&Paste"))
+                paste = action;
+        QVERIFY(paste);
+        paste->trigger();
+        menu->close();
+        break;
+    }
+    case How::Drop: {
+        QMimeData data;
+        data.setText(text);
+        const QPoint at = box->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box, &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box, &drop);
+        break;
+    }
+    }
+}
+
+} // namespace
+
+class TestInputBoxes : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void pastedAndDroppedText_data();
+    void pastedAndDroppedText();
+    void pastedNameIsStoredOnOneLine();
+
+private:
+    QLineEdit* open(Box box);
+    std::unique_ptr<TestAppDir> m_dir;
+    std::unique_ptr<QWidget> m_window;
+};
+
+void TestInputBoxes::initTestCase()
+{
+    installFontSubstitutions();
+}
+
+void TestInputBoxes::init()
+{
+    Dialogs::reset();
+    Dialogs::setAutoConfirmScale(0.01);
+    m_dir = std::make_unique<TestAppDir>();
+    QVERIFY(Database::openAll().ok);
+}
+
+void TestInputBoxes::cleanup()
+{
+    m_window.reset();
+    Dialogs::reset();
+    m_dir.reset();
+}
+
+QLineEdit* TestInputBoxes::open(Box box)
+{
+    switch (box) {
+    case Box::Age:
+    case Box::FirstName:
+    case Box::Code:
+    case Box::Theme:
+    case Box::QuestionItem:
+    case Box::ClinicName: {
+        auto* main = new Frm1;
+        m_window.reset(main);
+        main->show();
+        if (box == Box::Age || box == Box::FirstName || box == Box::Code) {
+            click(main, "Command1");
+            return find<QLineEdit>(main, box == Box::Age ? "Text5" : box == Box::Code ? "Text11" : "Text6");
+        }
+        click(main, "Command9");
+        if (box == Box::Theme) {
+            click(main, "Command68");
+            return find<QLineEdit>(main, "Txtthema");
+        }
+        if (box == Box::QuestionItem) {
+            click(main, "Cmndedit");
+            return find<QLineEdit>(main, "Text21");
+        }
+        click(main, "Command67");
+        return find<QLineEdit>(main, "Text2");
+    }
+    case Box::TestItem:
+    case Box::TestAge:
+    case Box::TestFirstName: {
+        storeSubject("12");
+        auto* test = new FrmTest;
+        m_window.reset(test);
+        if (!test->loadSubject("12"))
+            qFatal("subject not loaded");
+        test->show();
+        click(test, "Command1");
+        return find<QLineEdit>(test, box == Box::TestItem  ? "Text6"
+                                     : box == Box::TestAge ? "txtSen"
+                                                           : "txtFName");
+    }
+    case Box::Answer: {
+        storeSubject("12");
+        auto* sheet = new Frmpas2;
+        m_window.reset(sheet);
+        sheet->show();
+        find<QLineEdit>(sheet, "Text4")->setText("12");
+        click(sheet, "Command3");
+        return find<QLineEdit>(sheet, "Txt1_1");
+    }
+    }
+    return nullptr;
+}
+
+void TestInputBoxes::pastedAndDroppedText_data()
+{
+    QTest::addColumn<Box>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("kept"); // "<as before>": the box keeps what it held
+
+    const QString before = QStringLiteral("<as before>");
+    const std::pair<const char*, Box> digitBoxes[] = {
+        {"registration age", Box::Age}, {"test item number", Box::TestItem},  {"test age", Box::TestAge},
+        {"theme number", Box::Theme},   {"question item", Box::QuestionItem},
+    };
+    for (const auto& [name, box] : digitBoxes) {
+        QTest::addRow("%s, letters", name) << box << "ab" << before;
+        QTest::addRow("%s, minus nine", name) << box << "-9"
+                                              << "9";
+        QTest::addRow("%s, persian digits", name) << box << QStringLiteral(u"\u06F1\u06F2") << "12";
+        QTest::addRow("%s, digits among junk", name) << box << QStringLiteral(u"1\t\u200F2\n") << "12";
+    }
+    QTest::newRow("answer box, letters") << Box::Answer << "ab" << before;
+    QTest::newRow("answer box, a seven") << Box::Answer << "7" << before;
+    QTest::newRow("answer box, arabic-indic five") << Box::Answer << QStringLiteral(u"\u0665") << "5";
+
+    const std::pair<const char*, Box> textBoxes[] = {
+        {"registration first name", Box::FirstName},
+        {"registration code", Box::Code},
+        {"test first name", Box::TestFirstName},
+        {"clinic name", Box::ClinicName},
+    };
+    for (const auto& [name, box] : textBoxes) {
+        QTest::addRow("%s, line break", name)
+            << box << QStringLiteral("علي\r\nرضا") << QStringLiteral("علي رضا");
+        QTest::addRow("%s, tabs and bell", name) << box << QStringLiteral("a\t\tb\x07") << "a b ";
+        QTest::addRow("%s, plain", name) << box << QStringLiteral("مريم") << QStringLiteral("مريم");
+    }
+}
+
+void TestInputBoxes::pastedAndDroppedText()
+{
+    QFETCH(Box, box);
+    QFETCH(QString, text);
+    QFETCH(QString, kept);
+    for (How how : {How::Shortcut, How::ContextMenu, How::Drop}) {
+        if (box == Box::Answer && how != How::Shortcut)
+            continue; // the answer boxes have neither a context menu nor drops
+        QLineEdit* line = open(box);
+        QVERIFY(line->isEnabled() && !line->isReadOnly());
+        if (how == How::Drop)
+            line->clear(); // a drop inserts where it falls; an item box refills itself
+        const QString held = line->text();
+        put(line, text, how);
+        const bool unchanged = kept == QStringLiteral("<as before>");
+        const QString expected = unchanged ? held : kept;
+        if (how == How::Drop && !held.isEmpty() && !unchanged) {
+            // Dropped beside what the box holds: only digits in it, whatever it then shows.
+            QVERIFY2(QRegularExpression("^[0-9]+$").match(line->text()).hasMatch(), qPrintable(line->text()));
+        } else {
+            QVERIFY2(line->text() == expected, qPrintable(QStringLiteral("way %1: \"%2\" instead of \"%3\"")
+                                                              .arg(int(how))
+                                                              .arg(line->text(), expected)));
+        }
+        m_window.reset();
+        Dialogs::reset();
+        Dialogs::setAutoConfirmScale(0.01);
+        m_dir = std::make_unique<TestAppDir>();
+        QVERIFY(Database::openAll().ok);
+    }
+}
+
+// What reaches the table is what the box holds: a name pasted with a line break is stored on
+// one line, and the pasted age is digits only.
+void TestInputBoxes::pastedNameIsStoredOnOneLine()
+{
+    Frm1 w;
+    click(&w, "Command1");
+    find<QLineEdit>(&w, "Text11")->setText("5");
+    put(find<QLineEdit>(&w, "Text6"), QStringLiteral("مريم\n"), How::Shortcut);
+    find<QLineEdit>(&w, "Text4")->setText(QStringLiteral("احمدي"));
+    put(find<QLineEdit>(&w, "Text5"), QStringLiteral("3a4"), How::ContextMenu);
+    find<QComboBox>(&w, "Combo1")->setCurrentIndex(1);
+    find<QComboBox>(&w, "Combo2")->setCurrentIndex(1);
+    find<QComboBox>(&w, "Combo3")->setCurrentIndex(2);
+    find<QLineEdit>(&w, "Text7")->setText(QStringLiteral("ليسانس"));
+    click(&w, "Command8");
+
+    RecordView ide(DatabaseKind::Main, "IDE");
+    QVERIFY(ide.selectBy("Code", "5"));
+    QCOMPARE(ide.text("FName"), QStringLiteral("مريم "));
+    QCOMPARE(ide.text("Sen"), QStringLiteral("34"));
+}
+
+QTEST_MAIN(TestInputBoxes)
+#include "tst_inputboxes.moc"

@@ -1,0 +1,184 @@
+#include "Database.h"
+#include "RecordView.h"
+#include "SubjectCode.h"
+#include "SubjectLookup.h"
+#include "TestAppDir.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+#include <memory>
+
+using namespace quorvia;
+using quorvia::test::TestAppDir;
+using Needs = SubjectLookup::Needs;
+using Missing = SubjectLookup::MissingAnswerRow;
+using Outcome = SubjectLookup::Outcome;
+
+Q_DECLARE_METATYPE(SubjectLookup::Needs)
+Q_DECLARE_METATYPE(SubjectLookup::MissingAnswerRow)
+Q_DECLARE_METATYPE(SubjectLookup::Outcome)
+
+namespace {
+
+void store(const QString& table, const QString& code)
+{
+    RecordView view(DatabaseKind::Main, table);
+    view.addRow();
+    view.setValue("Code", code);
+    QVERIFY(view.writeRow());
+}
+
+int answerRows(const QString& code)
+{
+    RecordView answer(DatabaseKind::Main, "Answer");
+    return answer.selectBy("Code", code) ? answer.count() : 0;
+}
+
+} // namespace
+
+class TestSubjectLookup : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void normalize_data();
+    void normalize();
+    void findsByTheRowTheWindowNeeds_data();
+    void findsByTheRowTheWindowNeeds();
+    void codeStoredBeforeNormalisingIsFoundAsTyped();
+    void refusedAnswerRowIsReportedAndLeavesNothing();
+
+private:
+    std::unique_ptr<TestAppDir> m_dir;
+};
+
+void TestSubjectLookup::init()
+{
+    m_dir = std::make_unique<TestAppDir>();
+    QVERIFY(Database::openAll().ok);
+}
+
+void TestSubjectLookup::cleanup()
+{
+    m_dir.reset();
+}
+
+void TestSubjectLookup::normalize_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("ascii") << "12"
+                           << "12";
+    QTest::newRow("persian digits") << QStringLiteral(
+                                           u"\u06F0\u06F1\u06F2\u06F3\u06F4\u06F5\u06F6\u06F7\u06F8\u06F9")
+                                    << "0123456789";
+    QTest::newRow("arabic-indic digits")
+        << QStringLiteral(u"\u0660\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669") << "0123456789";
+    QTest::newRow("spaces, tab, line break, no-break space") << QStringLiteral(u"\t 12\u00A0\r\n") << "12";
+    QTest::newRow("marks between spaces") << QStringLiteral(u" \u200F 12 \u200E ") << "12";
+    QTest::newRow("marks inside") << QStringLiteral(u"1\u200C2\u061C3\u2066") << "123";
+    QTest::newRow("inner space kept") << "12 a"
+                                      << "12 a";
+    QTest::newRow("letters kept") << QStringLiteral(u"\u0627\u0644\u0641")
+                                  << QStringLiteral(u"\u0627\u0644\u0641");
+    QTest::newRow("only invisible") << QStringLiteral(u"\u200B\uFEFF \u202E") << "";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestSubjectLookup::normalize()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, code);
+    QCOMPARE(normalizeSubjectCode(typed), code);
+}
+
+void TestSubjectLookup::findsByTheRowTheWindowNeeds_data()
+{
+    QTest::addColumn<bool>("ideRow");
+    QTest::addColumn<bool>("answerRow");
+    QTest::addColumn<Needs>("needs");
+    QTest::addColumn<Missing>("missing");
+    QTest::addColumn<Outcome>("outcome");
+    QTest::addColumn<int>("answerRowsAfter");
+
+    QTest::newRow("both rows, needs answers")
+        << true << true << Needs::AnswerRow << Missing::Leave << Outcome::Found << 1;
+    QTest::newRow("both rows, needs subject, add")
+        << true << true << Needs::SubjectRow << Missing::Add << Outcome::Found << 1;
+    QTest::newRow("subject only, needs answers")
+        << true << false << Needs::AnswerRow << Missing::Leave << Outcome::NotFound << 0;
+    QTest::newRow("subject only, needs subject, leave")
+        << true << false << Needs::SubjectRow << Missing::Leave << Outcome::Found << 0;
+    QTest::newRow("subject only, needs subject, add")
+        << true << false << Needs::SubjectRow << Missing::Add << Outcome::Found << 1;
+    QTest::newRow("answers only, needs answers")
+        << false << true << Needs::AnswerRow << Missing::Leave << Outcome::Found << 1;
+    QTest::newRow("answers only, needs subject, add")
+        << false << true << Needs::SubjectRow << Missing::Add << Outcome::NotFound << 1;
+    QTest::newRow("neither, add") << false << false << Needs::SubjectRow << Missing::Add << Outcome::NotFound
+                                  << 0;
+}
+
+void TestSubjectLookup::findsByTheRowTheWindowNeeds()
+{
+    QFETCH(bool, ideRow);
+    QFETCH(bool, answerRow);
+    QFETCH(Needs, needs);
+    QFETCH(Missing, missing);
+    QFETCH(Outcome, outcome);
+    QFETCH(int, answerRowsAfter);
+    store("IDE", "5");
+    store("Answer", "5");
+    if (ideRow)
+        store("IDE", "12");
+    if (answerRow)
+        store("Answer", "12");
+
+    const SubjectLookup::Result found =
+        SubjectLookup::find(QStringLiteral(u"\u200F\u06F1\u06F2 "), needs, missing);
+    QCOMPARE(found.outcome, outcome);
+    QCOMPARE(answerRows("12"), answerRowsAfter);
+    if (outcome != Outcome::Found)
+        return;
+    QCOMPARE(found.code, QStringLiteral("12"));
+    QCOMPARE(found.hasSubjectRow, ideRow);
+    QCOMPARE(found.hasAnswerRow, answerRowsAfter == 1);
+}
+
+// Rows typed before codes were made one form hold their code exactly as typed; typing it the
+// same way still finds them, and the normal form wins when both exist.
+void TestSubjectLookup::codeStoredBeforeNormalisingIsFoundAsTyped()
+{
+    const QString legacy = QStringLiteral(u" \u06F1\u06F2");
+    store("IDE", legacy);
+    store("Answer", legacy);
+    SubjectLookup::Result found = SubjectLookup::find(legacy, Needs::AnswerRow);
+    QVERIFY(found.found());
+    QCOMPARE(found.code, legacy);
+    QVERIFY(found.hasSubjectRow);
+
+    store("IDE", "12");
+    store("Answer", "12");
+    found = SubjectLookup::find(legacy, Needs::SubjectRow);
+    QCOMPARE(found.code, QStringLiteral("12"));
+}
+
+// A missing Answer row that cannot be stored leaves no half-made row and says so.
+void TestSubjectLookup::refusedAnswerRowIsReportedAndLeavesNothing()
+{
+    store("IDE", "12");
+    QSqlQuery refuse(Database::connection(DatabaseKind::Main));
+    QVERIFY(
+        refuse.exec("CREATE TRIGGER refuse AFTER INSERT ON \"Answer\" BEGIN SELECT RAISE(ABORT, 'no'); END"));
+
+    const SubjectLookup::Result found = SubjectLookup::find("12", Needs::SubjectRow, Missing::Add);
+    QCOMPARE(found.outcome, Outcome::AddFailed);
+    QVERIFY(!found.hasAnswerRow);
+    QCOMPARE(RecordView(DatabaseKind::Main, "Answer").count(), 0);
+}
+
+QTEST_MAIN(TestSubjectLookup)
+#include "tst_subjectlookup.moc"
