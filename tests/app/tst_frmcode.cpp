@@ -502,7 +502,8 @@ void TestFrmCode::deletionRefused_data()
     QTest::newRow("empty code") << QString() << CodeMissing;
     QTest::newRow("unknown code") << "99" << NoSuchSubject;
     QTest::newRow("Answer row without subject") << "9" << NoSuchSubject;
-    QTest::newRow("not trimmed") << " 3" << NoSuchSubject;
+    // Spaces are dropped before the lookup: a padded unknown code is still unknown.
+    QTest::newRow("padded unknown code") << " 99 " << NoSuchSubject;
     QTest::newRow("quotes matching every row if spliced") << "x' OR '1'='1" << NoSuchSubject;
 }
 

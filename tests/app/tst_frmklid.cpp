@@ -274,7 +274,8 @@ void TestFrmkLID::refusals_data()
     QTest::newRow("empty") << std::optional<QString>(QString()) << NoCode;
     QTest::newRow("unknown code") << std::optional<QString>(QStringLiteral("99")) << NotFound;
     QTest::newRow("IDE row only") << std::optional<QString>(QStringLiteral("5")) << NotFound;
-    QTest::newRow("not trimmed") << std::optional<QString>(QStringLiteral(" 7")) << NotFound;
+    // Spaces are dropped before the lookup: a padded unknown code is still unknown.
+    QTest::newRow("padded unknown code") << std::optional<QString>(QStringLiteral(" 99 ")) << NotFound;
     QTest::newRow("quote in code") << std::optional<QString>(QStringLiteral("7' OR '1'='1")) << NotFound;
 }
 
