@@ -364,7 +364,8 @@ void TestSubjectFile::subjectRefused_data()
     QTest::newRow("prompt cancelled") << std::optional<QString>() << CodeMissing;
     QTest::newRow("code not registered") << std::optional<QString>(QStringLiteral("3")) << NoSuchSubject;
     QTest::newRow("quotes in the code, bound") << std::optional<QString>(QuotedCode) << NoSuchSubject;
-    QTest::newRow("code with spaces") << std::optional<QString>(QStringLiteral(" 1")) << NoSuchSubject;
+    // Spaces are dropped before the lookup: a padded unknown code is still unknown.
+    QTest::newRow("padded unknown code") << std::optional<QString>(QStringLiteral(" 99 ")) << NoSuchSubject;
 }
 
 void TestSubjectFile::subjectRefused()
