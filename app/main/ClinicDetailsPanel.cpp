@@ -3,8 +3,8 @@
 #include "ClinicSettings.h"
 #include "Dialogs.h"
 #include "RecordView.h"
-#include "StoreTexts.h"
 #include "SingleLineValidator.h"
+#include "StoreTexts.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
