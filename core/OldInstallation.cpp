@@ -2,8 +2,8 @@
 
 #include "FileKind.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <filesystem>
