@@ -16,11 +16,11 @@ const QString Fixtures = QStringLiteral(QUORVIA_SOURCE_DIR "/tests/fixtures/jet/
 const QString Shared = QStringLiteral(QUORVIA_SOURCE_DIR "/../shared/fixtures/jet/");
 
 // The rows a fixture was made from, as text the way the reader gives them back.
-QList<QStringList> specRows(const QString& spec, const QString& table, QStringList* columns = nullptr)
+QList<QStringList> layoutRows(const QString& layout, const QString& table, QStringList* columns = nullptr)
 {
-    QFile f(Fixtures + QStringLiteral("specs/") + spec + QStringLiteral(".json"));
+    QFile f(Fixtures + QStringLiteral("layouts/") + layout + QStringLiteral(".json"));
     if (!f.open(QIODevice::ReadOnly))
-        qFatal("missing spec %s", qPrintable(spec));
+        qFatal("missing layout %s", qPrintable(layout));
     const QJsonArray tables = QJsonDocument::fromJson(f.readAll()).object().value(u"tables").toArray();
     QList<QStringList> rows;
     for (const QJsonValue t : tables) {
@@ -70,7 +70,7 @@ private slots:
 void TestJetReader::readsEveryValueAsWritten_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("layout");
     QTest::addColumn<QString>("table");
     // Persian names in both letter forms, a tab and a line break inside text, NULL numbers.
     QTest::newRow("subjects") << "old/quorvia.adz"
@@ -96,7 +96,7 @@ void TestJetReader::readsEveryValueAsWritten_data()
 void TestJetReader::readsEveryValueAsWritten()
 {
     QFETCH(QString, file);
-    QFETCH(QString, spec);
+    QFETCH(QString, layout);
     QFETCH(QString, table);
     const JetReader::Result result = JetReader::read(Fixtures + file, {table});
     QCOMPARE(result.outcome, JetReader::Outcome::Read);
@@ -105,7 +105,7 @@ void TestJetReader::readsEveryValueAsWritten()
     QVERIFY(read.present);
     QStringList columns;
     const QList<QStringList> expected =
-        specRows(spec, table.compare(u"answer") ? table : u"Answer"_qs, &columns);
+        layoutRows(layout, table.compare(u"answer") ? table : u"Answer"_qs, &columns);
     QCOMPARE(read.columns, columns);
     QCOMPARE(read.rows.size(), expected.size());
     for (qsizetype r = 0; r < expected.size(); ++r)
@@ -122,7 +122,7 @@ void TestJetReader::rowLimitAndMissingTable()
                                                      {u"Answer"_qs, u"Theme"_qs, u"QUS"_qs}, 1);
     QCOMPARE(result.outcome, JetReader::Outcome::Read);
     QCOMPARE(result.table(u"Answer"_qs).rows.size(), 1);
-    QCOMPARE(result.table(u"Answer"_qs).rows[0], specRows(u"old-quorvia"_qs, u"Answer"_qs).first());
+    QCOMPARE(result.table(u"Answer"_qs).rows[0], layoutRows(u"old-quorvia"_qs, u"Answer"_qs).first());
     QVERIFY(!result.table(u"Theme"_qs).present);
     QCOMPARE(result.table(u"QUS"_qs).rows.size(), 1);
     QVERIFY(!result.table(u"never asked"_qs).present);

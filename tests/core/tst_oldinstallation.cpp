@@ -22,17 +22,17 @@ namespace {
 
 const QString Fixtures = QStringLiteral(QUORVIA_SOURCE_DIR "/tests/fixtures/jet/");
 
-struct SpecTable {
+struct LayoutTable {
     QStringList columns;
     QList<QJsonArray> rows;
 };
 
-SpecTable specTable(const QString& spec, const QString& table)
+LayoutTable layoutTable(const QString& layout, const QString& table)
 {
-    QFile f(Fixtures + QStringLiteral("specs/") + spec + QStringLiteral(".json"));
+    QFile f(Fixtures + QStringLiteral("layouts/") + layout + QStringLiteral(".json"));
     if (!f.open(QIODevice::ReadOnly))
-        qFatal("missing spec %s", qPrintable(spec));
-    SpecTable out;
+        qFatal("missing layout %s", qPrintable(layout));
+    LayoutTable out;
     for (const QJsonValue t : QJsonDocument::fromJson(f.readAll()).object().value(u"tables").toArray()) {
         if (t[u"name"].toString() != table)
             continue;
@@ -130,7 +130,7 @@ void TestOldInstallation::movesEveryRowAsWritten()
     QVERIFY(Database::openAll().ok);
 
     // Subjects, row by row in the old order, without the two that could not be taken.
-    const SpecTable ide = specTable(QStringLiteral("old-quorvia"), QStringLiteral("IDE"));
+    const LayoutTable ide = layoutTable(QStringLiteral("old-quorvia"), QStringLiteral("IDE"));
     const QList<QSqlRecord> subjects =
         storedRows(DatabaseKind::Main, QStringLiteral("IDE"), QStringLiteral("ID"));
     QCOMPARE(report.subjects, ide.rows.size() - SkippedSubjects.size());
@@ -145,7 +145,7 @@ void TestOldInstallation::movesEveryRowAsWritten()
         ++s;
     }
 
-    const SpecTable answer = specTable(QStringLiteral("old-quorvia"), QStringLiteral("Answer"));
+    const LayoutTable answer = layoutTable(QStringLiteral("old-quorvia"), QStringLiteral("Answer"));
     const QList<QSqlRecord> answers =
         storedRows(DatabaseKind::Main, QStringLiteral("Answer"), QStringLiteral("ID"));
     QCOMPARE(report.answers, answer.rows.size() - SkippedAnswers.size());
@@ -160,7 +160,7 @@ void TestOldInstallation::movesEveryRowAsWritten()
         ++a;
     }
 
-    const SpecTable qus = specTable(QStringLiteral("old-quorvia"), QStringLiteral("QUS"));
+    const LayoutTable qus = layoutTable(QStringLiteral("old-quorvia"), QStringLiteral("QUS"));
     const QList<QSqlRecord> questions =
         storedRows(DatabaseKind::Main, QStringLiteral("QUS"), QStringLiteral("code"));
     QCOMPARE(report.questions, ItemCount);
@@ -171,7 +171,7 @@ void TestOldInstallation::movesEveryRowAsWritten()
                      QStringLiteral("QUS %1").arg(i + 1));
     }
 
-    const SpecTable theme = specTable(QStringLiteral("old-quorvia2"), QStringLiteral("Theme"));
+    const LayoutTable theme = layoutTable(QStringLiteral("old-quorvia2"), QStringLiteral("Theme"));
     const QList<QSqlRecord> clinic =
         storedRows(DatabaseKind::Settings, QStringLiteral("Theme"), QStringLiteral("ID"));
     QVERIFY(report.clinic);
