@@ -297,9 +297,16 @@ void Frmbackup::restore()
         return;
     }
     QString why;
-    switch (copyWithDatabaseClosed(source, Database::path(DatabaseKind::Main), text(RestoreFailed), &why)) {
+    const Outcome outcome =
+        copyWithDatabaseClosed(source, Database::path(DatabaseKind::Main), text(RestoreFailed), &why);
+    finishRestore(outcome, why, text(RestoreDone));
+}
+
+void Frmbackup::finishRestore(Outcome outcome, const QString& why, const QString& doneText)
+{
+    switch (outcome) {
     case Outcome::Copied:
-        Dialogs::message(this, text(RestoreDone), QString());
+        Dialogs::message(this, doneText, QString());
         close();
         break;
     case Outcome::ReopenFailed:
@@ -328,20 +335,7 @@ void Frmbackup::restoreOldBackup(const QString& source)
     const Outcome outcome =
         copyWithDatabaseClosed(built, Database::path(DatabaseKind::Main), text(RestoreFailed), &why);
     QFile::remove(built);
-    switch (outcome) {
-    case Outcome::Copied:
-        Dialogs::message(this, text(RestoreDone) + LineBreak + LineBreak + report.summary(), QString());
-        close();
-        break;
-    case Outcome::ReopenFailed:
-        Dialogs::message(this, why + text(OtherRestoreFailure), text(ErrorTitle), QMessageBox::Warning);
-        break;
-    case Outcome::CopyFailed:
-        break;
-    case Outcome::Stopped:
-        close();
-        break;
-    }
+    finishRestore(outcome, why, text(RestoreDone) + LineBreak + LineBreak + report.summary());
 }
 
 Frmbackup::Outcome Frmbackup::copyWithDatabaseClosed(const QString& source, const QString& destination,

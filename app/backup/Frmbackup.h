@@ -48,6 +48,8 @@ private:
     enum class Outcome { Copied, CopyFailed, Stopped, ReopenFailed };
     Outcome copyWithDatabaseClosed(const QString& source, const QString& destination,
                                    const QString& failedText, QString* why);
+    // The one ending of every restore: told, window closed or kept as the outcome asks.
+    void finishRestore(Outcome outcome, const QString& why, const QString& doneText);
     void setBusy(bool busy);
 
     bool m_copying = false;
