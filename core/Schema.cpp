@@ -19,26 +19,6 @@ bool exec(QSqlDatabase& db, const QString& sql, QString* error = nullptr)
     return false;
 }
 
-struct IndexDef {
-    QString name;
-    QString table;
-    QString column;
-};
-
-std::vector<IndexDef> indexes(DatabaseKind kind)
-{
-    if (kind == DatabaseKind::Settings)
-        return {};
-    return {
-        {QStringLiteral("IDE_Code"), QStringLiteral("IDE"), QStringLiteral("Code")},
-        {QStringLiteral("IDE_FName"), QStringLiteral("IDE"), QStringLiteral("FName")},
-        {QStringLiteral("IDE_LName"), QStringLiteral("IDE"), QStringLiteral("LName")},
-        {QStringLiteral("IDE_Group"), QStringLiteral("IDE"), QStringLiteral("Group")},
-        {QStringLiteral("Answer_Code"), QStringLiteral("Answer"), QStringLiteral("Code")},
-        {QStringLiteral("QUS_code"), QStringLiteral("QUS"), QStringLiteral("code")},
-    };
-}
-
 QString createStatement(const TableDef& table)
 {
     QStringList cols;
@@ -113,6 +93,20 @@ std::vector<const TableDef*> Schema::tables(DatabaseKind kind)
     if (kind == DatabaseKind::Settings)
         return {&theme()};
     return {&ide(), &answer(), &qus()};
+}
+
+std::vector<IndexDef> Schema::indexes(DatabaseKind kind)
+{
+    if (kind == DatabaseKind::Settings)
+        return {};
+    return {
+        {QStringLiteral("IDE_Code"), QStringLiteral("IDE"), QStringLiteral("Code")},
+        {QStringLiteral("IDE_FName"), QStringLiteral("IDE"), QStringLiteral("FName")},
+        {QStringLiteral("IDE_LName"), QStringLiteral("IDE"), QStringLiteral("LName")},
+        {QStringLiteral("IDE_Group"), QStringLiteral("IDE"), QStringLiteral("Group")},
+        {QStringLiteral("Answer_Code"), QStringLiteral("Answer"), QStringLiteral("Code")},
+        {QStringLiteral("QUS_code"), QStringLiteral("QUS"), QStringLiteral("code")},
+    };
 }
 
 QString Schema::quote(const QString& identifier)

@@ -22,6 +22,13 @@ struct TableDef {
     QStringList columnNames() const;
 };
 
+/// A lookup index on one column.
+struct IndexDef {
+    QString name;
+    QString table;
+    QString column;
+};
+
 /// The tables, columns and indexes of both databases, and their creation and checking.
 class Schema {
 public:
@@ -30,6 +37,7 @@ public:
     static const TableDef& qus();
     static const TableDef& theme();
     static std::vector<const TableDef*> tables(DatabaseKind kind);
+    static std::vector<IndexDef> indexes(DatabaseKind kind);
 
     /// Quotes a table or column name for SQL ("Group", "1").
     static QString quote(const QString& identifier);
