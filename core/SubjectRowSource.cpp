@@ -63,7 +63,7 @@ SubjectRowSource::SubjectRowSource(const SubjectSelection& selection, ExportColu
     }
 }
 
-bool SubjectRowSource::run(QSqlQuery& query, const QString& what, bool rows)
+bool SubjectRowSource::run(QSqlQuery& query, const QString& what, std::optional<QVariantList> rows)
 {
     QString text = QStringLiteral("SELECT %1 FROM \"IDE\" i").arg(what);
     if (rows && (m_columns & ExportColumn::Responses))
@@ -79,7 +79,7 @@ bool SubjectRowSource::run(QSqlQuery& query, const QString& what, bool rows)
         m_lastError = query.lastError().text();
         return false;
     }
-    for (const QVariant& v : m_values)
+    for (const QVariant& v : rows.value_or(QVariantList()) + m_values)
         query.addBindValue(v);
     if (!query.exec()) {
         m_lastError = query.lastError().text();
@@ -91,7 +91,7 @@ bool SubjectRowSource::run(QSqlQuery& query, const QString& what, bool rows)
 qint64 SubjectRowSource::count()
 {
     QSqlQuery query(Database::connection(DatabaseKind::Main));
-    if (!run(query, QStringLiteral("COUNT(*)"), false))
+    if (!run(query, QStringLiteral("COUNT(*)")))
         return -1;
     if (!query.next()) {
         m_lastError = query.lastError().text();
@@ -106,6 +106,7 @@ bool SubjectRowSource::next(std::vector<ExportCell>& cells)
         if (m_finished)
             return false;
         QStringList what;
+        QVariantList leading; // values bound in the select list, before those of the selection
         if (m_columns & ExportColumn::Identity)
             for (const QString& c : identityColumns())
                 what << subjectColumn(c);
@@ -115,16 +116,18 @@ bool SubjectRowSource::next(std::vector<ExportCell>& cells)
         if (m_columns & ExportColumn::Responses) {
             // The 75 responses come as one text, joined by a character no response holds, which
             // is several times cheaper to read than 75 values; the row id serves a row that
-            // holds that character after all.
+            // holds that character after all. One format() call builds the text (a missing
+            // response gives an empty field), far cheaper for the database than 74 joins.
             QStringList items;
             for (int item = 1; item <= ItemCount; ++item)
-                items << QStringLiteral("coalesce(a.%1, '')").arg(Schema::quote(QString::number(item)));
-            what << QStringLiteral("a.\"ID\"") << items.join(QStringLiteral(" || char(31) || "));
+                items << QStringLiteral("a.") + Schema::quote(QString::number(item));
+            what << QStringLiteral("a.\"ID\"") << QStringLiteral("format(?, %1)").arg(items.join(u','));
+            leading << QStringList(ItemCount, QStringLiteral("%s")).join(ResponseSeparator);
         }
         if (what.isEmpty())
             what << QStringLiteral("i.\"ID\"");
         m_query.emplace(Database::connection(DatabaseKind::Main));
-        if (!run(*m_query, what.join(u','), true)) {
+        if (!run(*m_query, what.join(u','), leading)) {
             m_query.reset();
             m_finished = true;
             return false;

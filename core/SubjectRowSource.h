@@ -31,7 +31,8 @@ public:
     QString lastError() const { return m_lastError; }
 
 private:
-    bool run(QSqlQuery& query, const QString& what, bool rows);
+    /// Runs the count (no `rows`) or the rows query, binding `rows` before the selection's values.
+    bool run(QSqlQuery& query, const QString& what, std::optional<QVariantList> rows = std::nullopt);
     void fill(std::vector<ExportCell>& cells) const;
     void readResponses(const QVariant& answerRow, std::vector<ExportCell>& cells) const;
 
