@@ -1,0 +1,668 @@
+#include "ServerFileCopy.h"
+
+#include "Questionnaire.h"
+#include "Schema.h"
+#include "ServerSchema.h"
+#include "SubjectCode.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryFile>
+#include <QUuid>
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+namespace quorvia {
+
+namespace {
+
+const QString IdColumn = QStringLiteral("ID");
+const QString CodeColumn = QStringLiteral("Code");
+
+// A SQLite file under a connection of its own, closed and removed with this object.
+class FileConnection {
+public:
+    FileConnection(const QString& path, bool readOnly)
+        : m_name(QStringLiteral("quorvia-copy-") + QUuid::createUuid().toString(QUuid::Id128))
+    {
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        m_db.setDatabaseName(path);
+        if (readOnly)
+            m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        m_db.open();
+    }
+    ~FileConnection()
+    {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    FileConnection(const FileConnection&) = delete;
+    FileConnection& operator=(const FileConnection&) = delete;
+
+    QSqlDatabase& db() { return m_db; }
+
+private:
+    QString m_name;
+    QSqlDatabase m_db;
+};
+
+QString quotedList(const QStringList& names)
+{
+    QStringList quoted;
+    for (const QString& name : names)
+        quoted << Schema::quote(name);
+    return quoted.join(QStringLiteral(", "));
+}
+
+QStringList withoutId(const TableDef& table)
+{
+    QStringList columns = table.columnNames();
+    columns.removeAll(IdColumn);
+    return columns;
+}
+
+QString marks(int count)
+{
+    QStringList list;
+    for (int i = 0; i < count; ++i)
+        list << QStringLiteral("?");
+    return list.join(QStringLiteral(", "));
+}
+
+bool exec(QSqlDatabase& db, const QString& sql, QString* error)
+{
+    QSqlQuery q(db);
+    if (q.exec(sql))
+        return true;
+    *error = q.lastError().text();
+    return false;
+}
+
+// Inserts rows into a table, many rows to a statement (a round trip to the server per row
+// would make a large copy slow).
+class BlockInsert {
+public:
+    BlockInsert(QSqlDatabase& db, const QString& table, const QStringList& columns)
+        : m_db(db), m_table(table), m_columns(columns), m_full(db)
+    {
+    }
+
+    bool add(const QVariantList& row)
+    {
+        m_rows << row;
+        return m_rows.size() < ServerFileCopy::BlockRows || flush();
+    }
+
+    bool flush()
+    {
+        if (m_rows.isEmpty())
+            return true;
+        QSqlQuery partial(m_db);
+        QSqlQuery* q = &m_full;
+        if (m_rows.size() == ServerFileCopy::BlockRows) {
+            if (!m_fullPrepared && !m_full.prepare(statement(m_rows.size()))) {
+                m_error = m_full.lastError().text();
+                return false;
+            }
+            m_fullPrepared = true;
+        } else {
+            q = &partial;
+            if (!partial.prepare(statement(m_rows.size()))) {
+                m_error = partial.lastError().text();
+                return false;
+            }
+        }
+        int i = 0;
+        for (const QVariantList& row : std::as_const(m_rows))
+            for (const QVariant& value : row)
+                q->bindValue(i++, value);
+        if (!q->exec()) {
+            m_error = q->lastError().text();
+            return false;
+        }
+        m_count += m_rows.size();
+        m_rows.clear();
+        return true;
+    }
+
+    QString error() const { return m_error; }
+    qint64 count() const { return m_count; }
+
+private:
+    QString statement(qsizetype rows) const
+    {
+        const QString one = QLatin1Char('(') + marks(int(m_columns.size())) + QLatin1Char(')');
+        QStringList all;
+        for (qsizetype i = 0; i < rows; ++i)
+            all << one;
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+            .arg(Schema::quote(m_table), quotedList(m_columns), all.join(QStringLiteral(", ")));
+    }
+
+    QSqlDatabase& m_db;
+    QString m_table;
+    QStringList m_columns;
+    QSqlQuery m_full;
+    bool m_fullPrepared = false;
+    QList<QVariantList> m_rows;
+    qint64 m_count = 0;
+    QString m_error;
+};
+
+// Reads a query's rows in blocks: from the server through a cursor (so that a large table is
+// never held in memory whole), from a file straight through.
+class BlockReader {
+public:
+    BlockReader(QSqlDatabase& db, const QString& select, bool server) : m_db(db), m_server(server)
+    {
+        if (m_server) {
+            QSqlQuery declare(db);
+            m_ok = declare.exec(QStringLiteral("DECLARE quorvia_copy NO SCROLL CURSOR FOR ") + select);
+            if (!m_ok)
+                m_error = declare.lastError().text();
+        } else {
+            m_query = std::make_unique<QSqlQuery>(db);
+            m_query->setForwardOnly(true);
+            m_ok = m_query->exec(select);
+            if (!m_ok)
+                m_error = m_query->lastError().text();
+        }
+    }
+    ~BlockReader()
+    {
+        if (m_server && m_ok)
+            QSqlQuery(m_db).exec(QStringLiteral("CLOSE quorvia_copy"));
+    }
+
+    bool isOk() const { return m_ok; }
+    QString error() const { return m_error; }
+
+    /// The next row, or false at the end (or on an error: see isOk()).
+    bool next(QVariantList* row)
+    {
+        if (!m_ok || !advance())
+            return false;
+        row->clear();
+        const int columns = m_query->record().count();
+        for (int i = 0; i < columns; ++i)
+            row->append(m_query->value(i));
+        return true;
+    }
+
+private:
+    QSqlDatabase& m_db;
+    bool m_server;
+    bool m_ok = false;
+    QString m_error;
+    std::unique_ptr<QSqlQuery> m_query;
+    int m_inBlock = 0;
+
+    bool failed(const QSqlQuery& query)
+    {
+        if (query.lastError().isValid()) {
+            m_ok = false;
+            m_error = query.lastError().text();
+        }
+        return false;
+    }
+
+    bool advance()
+    {
+        if (m_query && m_query->next()) {
+            ++m_inBlock;
+            return true;
+        }
+        if (!m_server)
+            return failed(*m_query);
+        if (m_query && (m_query->lastError().isValid() || m_inBlock < ServerFileCopy::BlockRows))
+            return failed(*m_query); // a short block was the last
+        m_query = std::make_unique<QSqlQuery>(m_db);
+        m_query->setForwardOnly(true);
+        if (!m_query->exec(QStringLiteral("FETCH %1 FROM quorvia_copy").arg(ServerFileCopy::BlockRows)))
+            return failed(*m_query);
+        m_inBlock = 0;
+        if (!m_query->next())
+            return failed(*m_query);
+        ++m_inBlock;
+        return true;
+    }
+};
+
+// Copies the rows of `select` into `table` (`columns`), calling `between` after every block.
+// Returns false with `error` set, or with report.stopped when asked to stop.
+bool copyRows(BlockReader& reader, BlockInsert& insert,
+              const std::function<QVariantList(QVariantList)>& shape,
+              const ServerFileCopy::BetweenBlocks& between, CopyReport& report)
+{
+    if (!reader.isOk()) {
+        report.error = reader.error();
+        return false;
+    }
+    QVariantList row;
+    qint64 read = 0;
+    while (reader.next(&row)) {
+        if (!insert.add(shape ? shape(row) : row)) {
+            report.error = insert.error();
+            return false;
+        }
+        if (++read % ServerFileCopy::BlockRows == 0 && between && !between()) {
+            report.stopped = true;
+            return false;
+        }
+    }
+    if (!reader.isOk()) {
+        report.error = reader.error();
+        return false;
+    }
+    if (!insert.flush()) {
+        report.error = insert.error();
+        return false;
+    }
+    return true;
+}
+
+// Codes that stand more than once in a column (the server keeps them unique).
+QStringList repeatedCodes(QSqlDatabase& db, const QString& table, QString* error)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral(
+                    "SELECT %1 FROM %2 WHERE %1 IS NOT NULL GROUP BY %1 HAVING count(*) > 1 ORDER BY %1")
+                    .arg(Schema::quote(CodeColumn), Schema::quote(table)))) {
+        *error = q.lastError().text();
+        return {};
+    }
+    QStringList codes;
+    while (q.next())
+        codes << q.value(0).toString();
+    return codes;
+}
+
+// Every code of both tables as it was stored.
+QStringList allCodes(QSqlDatabase& db, QString* error)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT \"Code\" FROM \"IDE\" WHERE \"Code\" IS NOT NULL UNION "
+                               "SELECT \"Code\" FROM \"Answer\" WHERE \"Code\" IS NOT NULL"))) {
+        *error = q.lastError().text();
+        return {};
+    }
+    QStringList codes;
+    while (q.next())
+        codes << q.value(0).toString();
+    return codes;
+}
+
+// The file's codes that stand for a subject the server has already, however either was typed.
+QStringList takenCodes(QSqlDatabase& file, QSqlDatabase& server, QString* error)
+{
+    QSet<QString> onServer;
+    for (const QString& code : allCodes(server, error))
+        onServer.insert(normalizeSubjectCode(code));
+    if (!error->isEmpty())
+        return {};
+    QStringList taken;
+    for (const QString& code : allCodes(file, error))
+        if (onServer.contains(normalizeSubjectCode(code)))
+            taken << code;
+    return taken;
+}
+
+// Makes the identity of a table continue after the highest row it holds now.
+bool continueIdentity(QSqlDatabase& server, const QString& table, QString* error)
+{
+    const QString quoted = Schema::quote(table);
+    return exec(server,
+                QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', 'rowid'), "
+                               "COALESCE((SELECT max(rowid) FROM %1), 0) + 1, false)")
+                    .arg(quoted),
+                error);
+}
+
+// The first settings row of a database, as values of `columns`.
+bool firstSettingsRow(QSqlDatabase& db, const QStringList& columns, const QString& order, QVariantList* row,
+                      QString* error)
+{
+    QSqlQuery q(db);
+    if (!q.exec(
+            QStringLiteral("SELECT %1 FROM \"Theme\" ORDER BY %2 LIMIT 1").arg(quotedList(columns), order))) {
+        *error = q.lastError().text();
+        return false;
+    }
+    if (!q.next()) {
+        *error = QStringLiteral("the settings row is missing");
+        return false;
+    }
+    for (int i = 0; i < columns.size(); ++i)
+        row->append(q.value(i));
+    return true;
+}
+
+bool updateSettingsRow(QSqlDatabase& db, const QStringList& columns, const QVariantList& row,
+                       const QString& which, QString* error)
+{
+    QStringList sets;
+    for (const QString& c : columns)
+        sets << Schema::quote(c) + QStringLiteral(" = ?");
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("UPDATE \"Theme\" SET %1 WHERE %2").arg(sets.join(QStringLiteral(", ")), which));
+    for (const QVariant& v : row)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        *error = q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+bool checkedFile(FileConnection& file, const QString& path, DatabaseKind kind, QString* error)
+{
+    if (!QFileInfo(path).isFile()) {
+        *error = QStringLiteral("%1: no such file").arg(path);
+        return false;
+    }
+    if (!file.db().isOpen()) {
+        *error = QStringLiteral("%1: %2").arg(path, file.db().lastError().text());
+        return false;
+    }
+    QString problem;
+    if (!Schema::check(file.db(), kind, &problem)) {
+        *error = QStringLiteral("%1: %2").arg(path, problem);
+        return false;
+    }
+    return true;
+}
+
+// Copies the file's subjects, answers, question texts (and settings) into the server inside
+// the transaction the caller opened.
+bool fillServer(QSqlDatabase& server, QSqlDatabase& file, QSqlDatabase* settings, ServerFileCopy::Mode mode,
+                const ServerFileCopy::BetweenBlocks& between, CopyReport& report)
+{
+    const bool replace = mode == ServerFileCopy::Mode::Replace;
+    // Nobody else writes while the rows are checked and copied.
+    if (!exec(server, QStringLiteral("LOCK TABLE \"IDE\", \"Answer\", \"QUS\", \"Theme\" IN EXCLUSIVE MODE"),
+              &report.error))
+        return false;
+    if (!replace) {
+        report.conflicts = takenCodes(file, server, &report.error);
+        if (!report.error.isEmpty())
+            return false;
+        if (!report.conflicts.isEmpty()) {
+            report.error =
+                QStringLiteral("%1 code(s) of the file are taken on the server").arg(report.conflicts.size());
+            return false;
+        }
+    } else {
+        for (const QString& table : {QStringLiteral("Answer"), QStringLiteral("IDE"), QStringLiteral("QUS")})
+            if (!exec(server, QStringLiteral("DELETE FROM %1").arg(Schema::quote(table)), &report.error))
+                return false;
+    }
+
+    for (const TableDef* table : {&Schema::ide(), &Schema::answer()}) {
+        const QStringList columns = withoutId(*table);
+        BlockReader reader(file,
+                           QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
+                               .arg(Schema::quote(IdColumn), quotedList(columns), Schema::quote(table->name)),
+                           false);
+        // A restore keeps each row's ID (as the copied file would); an import numbers rows anew.
+        BlockInsert insert(server, table->name,
+                           replace ? QStringList{ServerSchema::rowIdColumn()} + columns : columns);
+        const auto shape = [replace](QVariantList row) {
+            if (!replace)
+                row.removeFirst();
+            return row;
+        };
+        if (!copyRows(reader, insert, shape, between, report))
+            return false;
+        (table == &Schema::ide() ? report.subjects : report.answers) = insert.count();
+        if (replace && !continueIdentity(server, table->name, &report.error))
+            return false;
+    }
+
+    // Question texts: a restore takes them all; an import takes only texts the clinic wrote,
+    // never a new file's placeholders over texts the server has.
+    QSqlQuery questions(file);
+    questions.setForwardOnly(true);
+    if (!questions.exec(QStringLiteral("SELECT \"code\", \"QU\" FROM \"QUS\" ORDER BY rowid"))) {
+        report.error = questions.lastError().text();
+        return false;
+    }
+    BlockInsert addQuestion(server, QStringLiteral("QUS"), {QStringLiteral("code"), QStringLiteral("QU")});
+    QSqlQuery update(server);
+    update.prepare(QStringLiteral("UPDATE \"QUS\" SET \"QU\" = ? WHERE \"code\" = ?"));
+    while (questions.next()) {
+        const QVariant code = questions.value(0);
+        const QVariant text = questions.value(1);
+        if (replace) {
+            if (!addQuestion.add({code, text})) {
+                report.error = addQuestion.error();
+                return false;
+            }
+            continue;
+        }
+        if (text.toString() == Schema::placeholderQuestion(code.toInt()) ||
+            text.toString().trimmed().isEmpty())
+            continue;
+        update.addBindValue(text);
+        update.addBindValue(code);
+        if (!update.exec()) {
+            report.error = update.lastError().text();
+            return false;
+        }
+        if (update.numRowsAffected() == 0 && !addQuestion.add({code, text})) {
+            report.error = addQuestion.error();
+            return false;
+        }
+        ++report.questions;
+    }
+    if (!addQuestion.flush()) {
+        report.error = addQuestion.error();
+        return false;
+    }
+    if (replace)
+        report.questions = addQuestion.count();
+
+    if (settings) {
+        const QStringList columns = withoutId(Schema::theme());
+        QVariantList row;
+        if (!firstSettingsRow(*settings, columns, Schema::quote(IdColumn), &row, &report.error) ||
+            !updateSettingsRow(server, columns, row,
+                               QStringLiteral("rowid = (SELECT min(rowid) FROM \"Theme\")"), &report.error))
+            return false;
+        report.settings = true;
+    }
+    return true;
+}
+
+// Writes the server's records into a new file at `path`, inside the server transaction the
+// caller opened.
+bool fillMainFile(QSqlDatabase& server, QSqlDatabase& file, const ServerFileCopy::BetweenBlocks& between,
+                  CopyReport& report)
+{
+    if (!Schema::create(file, DatabaseKind::Main, &report.error))
+        return false;
+    if (!file.transaction()) {
+        report.error = file.lastError().text();
+        return false;
+    }
+    bool ok = exec(file, QStringLiteral("DELETE FROM \"QUS\""), &report.error);
+    struct Part {
+        QString table;
+        QStringList columns;
+        qint64* count;
+    };
+    const QList<Part> parts{
+        {QStringLiteral("QUS"), Schema::qus().columnNames(), &report.questions},
+        {Schema::ide().name, Schema::ide().columnNames(), &report.subjects},
+        {Schema::answer().name, Schema::answer().columnNames(), &report.answers},
+    };
+    for (const Part& part : parts) {
+        if (!ok)
+            break;
+        BlockReader reader(server,
+                           QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                               .arg(quotedList(part.columns), Schema::quote(part.table)),
+                           true);
+        BlockInsert insert(file, part.table, part.columns);
+        ok = copyRows(reader, insert, {}, between, report);
+        *part.count = insert.count();
+    }
+    if (!ok) {
+        file.rollback();
+        return false;
+    }
+    if (!file.commit()) {
+        report.error = file.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+bool fillSettingsFile(QSqlDatabase& server, QSqlDatabase& file, CopyReport& report)
+{
+    if (!Schema::create(file, DatabaseKind::Settings, &report.error))
+        return false;
+    const QStringList columns = withoutId(Schema::theme());
+    QVariantList row;
+    if (!firstSettingsRow(server, columns, QStringLiteral("rowid"), &row, &report.error) ||
+        !updateSettingsRow(file, columns, row, QStringLiteral("\"ID\" = 1"), &report.error))
+        return false;
+    report.settings = true;
+    return true;
+}
+
+// A new database file beside its destination, moved into place only when complete.
+class PendingFile {
+public:
+    explicit PendingFile(const QString& destination)
+        : m_destination(destination), m_temporary(destination + QStringLiteral(".XXXXXX"))
+    {
+    }
+    bool make(QString* error)
+    {
+        if (!m_temporary.open()) {
+            *error = QStringLiteral("%1: %2").arg(m_destination, m_temporary.errorString());
+            return false;
+        }
+        m_temporary.close(); // the file stays, for SQLite to open by name
+        return true;
+    }
+    QString path() const { return m_temporary.fileName(); }
+    bool commit(QString* error)
+    {
+        std::error_code failure;
+        // Replaces a file in the destination's place in one step.
+        std::filesystem::rename(m_temporary.fileName().toStdString(), m_destination.toStdString(), failure);
+        if (failure) {
+            *error = QStringLiteral("%1: %2").arg(m_destination, QString::fromStdString(failure.message()));
+            return false;
+        }
+        m_temporary.setAutoRemove(false);
+        return true;
+    }
+
+private:
+    QString m_destination;
+    QTemporaryFile m_temporary;
+};
+
+void settle(QSqlDatabase& file)
+{
+    QSqlQuery(file).exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    QSqlQuery(file).exec(QStringLiteral("PRAGMA synchronous=FULL"));
+}
+
+} // namespace
+
+CopyReport ServerFileCopy::toServer(QSqlDatabase& server, const QString& mainFile,
+                                    const QString& settingsFile, Mode mode,
+                                    const BetweenBlocks& betweenBlocks)
+{
+    CopyReport report;
+    FileConnection file(mainFile, true);
+    if (!checkedFile(file, mainFile, DatabaseKind::Main, &report.error))
+        return report;
+    std::unique_ptr<FileConnection> settings;
+    if (!settingsFile.isEmpty()) {
+        settings = std::make_unique<FileConnection>(settingsFile, true);
+        if (!checkedFile(*settings, settingsFile, DatabaseKind::Settings, &report.error))
+            return report;
+    }
+    for (const QString& table : {QStringLiteral("IDE"), QStringLiteral("Answer")}) {
+        for (const QString& code : repeatedCodes(file.db(), table, &report.error))
+            report.duplicates << QStringLiteral("%1 (%2)").arg(code, table);
+        if (!report.error.isEmpty())
+            return report;
+    }
+    if (!report.duplicates.isEmpty()) {
+        report.error =
+            QStringLiteral("%1 code(s) stand more than once in the file").arg(report.duplicates.size());
+        return report;
+    }
+
+    if (!server.transaction()) {
+        report.error = server.lastError().text();
+        return report;
+    }
+    if (!fillServer(server, file.db(), settings ? &settings->db() : nullptr, mode, betweenBlocks, report)) {
+        server.rollback();
+        report.subjects = report.answers = report.questions = 0;
+        report.settings = false;
+        return report;
+    }
+    if (!server.commit()) {
+        report.error = server.lastError().text();
+        server.rollback();
+        report.subjects = report.answers = report.questions = 0;
+        report.settings = false;
+        return report;
+    }
+    report.ok = true;
+    return report;
+}
+
+CopyReport ServerFileCopy::toFile(QSqlDatabase& server, const QString& mainFile, const QString& settingsFile,
+                                  const BetweenBlocks& betweenBlocks)
+{
+    CopyReport report;
+    PendingFile pendingMain(mainFile);
+    std::unique_ptr<PendingFile> pendingSettings;
+    if (!pendingMain.make(&report.error))
+        return report;
+    if (!settingsFile.isEmpty()) {
+        pendingSettings = std::make_unique<PendingFile>(settingsFile);
+        if (!pendingSettings->make(&report.error))
+            return report;
+    }
+    // One view of the server for every table, however long the copy takes.
+    if (!server.transaction()) {
+        report.error = server.lastError().text();
+        return report;
+    }
+    bool ok = exec(server, QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"),
+                   &report.error);
+    if (ok) {
+        FileConnection file(pendingMain.path(), false);
+        settle(file.db());
+        ok = fillMainFile(server, file.db(), betweenBlocks, report);
+    }
+    if (ok && pendingSettings) {
+        FileConnection file(pendingSettings->path(), false);
+        settle(file.db());
+        ok = fillSettingsFile(server, file.db(), report);
+    }
+    server.rollback(); // it only read
+    ok = ok && pendingMain.commit(&report.error) &&
+         (!pendingSettings || pendingSettings->commit(&report.error));
+    report.ok = ok;
+    return report;
+}
+
+} // namespace quorvia

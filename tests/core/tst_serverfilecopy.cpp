@@ -1,0 +1,361 @@
+#include "Questionnaire.h"
+#include "Schema.h"
+#include "ServerDatabase.h"
+#include "ServerFileCopy.h"
+#include "ServerSchema.h"
+
+#include <QCryptographicHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QtTest>
+
+using namespace quorvia;
+using quorvia::test::ServerDatabase;
+
+namespace {
+
+// A connection under a name of its own, removed with this object.
+class Connection {
+public:
+    explicit Connection(QSqlDatabase db) : m_name(db.connectionName()), m_db(db) {}
+    ~Connection()
+    {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    QSqlDatabase& db() { return m_db; }
+
+private:
+    QString m_name;
+    QSqlDatabase m_db;
+};
+
+QString uniqueName()
+{
+    return QUuid::createUuid().toString(QUuid::Id128);
+}
+
+QSqlDatabase openFile(const QString& path)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), uniqueName());
+    db.setDatabaseName(path);
+    db.open();
+    return db;
+}
+
+bool run(QSqlDatabase& db, const QString& sql, const QVariantList& values = {})
+{
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (q.exec())
+        return true;
+    qWarning() << sql << q.lastError().text();
+    return false;
+}
+
+// A single workstation's databases as the program makes them, with `subjects` subjects
+// (codes from `firstCode`), each with an answer row, one clinic-written question and a clinic name.
+void makeFiles(const QString& main, const QString& settings, int subjects, int firstCode = 1)
+{
+    {
+        Connection c(openFile(main));
+        QString error;
+        QVERIFY2(Schema::create(c.db(), DatabaseKind::Main, &error), qPrintable(error));
+        QVERIFY(c.db().transaction());
+        for (int i = 0; i < subjects; ++i) {
+            const QString code = QString::number(firstCode + i);
+            QVERIFY(run(
+                c.db(),
+                QStringLiteral("INSERT INTO \"IDE\" (\"Code\", \"FName\", \"LName\", \"Date\", \"Group\", "
+                               "\"mahroom\") VALUES (?, ?, ?, ?, ?, ?)"),
+                {code, QStringLiteral("علي"), QStringLiteral("كريمی %1").arg(i), QStringLiteral("1403/01/15"),
+                 i % 3 ? QVariant(QStringLiteral("گروه")) : QVariant(), i % 7}));
+            QVERIFY(run(
+                c.db(), QStringLiteral("INSERT INTO \"Answer\" (\"Code\", \"1\", \"75\") VALUES (?, ?, ?)"),
+                {code, QString::number(1 + i % 6), i % 2 ? QVariant() : QVariant(QStringLiteral("6"))}));
+        }
+        QVERIFY(run(c.db(), QStringLiteral("UPDATE \"QUS\" SET \"QU\" = ? WHERE \"code\" = 3"),
+                    {QStringLiteral("آيا خواب شما آرام است؟")}));
+        QVERIFY(c.db().commit());
+    }
+    if (!settings.isEmpty()) {
+        Connection c(openFile(settings));
+        QString error;
+        QVERIFY2(Schema::create(c.db(), DatabaseKind::Settings, &error), qPrintable(error));
+        QVERIFY(run(c.db(), QStringLiteral("UPDATE \"Theme\" SET \"Name\" = ?, \"TH\" = 7"),
+                    {QStringLiteral("کلینیک آرامش")}));
+    }
+}
+
+// Every row of a table as text, in stored order, without the row identity.
+QStringList rows(QSqlDatabase& db, const TableDef& table, const QString& order)
+{
+    QStringList columns = table.columnNames();
+    columns.removeAll(QStringLiteral("ID"));
+    QStringList quoted;
+    for (const QString& c : columns)
+        quoted << Schema::quote(c);
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                    .arg(quoted.join(u','), Schema::quote(table.name), order))) {
+        qWarning() << q.lastError().text();
+        return {QStringLiteral("unreadable")};
+    }
+    QStringList all;
+    while (q.next()) {
+        QStringList values;
+        for (int i = 0; i < columns.size(); ++i)
+            values << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+        all << values.join(u'|');
+    }
+    return all;
+}
+
+qint64 count(QSqlDatabase& db, const QString& table)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM %1").arg(Schema::quote(table))) || !q.next())
+        return -1;
+    return q.value(0).toLongLong();
+}
+
+QByteArray fileHash(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+} // namespace
+
+class TestServerFileCopy : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Files to the server and back: every row, value and NULL as it was, across several blocks.
+    void filesToServerAndBack()
+    {
+        ServerDatabase server;
+        QUORVIA_REQUIRE_SERVER(server);
+        QTemporaryDir dir;
+        const QString main = dir.filePath(QStringLiteral("quorvia.adz"));
+        const QString settings = dir.filePath(QStringLiteral("quorvia2.adz"));
+        const int subjects = 2 * ServerFileCopy::BlockRows + 17;
+        makeFiles(main, settings, subjects);
+        Connection s(server.connect(uniqueName()));
+        QString error;
+        QVERIFY2(ServerSchema::create(s.db(), &error), qPrintable(error));
+
+        const CopyReport in = ServerFileCopy::toServer(s.db(), main, settings, ServerFileCopy::Mode::Add);
+        QVERIFY2(in.ok, qPrintable(in.error));
+        QCOMPARE(in.subjects, subjects);
+        QCOMPARE(in.answers, subjects);
+        QCOMPARE(in.questions, 1); // only the text the clinic wrote
+        QVERIFY(in.settings);
+
+        const QString backMain = dir.filePath(QStringLiteral("back.adz"));
+        const QString backSettings = dir.filePath(QStringLiteral("back2.adz"));
+        const CopyReport out = ServerFileCopy::toFile(s.db(), backMain, backSettings);
+        QVERIFY2(out.ok, qPrintable(out.error));
+        QCOMPARE(out.subjects, subjects);
+        QCOMPARE(out.questions, ItemCount);
+
+        Connection before(openFile(main));
+        Connection after(openFile(backMain));
+        QString problem;
+        QVERIFY2(Schema::check(after.db(), DatabaseKind::Main, &problem), qPrintable(problem));
+        for (const TableDef* table : {&Schema::ide(), &Schema::answer()})
+            QCOMPARE(rows(after.db(), *table, QStringLiteral("\"ID\"")),
+                     rows(before.db(), *table, QStringLiteral("\"ID\"")));
+        QCOMPARE(rows(after.db(), Schema::qus(), QStringLiteral("rowid")),
+                 rows(before.db(), Schema::qus(), QStringLiteral("rowid")));
+        // Indexes as a new file of the program has them.
+        QSqlQuery index(after.db());
+        QVERIFY(index.exec(
+            QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'IDE_Code'")));
+        QVERIFY(index.next());
+        QCOMPARE(index.value(0).toInt(), 1);
+
+        Connection settingsBefore(openFile(settings));
+        Connection settingsAfter(openFile(backSettings));
+        QVERIFY2(Schema::check(settingsAfter.db(), DatabaseKind::Settings, &problem), qPrintable(problem));
+        QCOMPARE(rows(settingsAfter.db(), Schema::theme(), QStringLiteral("\"ID\"")),
+                 rows(settingsBefore.db(), Schema::theme(), QStringLiteral("\"ID\"")));
+    }
+
+    // An import that cannot be taken whole changes nothing on the server.
+    void refusedImportWritesNothing_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("conflict");
+        QTest::addColumn<QString>("duplicate");
+        QTest::newRow("code on the server typed in Persian digits")
+            << QStringLiteral("UPDATE \"IDE\" SET \"Code\" = '۵۰۲' WHERE \"Code\" = '4'")
+            << QStringLiteral("۵۰۲") << QString();
+        QTest::newRow("answer row only, with a code on the server")
+            << QStringLiteral("INSERT INTO \"Answer\" (\"Code\") VALUES ('501')") << QStringLiteral("501")
+            << QString();
+        QTest::newRow("code twice in the file")
+            << QStringLiteral("UPDATE \"IDE\" SET \"Code\" = '3' WHERE \"Code\" = '4'") << QString()
+            << QStringLiteral("3 (IDE)");
+        QTest::newRow("response the server cannot hold")
+            << QStringLiteral("UPDATE \"Answer\" SET \"9\" = '12' WHERE \"Code\" = '5'") << QString()
+            << QString();
+    }
+
+    void refusedImportWritesNothing()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, conflict);
+        QFETCH(QString, duplicate);
+        ServerDatabase server;
+        QUORVIA_REQUIRE_SERVER(server);
+        QTemporaryDir dir;
+        Connection s(server.connect(uniqueName()));
+        QString error;
+        QVERIFY2(ServerSchema::create(s.db(), &error), qPrintable(error));
+        // The server holds the subjects 501 and 502 of another workstation.
+        const QString first = dir.filePath(QStringLiteral("first.adz"));
+        makeFiles(first, QString(), 2, 501);
+        QVERIFY(ServerFileCopy::toServer(s.db(), first, QString(), ServerFileCopy::Mode::Add).ok);
+        const QStringList ideBefore = rows(s.db(), Schema::ide(), QStringLiteral("rowid"));
+        const QStringList qusBefore = rows(s.db(), Schema::qus(), QStringLiteral("rowid"));
+
+        const QString main = dir.filePath(QStringLiteral("quorvia.adz"));
+        const QString settings = dir.filePath(QStringLiteral("quorvia2.adz"));
+        makeFiles(main, settings, ServerFileCopy::BlockRows + 3);
+        {
+            Connection f(openFile(main));
+            QVERIFY(run(f.db(), damage));
+        }
+        const CopyReport report = ServerFileCopy::toServer(s.db(), main, settings, ServerFileCopy::Mode::Add);
+        QVERIFY(!report.ok);
+        QVERIFY(!report.error.isEmpty());
+        QCOMPARE(report.conflicts, conflict.isEmpty() ? QStringList() : QStringList{conflict});
+        QCOMPARE(report.duplicates, duplicate.isEmpty() ? QStringList() : QStringList{duplicate});
+        QCOMPARE(report.subjects, 0);
+        QCOMPARE(rows(s.db(), Schema::ide(), QStringLiteral("rowid")), ideBefore);
+        QCOMPARE(count(s.db(), QStringLiteral("Answer")), 2);
+        QCOMPARE(rows(s.db(), Schema::qus(), QStringLiteral("rowid")), qusBefore);
+        QCOMPARE(rows(s.db(), Schema::theme(), QStringLiteral("rowid")).value(0).section(u'|', 0, 0),
+                 QStringLiteral("1")); // settings row untouched (TH still 1)
+    }
+
+    void sourceThatIsNotAMainDatabase_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("text file") << QByteArray("not a database\n") << QString();
+        QTest::newRow("database without Answer")
+            << QByteArray() << QStringLiteral("CREATE TABLE \"IDE\" (x)");
+    }
+
+    void sourceThatIsNotAMainDatabase()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, sql);
+        ServerDatabase server;
+        QUORVIA_REQUIRE_SERVER(server);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("x.adz"));
+        if (sql.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        } else {
+            Connection f(openFile(path));
+            QVERIFY(run(f.db(), sql));
+        }
+        const QByteArray before = fileHash(path);
+        Connection s(server.connect(uniqueName()));
+        QString error;
+        QVERIFY2(ServerSchema::create(s.db(), &error), qPrintable(error));
+        const CopyReport report =
+            ServerFileCopy::toServer(s.db(), path, QString(), ServerFileCopy::Mode::Replace);
+        QVERIFY(!report.ok);
+        QVERIFY2(report.error.startsWith(path), qPrintable(report.error));
+        QCOMPARE(count(s.db(), QStringLiteral("QUS")), ItemCount);
+        QCOMPARE(fileHash(path), before);
+    }
+
+    // A replace (a restore) puts exactly the file's rows in place, with their IDs, and new rows
+    // follow the highest of them.
+    void replaceKeepsTheFilesRows()
+    {
+        ServerDatabase server;
+        QUORVIA_REQUIRE_SERVER(server);
+        QTemporaryDir dir;
+        Connection s(server.connect(uniqueName()));
+        QString error;
+        QVERIFY2(ServerSchema::create(s.db(), &error), qPrintable(error));
+        const QString current = dir.filePath(QStringLiteral("current.adz"));
+        makeFiles(current, QString(), 30, 900);
+        QVERIFY(ServerFileCopy::toServer(s.db(), current, QString(), ServerFileCopy::Mode::Add).ok);
+
+        const QString backup = dir.filePath(QStringLiteral("backup.mdbB"));
+        makeFiles(backup, QString(), 5);
+        {
+            Connection f(openFile(backup));
+            QVERIFY(
+                run(f.db(), QStringLiteral("UPDATE \"IDE\" SET \"ID\" = \"ID\" + 40 WHERE \"Code\" = '5'")));
+        }
+        const CopyReport report =
+            ServerFileCopy::toServer(s.db(), backup, QString(), ServerFileCopy::Mode::Replace);
+        QVERIFY2(report.ok, qPrintable(report.error));
+        QCOMPARE(report.subjects, 5);
+        Connection f(openFile(backup));
+        for (const TableDef* table : {&Schema::ide(), &Schema::answer(), &Schema::qus()})
+            QCOMPARE(rows(s.db(), *table, QStringLiteral("rowid")),
+                     rows(f.db(), *table, QStringLiteral("rowid")));
+        QSqlQuery q(s.db());
+        QVERIFY(q.exec(QStringLiteral("SELECT max(\"ID\") FROM \"IDE\"")) && q.next());
+        QCOMPARE(q.value(0).toLongLong(), 45);
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO \"IDE\" (\"Code\") VALUES ('77') RETURNING \"ID\"")) &&
+                q.next());
+        QCOMPARE(q.value(0).toLongLong(), 46);
+    }
+
+    // Stopped part-way, neither the server nor a file in the destination's place has changed.
+    void stoppedCopyChangesNothing()
+    {
+        ServerDatabase server;
+        QUORVIA_REQUIRE_SERVER(server);
+        QTemporaryDir dir;
+        Connection s(server.connect(uniqueName()));
+        QString error;
+        QVERIFY2(ServerSchema::create(s.db(), &error), qPrintable(error));
+        const QString current = dir.filePath(QStringLiteral("current.adz"));
+        makeFiles(current, QString(), 3 * ServerFileCopy::BlockRows, 5000);
+        QVERIFY(ServerFileCopy::toServer(s.db(), current, QString(), ServerFileCopy::Mode::Add).ok);
+        const QStringList serverBefore = rows(s.db(), Schema::ide(), QStringLiteral("rowid"));
+
+        int blocks = 0;
+        const auto stopAtSecond = [&blocks] { return ++blocks < 2; };
+        const QString backup = dir.filePath(QStringLiteral("backup.adz"));
+        makeFiles(backup, QString(), 3 * ServerFileCopy::BlockRows);
+        const CopyReport restore =
+            ServerFileCopy::toServer(s.db(), backup, QString(), ServerFileCopy::Mode::Replace, stopAtSecond);
+        QVERIFY(!restore.ok);
+        QVERIFY(restore.stopped);
+        QCOMPARE(rows(s.db(), Schema::ide(), QStringLiteral("rowid")), serverBefore);
+
+        const QString destination = dir.filePath(QStringLiteral("old.adz"));
+        QFile::copy(backup, destination);
+        const QByteArray destinationBefore = fileHash(destination);
+        blocks = 0;
+        const CopyReport out = ServerFileCopy::toFile(s.db(), destination, QString(), stopAtSecond);
+        QVERIFY(!out.ok);
+        QVERIFY(out.stopped);
+        QCOMPARE(fileHash(destination), destinationBefore);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 3); // nothing left beside it
+    }
+};
+
+QTEST_GUILESS_MAIN(TestServerFileCopy)
+#include "tst_serverfilecopy.moc"
