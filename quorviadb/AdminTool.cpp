@@ -1,0 +1,293 @@
+#include "AdminTool.h"
+
+#include "RecordsCheck.h"
+#include "ServerFileCopy.h"
+#include "ServerSchema.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace quorvia {
+
+namespace {
+
+const QString ConnectionName = QStringLiteral("quorviadb");
+
+const QCommandLineOption HostOption(QStringLiteral("host"),
+                                    QStringLiteral("Server host name, or the folder of its Unix socket."),
+                                    QStringLiteral("HOST"));
+const QCommandLineOption PortOption(QStringLiteral("port"), QStringLiteral("Server port."),
+                                    QStringLiteral("PORT"));
+const QCommandLineOption DbnameOption(QStringLiteral("dbname"), QStringLiteral("Database name."),
+                                      QStringLiteral("NAME"));
+const QCommandLineOption UserOption(QStringLiteral("user"), QStringLiteral("User name."),
+                                    QStringLiteral("USER"));
+const QCommandLineOption
+    SslModeOption(QStringLiteral("sslmode"),
+                  QStringLiteral("disable, allow, prefer, require, verify-ca or verify-full."),
+                  QStringLiteral("MODE"));
+const QCommandLineOption RecordsOnlyOption(
+    QStringLiteral("records-only"),
+    QStringLiteral("import: take the subjects and answers only, not the question texts and settings."));
+const QCommandLineOption
+    SettingsOption(QStringLiteral("settings"),
+                   QStringLiteral("export: also write the settings as this file (as quorvia2.adz)."),
+                   QStringLiteral("FILE"));
+const QCommandLineOption ForceOption(QStringLiteral("force"),
+                                     QStringLiteral("export: replace files that are there already."));
+
+const char* const Epilog =
+    "Commands:\n"
+    "  init         Create the tables, the 75 question rows and the settings row in an\n"
+    "               empty database.\n"
+    "  import FILE  Copy a workstation's main database FILE (quorvia.adz), and the settings\n"
+    "               file quorvia2.adz beside it, into the server in one transaction. Refused\n"
+    "               as a whole when a code of the file is on the server already.\n"
+    "  export FILE  Write the server's subjects, answers and questions as a new main\n"
+    "               database FILE, as a single workstation or a restore reads it.\n"
+    "  check        Count the rows and report every subject without its answer row, code\n"
+    "               taken twice, missing question item or settings row, and response other\n"
+    "               than 1 to 6.\n"
+    "\n"
+    "Without connection options, libpq's environment applies (PGHOST, PGPORT, PGDATABASE,\n"
+    "PGUSER, PGSERVICE, PGSSLMODE). The password is never given on the command line: libpq\n"
+    "reads it from the password file (~/.pgpass or PGPASSFILE), a service file or PGPASSWORD.\n"
+    "\n"
+    "Exit status: 0 done (check: nothing wrong), 1 refused with nothing changed or problems\n"
+    "found, 2 wrong usage, 3 the server, the database or a file could not be used.\n";
+
+const QStringList SslModes{QStringLiteral("disable"),   QStringLiteral("allow"),
+                           QStringLiteral("prefer"),    QStringLiteral("require"),
+                           QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+
+} // namespace
+
+AdminTool::AdminTool(QTextStream& out, QTextStream& err) : m_out(out), m_err(err)
+{
+    m_parser.setApplicationDescription(
+        QStringLiteral("Administers the PostgreSQL database that a clinic's Quorvia workstations share."));
+    m_parser.addHelpOption();
+    m_parser.addVersionOption();
+    m_parser.addOptions({HostOption, PortOption, DbnameOption, UserOption, SslModeOption, RecordsOnlyOption,
+                         SettingsOption, ForceOption});
+    m_parser.addPositionalArgument(QStringLiteral("command"),
+                                   QStringLiteral("init, import, export or check."),
+                                   QStringLiteral("COMMAND [FILE]"));
+}
+
+AdminTool::~AdminTool()
+{
+    if (m_db.isValid()) {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(ConnectionName);
+    }
+}
+
+int AdminTool::fail(int exit, const QString& message)
+{
+    m_err << "quorviadb: " << message << Qt::endl;
+    return exit;
+}
+
+QString AdminTool::database() const
+{
+    return QStringLiteral("database \"%1\"").arg(m_db.databaseName());
+}
+
+int AdminTool::run(const QStringList& arguments)
+{
+    if (!m_parser.parse(arguments))
+        return fail(Usage, m_parser.errorText() + QStringLiteral(" (see --help)"));
+    if (m_parser.isSet(QStringLiteral("help"))) {
+        m_out << m_parser.helpText() << '\n' << Epilog;
+        m_out.flush();
+        return Done;
+    }
+    if (m_parser.isSet(QStringLiteral("version"))) {
+        m_out << "quorviadb " << QCoreApplication::applicationVersion() << Qt::endl;
+        return Done;
+    }
+    const QStringList positional = m_parser.positionalArguments();
+    const QString command = positional.value(0);
+    const bool takesFile = command == QLatin1String("import") || command == QLatin1String("export");
+    const bool known = takesFile || command == QLatin1String("init") || command == QLatin1String("check");
+    if (!known)
+        return fail(Usage, command.isEmpty()
+                               ? QStringLiteral("no command given (see --help)")
+                               : QStringLiteral("unknown command \"%1\" (see --help)").arg(command));
+    if (positional.size() != (takesFile ? 2 : 1))
+        return fail(Usage, takesFile ? QStringLiteral("%1 needs one FILE (see --help)").arg(command)
+                                     : QStringLiteral("%1 takes no FILE (see --help)").arg(command));
+    if (m_parser.isSet(SslModeOption) && !SslModes.contains(m_parser.value(SslModeOption)))
+        return fail(Usage, QStringLiteral("unknown sslmode \"%1\"").arg(m_parser.value(SslModeOption)));
+    bool portOk = true;
+    if (m_parser.isSet(PortOption)) {
+        const int port = m_parser.value(PortOption).toInt(&portOk);
+        portOk = portOk && port > 0 && port < 65536;
+    }
+    if (!portOk)
+        return fail(Usage, QStringLiteral("--port needs a port number"));
+
+    if (const int exit = connectToServer(); exit != Done)
+        return exit;
+    if (command == QLatin1String("init"))
+        return init();
+    if (command == QLatin1String("import"))
+        return importFile(positional.at(1));
+    if (command == QLatin1String("export"))
+        return exportFile(positional.at(1));
+    return check();
+}
+
+int AdminTool::connectToServer()
+{
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), ConnectionName);
+    if (!m_db.isValid())
+        return fail(Unusable,
+                    QStringLiteral("Qt's PostgreSQL driver is not installed (Debian: libqt6sql6-psql)"));
+    if (m_parser.isSet(HostOption))
+        m_db.setHostName(m_parser.value(HostOption));
+    if (m_parser.isSet(PortOption))
+        m_db.setPort(m_parser.value(PortOption).toInt());
+    if (m_parser.isSet(DbnameOption))
+        m_db.setDatabaseName(m_parser.value(DbnameOption));
+    if (m_parser.isSet(UserOption))
+        m_db.setUserName(m_parser.value(UserOption));
+    QStringList options;
+    if (m_parser.isSet(SslModeOption))
+        options << QStringLiteral("sslmode=") + m_parser.value(SslModeOption);
+    if (qEnvironmentVariableIsEmpty("PGCONNECT_TIMEOUT"))
+        options << QStringLiteral("connect_timeout=10");
+    m_db.setConnectOptions(options.join(u';'));
+    if (!m_db.open())
+        return fail(Unusable, QStringLiteral("could not connect to the server: %1")
+                                  .arg(m_db.lastError().databaseText().trimmed()));
+    // The name libpq settled on (from the environment when no option gave one).
+    QSqlQuery q(m_db);
+    if (q.exec(QStringLiteral("SELECT current_database()")) && q.next())
+        m_db.setDatabaseName(q.value(0).toString());
+    return Done;
+}
+
+int AdminTool::needTables()
+{
+    QString error;
+    const QStringList present = ServerSchema::presentTables(m_db, &error);
+    if (!error.isEmpty())
+        return fail(Unusable, error);
+    if (present.isEmpty())
+        return fail(Refused,
+                    QStringLiteral("%1 has no Quorvia tables; run \"quorviadb init\" first").arg(database()));
+    QString problem;
+    if (!ServerSchema::check(m_db, &problem))
+        return fail(Unusable,
+                    QStringLiteral("%1 is not a usable Quorvia database: %2").arg(database(), problem));
+    return Done;
+}
+
+int AdminTool::init()
+{
+    QString error;
+    const QStringList present = ServerSchema::presentTables(m_db, &error);
+    if (!error.isEmpty())
+        return fail(Unusable, error);
+    if (!present.isEmpty())
+        return fail(Refused, QStringLiteral("%1 has the tables %2 already; nothing was changed")
+                                 .arg(database(), present.join(QStringLiteral(", "))));
+    if (!ServerSchema::create(m_db, &error))
+        return fail(Unusable,
+                    QStringLiteral("the tables could not be made, nothing was changed: %1").arg(error));
+    m_out << "Created the tables IDE, Answer, QUS and Theme, the 75 question rows and the settings row in "
+          << database() << "." << Qt::endl;
+    return Done;
+}
+
+int AdminTool::importFile(const QString& file)
+{
+    if (const int exit = needTables(); exit != Done)
+        return exit;
+    const QString path = QFileInfo(file).absoluteFilePath();
+    QString settings = QFileInfo(path).dir().filePath(QStringLiteral("quorvia2.adz"));
+    if (m_parser.isSet(RecordsOnlyOption) || !QFileInfo(settings).isFile() ||
+        QFileInfo(settings) == QFileInfo(path))
+        settings.clear();
+    const CopyReport report = ServerFileCopy::toServer(m_db, path, settings, ServerFileCopy::Mode::Add);
+    if (!report.ok) {
+        const bool refused = !report.conflicts.isEmpty() || !report.duplicates.isEmpty();
+        m_err << "quorviadb: import of " << path << " refused, nothing was written: " << report.error
+              << Qt::endl;
+        if (!report.conflicts.isEmpty())
+            m_err << "Codes of the file that the server has already (however typed):" << Qt::endl;
+        for (const QString& code : report.conflicts)
+            m_err << "  " << code << Qt::endl;
+        if (!report.duplicates.isEmpty())
+            m_err << "Codes that stand more than once in the file:" << Qt::endl;
+        for (const QString& code : report.duplicates)
+            m_err << "  " << code << Qt::endl;
+        return refused ? Refused : Unusable;
+    }
+    m_out << "Imported " << path << " into " << database() << ":" << Qt::endl
+          << "  " << report.subjects << " subjects, " << report.answers << " answer rows" << Qt::endl
+          << "  " << report.questions << " question texts the clinic wrote" << Qt::endl;
+    if (report.settings)
+        m_out << "  the settings (clinic name, address, skin) from " << settings << Qt::endl;
+    else
+        m_out << "  no settings (the server's stay)" << Qt::endl;
+    return Done;
+}
+
+int AdminTool::exportFile(const QString& file)
+{
+    if (const int exit = needTables(); exit != Done)
+        return exit;
+    const QString path = QFileInfo(file).absoluteFilePath();
+    const QString settings = m_parser.isSet(SettingsOption)
+                                 ? QFileInfo(m_parser.value(SettingsOption)).absoluteFilePath()
+                                 : QString();
+    for (const QString& target : {path, settings}) {
+        if (target.isEmpty())
+            continue;
+        const QFileInfo info(target);
+        if (info.exists() && (!m_parser.isSet(ForceOption) || !info.isFile()))
+            return fail(Refused,
+                        QStringLiteral("%1 is there already; nothing was written (--force replaces a file)")
+                            .arg(target));
+    }
+    if (!settings.isEmpty() && QFileInfo(settings) == QFileInfo(path))
+        return fail(Usage, QStringLiteral("--settings names the same file as the export"));
+    const CopyReport report = ServerFileCopy::toFile(m_db, path, settings);
+    if (!report.ok)
+        return fail(Unusable, QStringLiteral("export failed, nothing was written: %1").arg(report.error));
+    m_out << "Exported " << report.subjects << " subjects, " << report.answers << " answer rows and "
+          << report.questions << " question rows from " << database() << " to " << path << Qt::endl;
+    if (report.settings)
+        m_out << "Exported the settings to " << settings << Qt::endl;
+    return Done;
+}
+
+int AdminTool::check()
+{
+    if (const int exit = needTables(); exit != Done)
+        return exit;
+    const RecordsReport report = RecordsCheck::run(m_db);
+    if (!report.readable)
+        return fail(Unusable, QStringLiteral("the records could not be read: %1").arg(report.error));
+    m_out << database() << ":" << Qt::endl
+          << "  IDE     " << report.subjects << " rows" << Qt::endl
+          << "  Answer  " << report.answers << " rows" << Qt::endl
+          << "  QUS     " << report.questions << " rows" << Qt::endl
+          << "  Theme   " << report.settings << " rows" << Qt::endl;
+    if (report.problems.isEmpty()) {
+        m_out << "No problems found." << Qt::endl;
+        return Done;
+    }
+    m_out << report.problems.size() << " problem(s):" << Qt::endl;
+    for (const QString& problem : report.problems)
+        m_out << "  " << problem << Qt::endl;
+    return Refused;
+}
+
+} // namespace quorvia

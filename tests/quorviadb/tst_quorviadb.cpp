@@ -1,0 +1,263 @@
+#include "Database.h"
+#include "MainDatabaseFile.h"
+#include "Schema.h"
+#include "ServerDatabase.h"
+#include "TestAppDir.h"
+
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace quorvia;
+using quorvia::test::ServerDatabase;
+using quorvia::test::TestAppDir;
+
+namespace {
+
+struct Result {
+    int exit = -1;
+    QString out;
+    QString err;
+};
+
+// Runs the real tool against the test server's database, the connection coming from libpq's
+// environment as an administrator's shell would give it.
+Result tool(const ServerDatabase& server, QStringList arguments)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGHOST"), server.address().host);
+    env.insert(QStringLiteral("PGPORT"), QString::number(server.address().port));
+    env.insert(QStringLiteral("PGUSER"), server.address().user);
+    env.insert(QStringLiteral("PGDATABASE"), server.name());
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(QUORVIA_DB_TOOL), arguments);
+    if (!process.waitForFinished(120000))
+        return {};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+// A workstation's two database files as the program makes them, holding `codes` (each with its
+// answer row) and a clinic name.
+void makeWorkstation(const QString& folder, const QStringList& codes)
+{
+    {
+        TestAppDir appDir;
+        const DatabaseStatus status = Database::openAll();
+        QVERIFY2(status.ok, qPrintable(status.message));
+        QSqlDatabase main = Database::connection(DatabaseKind::Main);
+        QSqlQuery q(main);
+        for (const QString& code : codes) {
+            q.prepare(QStringLiteral(
+                "INSERT INTO \"IDE\" (\"Code\", \"FName\", \"LName\") VALUES (?, 'زهرا', 'كاظمی')"));
+            q.addBindValue(code);
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+            q.prepare(QStringLiteral("INSERT INTO \"Answer\" (\"Code\", \"1\") VALUES (?, '4')"));
+            q.addBindValue(code);
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        }
+        QSqlQuery s(Database::connection(DatabaseKind::Settings));
+        QVERIFY(s.exec(QStringLiteral("UPDATE \"Theme\" SET \"Name\" = 'کلینیک مهر'")));
+        Database::closeAll();
+        for (const DatabaseKind kind : {DatabaseKind::Main, DatabaseKind::Settings})
+            QVERIFY(QFile::copy(appDir.file(Database::fileName(kind)),
+                                QDir(folder).filePath(Database::fileName(kind))));
+    }
+}
+
+// Runs one statement on the server database; for arranging a case and looking at the outcome.
+QVariant onServer(const ServerDatabase& server, const QString& sql)
+{
+    QVariant value;
+    {
+        QSqlDatabase db = server.connect(QStringLiteral("look"));
+        QSqlQuery q(db);
+        if (!q.exec(sql))
+            qWarning() << sql << q.lastError().text();
+        else if (q.next())
+            value = q.value(0);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("look"));
+    return value;
+}
+
+QStringList codesIn(const QString& file)
+{
+    QStringList codes;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("read-back"));
+        db.setDatabaseName(file);
+        db.open();
+        QSqlQuery q(db);
+        q.exec(QStringLiteral(
+            "SELECT i.\"Code\" || ':' || a.\"1\" FROM \"IDE\" i JOIN \"Answer\" a ON a.\"Code\" = "
+            "i.\"Code\" ORDER BY i.\"ID\""));
+        while (q.next())
+            codes << q.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("read-back"));
+    return codes;
+}
+
+} // namespace
+
+class TestQuorviaDb : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initMakesTablesOnceOnly()
+    {
+        ServerDatabase server;
+        QUORVIA_REQUIRE_SERVER(server);
+        const Result first = tool(server, {QStringLiteral("init")});
+        QCOMPARE(first.exit, 0);
+        QVERIFY2(first.out.contains(server.name()), qPrintable(first.out));
+        QCOMPARE(onServer(server, QStringLiteral("SELECT count(*) FROM \"QUS\"")).toInt(), 75);
+        onServer(server, QStringLiteral("INSERT INTO \"IDE\" (\"Code\") VALUES ('31')"));
+
+        const Result again = tool(server, {QStringLiteral("init")});
+        QCOMPARE(again.exit, 1);
+        QVERIFY2(again.err.contains(QStringLiteral("already")), qPrintable(again.err));
+        QCOMPARE(onServer(server, QStringLiteral("SELECT count(*) FROM \"IDE\"")).toInt(), 1);
+        QCOMPARE(onServer(server, QStringLiteral("SELECT count(*) FROM \"QUS\"")).toInt(), 75);
+    }
+
+    void importThenExportReadsBack()
+    {
+        ServerDatabase server;
+        QUORVIA_REQUIRE_SERVER(server);
+        QTemporaryDir workstation;
+        makeWorkstation(workstation.path(),
+                        {QStringLiteral("12"), QStringLiteral("7"), QStringLiteral("300")});
+        QCOMPARE(tool(server, {QStringLiteral("init")}).exit, 0);
+
+        const QString main = QDir(workstation.path()).filePath(QStringLiteral("quorvia.adz"));
+        const Result imported = tool(server, {QStringLiteral("import"), main});
+        QCOMPARE(imported.exit, 0);
+        QVERIFY2(imported.out.contains(QStringLiteral("3 subjects, 3 answer rows")),
+                 qPrintable(imported.out));
+        QVERIFY2(imported.out.contains(QStringLiteral("quorvia2.adz")), qPrintable(imported.out));
+        QCOMPARE(onServer(server, QStringLiteral("SELECT \"Name\" FROM \"Theme\"")).toString(),
+                 QStringLiteral("کلینیک مهر"));
+
+        QTemporaryDir out;
+        const QString exported = QDir(out.path()).filePath(QStringLiteral("exported.adz"));
+        const Result written = tool(server, {QStringLiteral("export"), exported});
+        QCOMPARE(written.exit, 0);
+        QString problem;
+        QVERIFY2(MainDatabaseFile::check(exported, &problem), qPrintable(problem));
+        QCOMPARE(codesIn(exported),
+                 (QStringList{QStringLiteral("12:4"), QStringLiteral("7:4"), QStringLiteral("300:4")}));
+
+        // A file in the way is kept unless the administrator says to replace it.
+        const Result inTheWay = tool(server, {QStringLiteral("export"), exported});
+        QCOMPARE(inTheWay.exit, 1);
+        QVERIFY2(inTheWay.err.contains(QStringLiteral("--force")), qPrintable(inTheWay.err));
+        onServer(server, QStringLiteral("INSERT INTO \"IDE\" (\"Code\") VALUES ('8')"));
+        onServer(server, QStringLiteral("INSERT INTO \"Answer\" (\"Code\", \"1\") VALUES ('8', '2')"));
+        QCOMPARE(tool(server, {QStringLiteral("export"), QStringLiteral("--force"), exported}).exit, 0);
+        QCOMPARE(codesIn(exported).value(3), QStringLiteral("8:2"));
+    }
+
+    void importWithATakenCodeWritesNothing()
+    {
+        ServerDatabase server;
+        QUORVIA_REQUIRE_SERVER(server);
+        QCOMPARE(tool(server, {QStringLiteral("init")}).exit, 0);
+        QTemporaryDir reception;
+        makeWorkstation(reception.path(), {QStringLiteral("12"), QStringLiteral("13")});
+        QCOMPARE(tool(server, {QStringLiteral("import"),
+                               QDir(reception.path()).filePath(QStringLiteral("quorvia.adz"))})
+                     .exit,
+                 0);
+
+        QTemporaryDir office;
+        makeWorkstation(office.path(), {QStringLiteral("40"), QStringLiteral("13"), QStringLiteral("41")});
+        const Result refused = tool(
+            server, {QStringLiteral("import"), QDir(office.path()).filePath(QStringLiteral("quorvia.adz"))});
+        QCOMPARE(refused.exit, 1);
+        QVERIFY2(refused.err.contains(QStringLiteral("nothing was written")), qPrintable(refused.err));
+        QVERIFY2(refused.err.contains(QStringLiteral("\n  13\n")), qPrintable(refused.err));
+        QCOMPARE(
+            onServer(server, QStringLiteral("SELECT string_agg(\"Code\", ',' ORDER BY rowid) FROM \"IDE\""))
+                .toString(),
+            QStringLiteral("12,13"));
+        QCOMPARE(onServer(server, QStringLiteral("SELECT count(*) FROM \"Answer\"")).toInt(), 2);
+    }
+
+    void checkFindsSubjectWithoutAnswerRow()
+    {
+        ServerDatabase server;
+        QUORVIA_REQUIRE_SERVER(server);
+        QCOMPARE(tool(server, {QStringLiteral("init")}).exit, 0);
+        QTemporaryDir workstation;
+        makeWorkstation(workstation.path(), {QStringLiteral("5"), QStringLiteral("6")});
+        QCOMPARE(tool(server, {QStringLiteral("import"),
+                               QDir(workstation.path()).filePath(QStringLiteral("quorvia.adz"))})
+                     .exit,
+                 0);
+        const Result sound = tool(server, {QStringLiteral("check")});
+        QCOMPARE(sound.exit, 0);
+        QVERIFY2(sound.out.contains(QStringLiteral("No problems found.")), qPrintable(sound.out));
+
+        onServer(server, QStringLiteral("DELETE FROM \"Answer\" WHERE \"Code\" = '6'"));
+        const Result broken = tool(server, {QStringLiteral("check")});
+        QCOMPARE(broken.exit, 1);
+        QVERIFY2(broken.out.contains(QStringLiteral("code 6: no Answer row")), qPrintable(broken.out));
+        QVERIFY2(broken.out.contains(QStringLiteral("IDE     2 rows")), qPrintable(broken.out));
+        QVERIFY2(broken.out.contains(QStringLiteral("Answer  1 rows")), qPrintable(broken.out));
+    }
+
+    void commandLineMistakesAndUnusableDatabases_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("initFirst");
+        QTest::addColumn<int>("exit");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("help") << QStringList{QStringLiteral("--help")} << false << 0
+                              << QStringLiteral("Exit status:");
+        QTest::newRow("no command") << QStringList{} << false << 2 << QStringLiteral("no command");
+        QTest::newRow("unknown command") << QStringList{QStringLiteral("drop")} << false << 2
+                                         << QStringLiteral("unknown command \"drop\"");
+        QTest::newRow("import without a file")
+            << QStringList{QStringLiteral("import")} << false << 2 << QStringLiteral("needs one FILE");
+        QTest::newRow("port that is not a number")
+            << QStringList{QStringLiteral("--port"), QStringLiteral("x"), QStringLiteral("check")} << false
+            << 2 << QStringLiteral("--port");
+        QTest::newRow("a password option")
+            << QStringList{QStringLiteral("--password=x"), QStringLiteral("check")} << false << 2
+            << QStringLiteral("password");
+        QTest::newRow("database that does not exist")
+            << QStringList{QStringLiteral("--dbname"), QStringLiteral("no_such_clinic"),
+                           QStringLiteral("check")}
+            << false << 3 << QStringLiteral("no_such_clinic");
+        QTest::newRow("check before init")
+            << QStringList{QStringLiteral("check")} << false << 1 << QStringLiteral("quorviadb init");
+        QTest::newRow("import of a file that is not there")
+            << QStringList{QStringLiteral("import"), QStringLiteral("/nonexistent/quorvia.adz")} << true << 3
+            << QStringLiteral("/nonexistent/quorvia.adz");
+    }
+
+    void commandLineMistakesAndUnusableDatabases()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, initFirst);
+        QFETCH(int, exit);
+        QFETCH(QString, said);
+        ServerDatabase server;
+        QUORVIA_REQUIRE_SERVER(server);
+        if (initFirst)
+            QCOMPARE(tool(server, {QStringLiteral("init")}).exit, 0);
+        const Result result = tool(server, arguments);
+        QCOMPARE(result.exit, exit);
+        const QString shown = exit == 0 ? result.out : result.err;
+        QVERIFY2(shown.contains(said), qPrintable(shown));
+    }
+};
+
+QTEST_MAIN(TestQuorviaDb)
+#include "tst_quorviadb.moc"
