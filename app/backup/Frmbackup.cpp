@@ -10,6 +10,7 @@
 #include "MainDatabaseFile.h"
 #include "OldInstallation.h"
 #include "PersianCalendar.h"
+#include "StoreBackup.h"
 #include "main/Dialogs.h"
 #include "main/Fonts.h"
 #include "main/Skin.h"
@@ -255,7 +256,7 @@ void Frmbackup::backUp()
         return;
     }
     QString why;
-    switch (copyWithDatabaseClosed(Database::path(DatabaseKind::Main), destination, text(CopyFailed), &why)) {
+    switch (copyThroughStore(Direction::BackUp, destination, text(CopyFailed), &why)) {
     case Outcome::Copied:
         Dialogs::message(this, text(BackupDone), QString());
         close();
@@ -297,8 +298,7 @@ void Frmbackup::restore()
         return;
     }
     QString why;
-    const Outcome outcome =
-        copyWithDatabaseClosed(source, Database::path(DatabaseKind::Main), text(RestoreFailed), &why);
+    const Outcome outcome = copyThroughStore(Direction::Restore, source, text(RestoreFailed), &why);
     finishRestore(outcome, why, text(RestoreDone));
 }
 
@@ -332,34 +332,40 @@ void Frmbackup::restoreOldBackup(const QString& source)
         return;
     }
     QString why;
-    const Outcome outcome =
-        copyWithDatabaseClosed(built, Database::path(DatabaseKind::Main), text(RestoreFailed), &why);
+    const Outcome outcome = copyThroughStore(Direction::Restore, built, text(RestoreFailed), &why);
     QFile::remove(built);
     finishRestore(outcome, why, text(RestoreDone) + LineBreak + LineBreak + report.summary());
 }
 
-Frmbackup::Outcome Frmbackup::copyWithDatabaseClosed(const QString& source, const QString& destination,
-                                                     const QString& failedText, QString* why)
+Frmbackup::Outcome Frmbackup::copyThroughStore(Direction direction, const QString& file,
+                                               const QString& failedText, QString* why)
 {
-    // A closed database file is complete on disk; nothing may write it while it is copied.
-    Database::close(DatabaseKind::Main);
     setBusy(true);
-    QString error;
-    const bool copied = BackupCopy::copy(source, destination, &error, [this] { return !m_closeRequested; });
+    const StoreBackup::BetweenBlocks goOn = [this] { return !m_closeRequested; };
+    const StoreBackup::FileCopy fileCopy = [&goOn](const QString& source, const QString& destination,
+                                                   QString* error) {
+        return BackupCopy::copy(source, destination, error, goOn);
+    };
+    const StoreBackup::Result result = direction == Direction::BackUp
+                                           ? StoreBackup::backUp(file, fileCopy, goOn)
+                                           : StoreBackup::restore(file, fileCopy, goOn);
     setBusy(false);
-    const DatabaseStatus reopened = Database::open(DatabaseKind::Main);
 
-    if (!copied && m_closeRequested)
+    switch (result.outcome) {
+    case StoreBackup::Outcome::Copied:
+        return Outcome::Copied;
+    case StoreBackup::Outcome::Stopped:
         return Outcome::Stopped;
-    if (!copied) {
-        Dialogs::message(this, failedText + LineBreak + error, QString(), QMessageBox::Critical);
-        return Outcome::CopyFailed;
-    }
-    if (!reopened.ok) {
-        *why = reopened.message;
+    case StoreBackup::Outcome::ReopenFailed:
+        *why = result.error;
         return Outcome::ReopenFailed;
+    case StoreBackup::Outcome::Failed:
+        break;
     }
-    return Outcome::Copied;
+    if (m_closeRequested)
+        return Outcome::Stopped;
+    Dialogs::message(this, failedText + LineBreak + result.error, QString(), QMessageBox::Critical);
+    return Outcome::CopyFailed;
 }
 
 void Frmbackup::setBusy(bool busy)

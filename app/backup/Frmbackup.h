@@ -46,8 +46,10 @@ private:
     void restore();
     void restoreOldBackup(const QString& source);
     enum class Outcome { Copied, CopyFailed, Stopped, ReopenFailed };
-    Outcome copyWithDatabaseClosed(const QString& source, const QString& destination,
-                                   const QString& failedText, QString* why);
+    enum class Direction { BackUp, Restore };
+    // Through the store the records are on: the window does not know which one it is.
+    Outcome copyThroughStore(Direction direction, const QString& file, const QString& failedText,
+                             QString* why);
     // The one ending of every restore: told, window closed or kept as the outcome asks.
     void finishRestore(Outcome outcome, const QString& why, const QString& doneText);
     void setBusy(bool busy);

@@ -1,0 +1,85 @@
+#include "StoreBackup.h"
+
+#include "Database.h"
+#include "ServerFileCopy.h"
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
+
+namespace quorvia {
+
+namespace {
+
+bool isServer(const QSqlDatabase& db)
+{
+    return db.driverName() == QLatin1String("QPSQL");
+}
+
+} // namespace
+
+StoreBackup::Result StoreBackup::backUp(const QString& destination, const FileCopy& fileCopy,
+                                        const BetweenBlocks& betweenBlocks)
+{
+    if (isServer(Database::connection(DatabaseKind::Main)))
+        return onServer(true, destination, betweenBlocks);
+    return onFile(Database::path(DatabaseKind::Main), destination, fileCopy, betweenBlocks);
+}
+
+StoreBackup::Result StoreBackup::restore(const QString& source, const FileCopy& fileCopy,
+                                         const BetweenBlocks& betweenBlocks)
+{
+    if (isServer(Database::connection(DatabaseKind::Main)))
+        return onServer(false, source, betweenBlocks);
+    return onFile(source, Database::path(DatabaseKind::Main), fileCopy, betweenBlocks);
+}
+
+StoreBackup::Result StoreBackup::onFile(const QString& source, const QString& destination,
+                                        const FileCopy& fileCopy, const BetweenBlocks& betweenBlocks)
+{
+    // A closed database file is complete on disk; nothing may write it while it is copied.
+    Database::close(DatabaseKind::Main);
+    Result result;
+    const bool copied = fileCopy(source, destination, &result.error);
+    const DatabaseStatus reopened = Database::open(DatabaseKind::Main);
+    if (!copied) {
+        result.outcome = betweenBlocks && !betweenBlocks() ? Outcome::Stopped : Outcome::Failed;
+        return result;
+    }
+    if (!reopened.ok) {
+        result.outcome = Outcome::ReopenFailed;
+        result.error = reopened.message;
+        return result;
+    }
+    result.outcome = Outcome::Copied;
+    return result;
+}
+
+StoreBackup::Result StoreBackup::onServer(bool backUp, const QString& file,
+                                          const BetweenBlocks& betweenBlocks)
+{
+    // The window stays responsive (and can ask to stop) while the rows go by.
+    const ServerFileCopy::BetweenBlocks between = [&betweenBlocks] {
+        QCoreApplication::processEvents();
+        return !betweenBlocks || betweenBlocks();
+    };
+    QSqlDatabase server = Database::connection(DatabaseKind::Main);
+    const CopyReport report =
+        backUp ? ServerFileCopy::toFile(server, file, QString(), between)
+               : ServerFileCopy::toServer(server, file, QString(), ServerFileCopy::Mode::Replace, between);
+    Result result;
+    if (report.ok) {
+        result.outcome = Outcome::Copied;
+    } else if (report.stopped) {
+        result.outcome = Outcome::Stopped;
+    } else if (!report.duplicates.isEmpty()) {
+        // The server keeps every code unique; a file from a workstation may not.
+        result.error =
+            QStringLiteral("اين کدها در فايل بيش از يک بار آمده اند و سرور کد تکراري نمي پذيرد: %1")
+                .arg(report.duplicates.join(QStringLiteral("، ")));
+    } else {
+        result.error = report.error;
+    }
+    return result;
+}
+
+} // namespace quorvia

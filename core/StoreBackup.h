@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace quorvia {
+
+/// Backup and restore of the main records, wherever they are kept. A backup is always a main
+/// database file of this program (on a single workstation a byte copy of `quorvia.adz`; on a
+/// server the same format written from the server's rows), so a backup moves between the two
+/// kinds of installation. A restore puts a file's records in place: on a workstation by copying
+/// it over `quorvia.adz`, on a server by replacing the rows in one transaction.
+class StoreBackup {
+public:
+    enum class Outcome {
+        Copied,
+        Failed,       ///< nothing changed; `error` says why
+        Stopped,      ///< stopped on request; nothing changed
+        ReopenFailed, ///< copied, but the database could not be opened again; `error` says why
+    };
+    struct Result {
+        Outcome outcome = Outcome::Failed;
+        QString error;
+    };
+
+    /// The byte copy of a workstation's database file (the caller's routine, which may let the
+    /// user interface breathe and stop between blocks); true when the copy is complete.
+    using FileCopy = std::function<bool(const QString& source, const QString& destination, QString* error)>;
+    /// Asked between blocks of a copy from or to a server; false stops it.
+    using BetweenBlocks = std::function<bool()>;
+
+    /// Writes the main records to `destination`.
+    static Result backUp(const QString& destination, const FileCopy& fileCopy,
+                         const BetweenBlocks& betweenBlocks);
+    /// Replaces the main records with those of `source`, a file the restore check accepted.
+    static Result restore(const QString& source, const FileCopy& fileCopy,
+                          const BetweenBlocks& betweenBlocks);
+
+private:
+    static Result onServer(bool backUp, const QString& file, const BetweenBlocks& betweenBlocks);
+    static Result onFile(const QString& source, const QString& destination, const FileCopy& fileCopy,
+                         const BetweenBlocks& betweenBlocks);
+};
+
+} // namespace quorvia
