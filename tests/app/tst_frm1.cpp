@@ -1,7 +1,7 @@
 #include "AnswerRecord.h"
+#include "AppFixture.h"
 #include "Database.h"
 #include "Dialogs.h"
-#include "Fonts.h"
 #include "Frm1.h"
 #include "ModalWidgetTimer.h"
 #include "PersianCalendar.h"
@@ -9,8 +9,8 @@
 #include "RecordView.h"
 #include "RegistrationPanel.h"
 #include "SingleInstance.h"
+#include "SubjectBuilder.h"
 #include "SubjectRecord.h"
-#include "TestAppDir.h"
 #include "WidgetAccess.h"
 
 #include <QComboBox>
@@ -24,26 +24,18 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <memory>
-
 using namespace quorvia;
+using quorvia::test::AppFixture;
 using quorvia::test::find;
 using quorvia::test::ModalWidgetTimer;
-using quorvia::test::TestAppDir;
+using quorvia::test::SubjectBuilder;
 using quorvia::test::typeChars;
 
 namespace {
 
 void storeSubject(const QString& code)
 {
-    RecordView ide(DatabaseKind::Main, "IDE");
-    ide.addRow();
-    ide.setValue("Code", code);
-    QVERIFY(ide.writeRow());
-    RecordView answer(DatabaseKind::Main, "Answer");
-    answer.addRow();
-    answer.setValue("Code", code);
-    QVERIFY(answer.writeRow());
+    SubjectBuilder(code).store();
 }
 
 const QDateTime fixedNow(QDate(2026, 12, 14), QTime(9, 5, 7));
@@ -81,26 +73,22 @@ private slots:
 
 private:
     void fillAll(QWidget* w, const QString& code);
-    std::unique_ptr<TestAppDir> m_dir;
+    AppFixture m_app;
 };
 
 void TestFrm1::initTestCase()
 {
-    installFontSubstitutions();
+    AppFixture::installFonts();
 }
 
 void TestFrm1::init()
 {
-    m_dir = std::make_unique<TestAppDir>();
-    QVERIFY(Database::openAll().ok);
-    Dialogs::reset();
-    Dialogs::setAutoConfirmScale(0.01);
+    QVERIFY(m_app.start());
 }
 
 void TestFrm1::cleanup()
 {
-    Dialogs::reset();
-    m_dir.reset();
+    m_app.stop();
 }
 
 void TestFrm1::fillAll(QWidget* w, const QString& code)
@@ -128,7 +116,7 @@ void TestFrm1::startupShowsClinicAndVersion()
     }
     QImage logo(40, 20, QImage::Format_RGB32);
     logo.fill(Qt::red);
-    QVERIFY(logo.save(m_dir->file(".jpg"), "BMP")); // read by content, not by name
+    QVERIFY(logo.save(m_app.file(".jpg"), "BMP")); // read by content, not by name
 
     Frm1 w;
     QVERIFY(!w.refusedAsSecondInstance());
@@ -252,7 +240,8 @@ void TestFrm1::checksInOrder()
     find<QPushButton>(&w, "Command1")->click();
     fillAll(&w, "5");
     for (const QString& name : emptied) {
-        if (auto* box = w.findChild<QLineEdit*>(name))
+        QWidget* control = find<QWidget>(&w, name);
+        if (auto* box = qobject_cast<QLineEdit*>(control))
             box->clear();
         else
             find<QComboBox>(&w, name)->setCurrentIndex(-1);
@@ -292,7 +281,7 @@ void TestFrm1::duplicateCodeKeepsPanelOpen()
 void TestFrm1::saveStoresBothRowsAndKeepsChoices()
 {
     Frm1 w;
-    w.findChild<RegistrationPanel*>()->setClock([] { return fixedNow; });
+    find<RegistrationPanel>(&w)->setClock([] { return fixedNow; });
     w.show();
     find<QPushButton>(&w, "Command1")->click();
     QVERIFY(!find<QPushButton>(&w, "Command1")->isEnabled());
@@ -541,9 +530,9 @@ void TestFrm1::closingHandsOverToTheExitWindow()
 void TestFrm1::secondInstanceIsRefused()
 {
     // Another process's lock: same file, held by a live process (this one, through its own handle).
-    QLockFile other(m_dir->file("quorvia.lock"));
+    QLockFile other(m_app.file("quorvia.lock"));
     QVERIFY(other.tryLock(0));
-    const QByteArray before = QFile(m_dir->file("quorvia.adz")).exists() ? QByteArray("db") : QByteArray();
+    const QByteArray before = QFile(m_app.file("quorvia.adz")).exists() ? QByteArray("db") : QByteArray();
     Dialogs::setNextAnswer(QMessageBox::Ok);
     Frm1 w;
     QVERIFY(w.refusedAsSecondInstance());
@@ -561,7 +550,7 @@ void TestFrm1::staleLockDoesNotBlock()
     gone.start("true");
     QVERIFY(gone.waitForFinished());
     const qint64 deadPid = gone.processId() ? gone.processId() : 999999;
-    QFile lock(m_dir->file("quorvia.lock"));
+    QFile lock(m_app.file("quorvia.lock"));
     QVERIFY(lock.open(QIODevice::WriteOnly));
     lock.write(QByteArray::number(999999 + deadPid % 7) + "\nquorvia\n" +
                QSysInfo::machineHostName().toUtf8() + "\n");
@@ -579,14 +568,14 @@ void TestFrm1::secondProcessWaitsAtItsMessage()
     // The real program, copied into a folder of its own whose lock this test holds.
     const QString built = QStringLiteral(QUORVIA_APP_DIR);
     for (const char* file : {"quorvia", "libPictobind.so"})
-        QVERIFY(QFile::copy(built + "/" + file, m_dir->file(file)));
-    QFile::setPermissions(m_dir->file("quorvia"), QFile::permissions(built + "/quorvia"));
+        QVERIFY(QFile::copy(built + "/" + file, m_app.file(file)));
+    QFile::setPermissions(m_app.file("quorvia"), QFile::permissions(built + "/quorvia"));
     Database::closeAll();
-    const QDateTime dbTime = QFileInfo(m_dir->file("quorvia.adz")).lastModified();
-    QLockFile held(m_dir->file("quorvia.lock"));
+    const QDateTime dbTime = QFileInfo(m_app.file("quorvia.adz")).lastModified();
+    QLockFile held(m_app.file("quorvia.lock"));
     QVERIFY(held.tryLock(0));
     const QByteArray lockBefore = [&] {
-        QFile f(m_dir->file("quorvia.lock"));
+        QFile f(m_app.file("quorvia.lock"));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
 
@@ -594,15 +583,15 @@ void TestFrm1::secondProcessWaitsAtItsMessage()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     second.setProcessEnvironment(env);
-    second.start(m_dir->file("quorvia"), {});
+    second.start(m_app.file("quorvia"), {});
     QVERIFY(second.waitForStarted());
     // It shows its message and waits for OK; it does not go on to a main window.
     QVERIFY(!second.waitForFinished(1500));
     second.kill();
     second.waitForFinished();
-    QCOMPARE(QFileInfo(m_dir->file("quorvia.adz")).lastModified(), dbTime);
-    QVERIFY(!QFile::exists(m_dir->file("quorvia.adz-journal")));
-    QFile lock(m_dir->file("quorvia.lock"));
+    QCOMPARE(QFileInfo(m_app.file("quorvia.adz")).lastModified(), dbTime);
+    QVERIFY(!QFile::exists(m_app.file("quorvia.adz-journal")));
+    QFile lock(m_app.file("quorvia.lock"));
     QVERIFY(lock.open(QIODevice::ReadOnly));
     QCOMPARE(lock.readAll(), lockBefore); // the running instance keeps its lock
 }

@@ -1,11 +1,11 @@
+#include "AppFixture.h"
 #include "Database.h"
 #include "Dialogs.h"
-#include "Fonts.h"
 #include "FrmCode.h"
 #include "ModalWidgetTimer.h"
 #include "RecordView.h"
+#include "SubjectBuilder.h"
 #include "SubjectListLauncher.h"
-#include "TestAppDir.h"
 #include "Twips.h"
 #include "WidgetAccess.h"
 
@@ -20,12 +20,11 @@
 #include <QTableView>
 #include <QtTest>
 
-#include <memory>
-
 using namespace quorvia;
+using quorvia::test::AppFixture;
 using quorvia::test::find;
 using quorvia::test::ModalWidgetTimer;
-using quorvia::test::TestAppDir;
+using quorvia::test::SubjectBuilder;
 using quorvia::test::typeChars;
 
 namespace {
@@ -64,26 +63,6 @@ struct Subject {
     bool withAnswer = true;
 };
 
-void addIde(const Subject& subject)
-{
-    RecordView ide(DatabaseKind::Main, QStringLiteral("IDE"));
-    ide.addRow();
-    ide.setValue(QStringLiteral("Code"), subject.code);
-    ide.setValue(QStringLiteral("FName"), subject.fName);
-    ide.setValue(QStringLiteral("LName"), subject.lName);
-    ide.setValue(QStringLiteral("Group"), subject.group);
-    QVERIFY(ide.writeRow());
-}
-
-void addAnswer(const QString& code)
-{
-    RecordView answer(DatabaseKind::Main, QStringLiteral("Answer"));
-    answer.addRow();
-    answer.setValue(QStringLiteral("Code"), code);
-    answer.setValue(QStringLiteral("1"), QStringLiteral("4"));
-    QVERIFY(answer.writeRow());
-}
-
 // A small directory: both letter forms of the same names, an empty first name, a subject
 // without an Answer row, a code with quotes and an Answer row without a subject.
 void addSubjects()
@@ -100,11 +79,15 @@ void addSubjects()
         {QStringLiteral("8"), s(u"\u0646\u06CC\u06A9\u06CC"), DoubleSurnameArabic, QStringLiteral("F")},
     };
     for (const Subject& subject : subjects) {
-        addIde(subject);
-        if (subject.withAnswer)
-            addAnswer(subject.code);
+        SubjectBuilder builder(subject.code);
+        builder.names(subject.fName, subject.lName)
+            .identity(&SubjectRecord::group, subject.group)
+            .answer(1, QStringLiteral("4"));
+        if (!subject.withAnswer)
+            builder.withoutAnswers();
+        builder.store();
     }
-    addAnswer(QStringLiteral("9"));
+    SubjectBuilder(QStringLiteral("9")).withoutIdentity().answer(1, QStringLiteral("4")).store();
 }
 
 bool hasRow(const QString& table, const QString& code)
@@ -170,28 +153,25 @@ private:
     void pick(const QString& boxName, const QString& item);
     void deleteCode(const QString& code, bool withEnter = false);
 
-    std::unique_ptr<TestAppDir> m_dir;
+    AppFixture m_app;
     FrmCode* m_window = nullptr;
 };
 
 void TestFrmCode::initTestCase()
 {
-    installFontSubstitutions();
+    AppFixture::installFonts();
 }
 
 void TestFrmCode::init()
 {
-    Dialogs::reset();
-    Dialogs::setAutoConfirmScale(0.01);
-    m_dir = std::make_unique<TestAppDir>();
-    QVERIFY(Database::openAll().ok);
+    QVERIFY(m_app.start());
 }
 
 void TestFrmCode::cleanup()
 {
     delete m_window;
     m_window = nullptr;
-    m_dir.reset();
+    m_app.stop();
 }
 
 FrmCode* TestFrmCode::open()
@@ -262,7 +242,11 @@ void TestFrmCode::opensWithEverySubject()
             // Stored out of code order: the list keeps stored order.
             const QString code = QString::number(n % 2 ? 1000 + n : n);
             codes << code;
-            addIde({code, first[n % first.size()], last[n % last.size()], QString(QChar(u'A' + n % 7))});
+            SubjectBuilder(code)
+                .names(first[n % first.size()], last[n % last.size()])
+                .identity(&SubjectRecord::group, QString(QChar(u'A' + n % 7)))
+                .withoutAnswers()
+                .store();
         }
         QVERIFY(db.commit());
     }

@@ -1,12 +1,11 @@
 #include "AnswerSheetLauncher.h"
-#include "AnswerSheetTexts.h"
+#include "AppFixture.h"
 #include "Database.h"
 #include "Dialogs.h"
-#include "Fonts.h"
 #include "Frmpas2.h"
 #include "ModalWidgetTimer.h"
 #include "RecordView.h"
-#include "TestAppDir.h"
+#include "SubjectBuilder.h"
 #include "Twips.h"
 #include "WidgetAccess.h"
 
@@ -17,37 +16,38 @@
 #include <QtTest>
 
 #include <map>
-#include <memory>
 
 using namespace quorvia;
+using quorvia::test::AppFixture;
 using quorvia::test::find;
 using quorvia::test::ModalWidgetTimer;
-using quorvia::test::TestAppDir;
+using quorvia::test::SubjectBuilder;
 using quorvia::test::typeChars;
 
 namespace {
 
-QString text(const char16_t* s)
-{
-    return QString::fromUtf16(s);
-}
+// The window's texts as the clinic reads them, written out here so that a changed letter fails.
+const QString CodeMissing = QStringLiteral(u"شما بايد شماره آزمودني مورد نظر را وارد كنيد");
+const QString Instructions = QStringLiteral(
+    u"جهت گزينه کاملاً غلط عدد1 ، گزينه تقريباً غلط عدد 2 ، گزينه بيشتر درست است تا غلط عدد 3 ، گزينه اندکي "
+    u"درست عدد 4 ، گزينه تقريباً درست عدد 5،  گزينه کاملاً درست عدد6 و گزينه هاي بدون پاسخ عدد 0 را وارد "
+    u"نماييد");
+const QString NoSuchSubject = QStringLiteral(u"فردي با اين مشخصات وجود ندارد");
+const QString SaveChangesQuestion = QStringLiteral(u"تغييرات ذخيره شود؟");
+const QString Saved = QStringLiteral(u"تغييرات با موفقيت ذخيره گرديد");
+const QString SelectFirst =
+    QStringLiteral(u"ابتدا کدآزمودني مورد نظر را وارد نموده سپس روي انتخاب آزمودني کليک كنيد");
+const QString WindowCaption = QStringLiteral(u"پاسخنامه");
 
 void storeSubject(const QString& code, const std::map<int, QString>& answers = {}, bool withAnswer = true)
 {
-    RecordView ide(DatabaseKind::Main, "IDE");
-    ide.addRow();
-    ide.setValue("Code", code);
-    ide.setValue("FName", QStringLiteral("علي"));
-    ide.setValue("LName", QStringLiteral("رضايي") + code);
-    QVERIFY(ide.writeRow());
-    if (!withAnswer)
-        return;
-    RecordView answer(DatabaseKind::Main, "Answer");
-    answer.addRow();
-    answer.setValue("Code", code);
+    SubjectBuilder subject(code);
+    subject.names(QStringLiteral("علي"), QStringLiteral("رضايي") + code);
     for (const auto& [item, value] : answers)
-        answer.setValue(QString::number(item), value);
-    QVERIFY(answer.writeRow());
+        subject.answer(item, value);
+    if (!withAnswer)
+        subject.withoutAnswers();
+    subject.store();
 }
 
 QString stored(const QString& code, int item)
@@ -88,28 +88,25 @@ private:
     void type(int item, const QString& chars);
     void save() { QTest::mouseClick(find<QPushButton>(m_window, "Command1"), Qt::LeftButton); }
 
-    std::unique_ptr<TestAppDir> m_dir;
+    AppFixture m_app;
     Frmpas2* m_window = nullptr;
 };
 
 void TestFrmpas2::initTestCase()
 {
-    installFontSubstitutions();
+    AppFixture::installFonts();
 }
 
 void TestFrmpas2::init()
 {
-    Dialogs::reset();
-    Dialogs::setAutoConfirmScale(0.01);
-    m_dir = std::make_unique<TestAppDir>();
-    QVERIFY(Database::openAll().ok);
+    QVERIFY(m_app.start());
 }
 
 void TestFrmpas2::cleanup()
 {
     delete m_window;
     m_window = nullptr;
-    m_dir.reset();
+    m_app.stop();
 }
 
 Frmpas2* TestFrmpas2::open()
@@ -141,7 +138,7 @@ void TestFrmpas2::gridLayout()
     storeSubject("1");
     open();
     QCOMPARE(m_window->pos(), pxPoint(2085, 745));
-    QCOMPARE(find<QLabel>(m_window, "SkinLabel1")->text(), text(answersheet::Instructions));
+    QCOMPARE(find<QLabel>(m_window, "SkinLabel1")->text(), Instructions);
     QFrame* grid = find<QFrame>(m_window, "Frame1");
     QVERIFY(!grid->isVisible());
     select("1");
@@ -218,7 +215,7 @@ void TestFrmpas2::typedDigit()
     QCOMPARE(stored("8", item), QStringLiteral("2")); // not stored before a save
     save();
     QCOMPARE(stored("8", item), field);
-    QCOMPARE(Dialogs::loggedTexts(), QStringList{text(answersheet::Saved)});
+    QCOMPARE(Dialogs::loggedTexts(), QStringList{Saved});
 }
 
 void TestFrmpas2::refusedKeys_data()
@@ -339,7 +336,7 @@ void TestFrmpas2::secondSubject()
 
     // An unknown code changes nothing on screen.
     select("77");
-    QCOMPARE(Dialogs::loggedTexts().last(), text(answersheet::NoSuchSubject));
+    QCOMPARE(Dialogs::loggedTexts().last(), NoSuchSubject);
     QCOMPARE(box(1)->text(), second[1]);
     QCOMPARE(find<QLineEdit>(m_window, "Text10")->text(), QStringLiteral("علي رضايي2"));
 }
@@ -354,7 +351,7 @@ void TestFrmpas2::subjectWithoutAnswerRow()
     type(7, "5");
     save();
     QCOMPARE(stored("4", 7), QStringLiteral("5"));
-    QCOMPARE(Dialogs::loggedTexts(), QStringList{text(answersheet::Saved)});
+    QCOMPARE(Dialogs::loggedTexts(), QStringList{Saved});
 }
 
 void TestFrmpas2::selectAndSaveMessages()
@@ -365,9 +362,7 @@ void TestFrmpas2::selectAndSaveMessages()
     save();
     find<QLineEdit>(m_window, "Text4")->setText("1");
     save(); // typed but never selected: nothing to store
-    QCOMPARE(Dialogs::loggedTexts(),
-             (QStringList{text(answersheet::CodeMissing), text(answersheet::SelectFirst),
-                          text(answersheet::SelectFirst)}));
+    QCOMPARE(Dialogs::loggedTexts(), (QStringList{CodeMissing, SelectFirst, SelectFirst}));
     QVERIFY(!find<QFrame>(m_window, "Frame1")->isVisible());
     for (const auto& shown : Dialogs::log())
         QCOMPARE(shown.title, QStringLiteral("پيام"));
@@ -408,7 +403,7 @@ void TestFrmpas2::exitAsksWhenEntriesArePending()
         QTest::mouseClick(find<QPushButton>(m_window, "Command2"), Qt::LeftButton);
     QCOMPARE(!m_window->isVisible(), closed);
     QCOMPARE(stored("8", 50), field);
-    const QStringList asked = typeFirst ? QStringList{text(answersheet::SaveChangesQuestion)} : QStringList{};
+    const QStringList asked = typeFirst ? QStringList{SaveChangesQuestion} : QStringList{};
     QCOMPARE(Dialogs::loggedTexts(), asked);
     if (!closed)
         QCOMPARE(box(50)->text(), QStringLiteral("6")); // still on screen, still pending
@@ -426,7 +421,7 @@ void TestFrmpas2::launcherPlacesTheWindow()
     timer.start();
     runAnswerSheet(nullptr);
     QVERIFY(timer.fired());
-    QCOMPARE(timer.seenTitle(), text(answersheet::WindowCaption));
+    QCOMPARE(timer.seenTitle(), WindowCaption);
     QCOMPARE(shownAt, pxPoint(2085, 745));
     QVERIFY(gridHidden);
 }

@@ -1,11 +1,11 @@
+#include "AppFixture.h"
 #include "Database.h"
 #include "Dialogs.h"
-#include "Fonts.h"
 #include "FrmTest.h"
 #include "IdentityValues.h"
 #include "ModalWidgetTimer.h"
 #include "RecordView.h"
-#include "TestAppDir.h"
+#include "SubjectBuilder.h"
 #include "TestWindowLauncher.h"
 #include "Twips.h"
 #include "WidgetAccess.h"
@@ -20,13 +20,13 @@
 #include <QtTest>
 
 #include <map>
-#include <memory>
 
 using namespace quorvia;
+using quorvia::test::AppFixture;
 using quorvia::test::find;
 using quorvia::test::ModalWidgetTimer;
 using quorvia::test::showsWholeText;
-using quorvia::test::TestAppDir;
+using quorvia::test::SubjectBuilder;
 using quorvia::test::typeChars;
 
 namespace {
@@ -38,23 +38,15 @@ const QString numberOnlyText = QStringLiteral("شما بايد عدد وارد �
 void storeSubject(const QString& code, const std::map<int, QString>& answers = {}, bool withIde = true,
                   bool withAnswer = true)
 {
-    if (withIde) {
-        RecordView ide(DatabaseKind::Main, "IDE");
-        ide.addRow();
-        ide.setValue("Code", code);
-        ide.setValue("FName", QStringLiteral("مريم"));
-        ide.setValue("LName", QStringLiteral("احمدي"));
-        ide.setValue("Sen", "34");
-        QVERIFY(ide.writeRow());
-    }
-    if (withAnswer) {
-        RecordView answer(DatabaseKind::Main, "Answer");
-        answer.addRow();
-        answer.setValue("Code", code);
-        for (const auto& [item, value] : answers)
-            answer.setValue(QString::number(item), value);
-        QVERIFY(answer.writeRow());
-    }
+    SubjectBuilder subject(code);
+    subject.names(QStringLiteral("مريم"), QStringLiteral("احمدي")).identity(&SubjectRecord::sen, "34");
+    for (const auto& [item, value] : answers)
+        subject.answer(item, value);
+    if (!withIde)
+        subject.withoutIdentity();
+    if (!withAnswer)
+        subject.withoutAnswers();
+    subject.store();
 }
 
 QString stored(const QString& code, int item)
@@ -123,28 +115,25 @@ private:
     void next() { QTest::mouseClick(find<QPushButton>(m_window, "Cmdnext"), Qt::LeftButton); }
     void previous() { QTest::mouseClick(find<QPushButton>(m_window, "Cmdback"), Qt::LeftButton); }
 
-    std::unique_ptr<TestAppDir> m_dir;
+    AppFixture m_app;
     FrmTest* m_window = nullptr;
 };
 
 void TestFrmTest::initTestCase()
 {
-    installFontSubstitutions();
+    AppFixture::installFonts();
 }
 
 void TestFrmTest::init()
 {
-    Dialogs::reset();
-    Dialogs::setAutoConfirmScale(0.01);
-    m_dir = std::make_unique<TestAppDir>();
-    QVERIFY(Database::openAll().ok);
+    QVERIFY(m_app.start());
 }
 
 void TestFrmTest::cleanup()
 {
     delete m_window;
     m_window = nullptr;
-    m_dir.reset();
+    m_app.stop();
 }
 
 FrmTest* TestFrmTest::open(const QString& code, bool start)

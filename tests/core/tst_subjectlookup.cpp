@@ -1,8 +1,10 @@
 #include "Database.h"
 #include "RecordView.h"
+#include "SubjectBuilder.h"
 #include "SubjectCode.h"
 #include "SubjectLookup.h"
 #include "TestAppDir.h"
+#include "TestDatabases.h"
 
 #include <QSqlQuery>
 #include <QtTest>
@@ -10,6 +12,8 @@
 #include <memory>
 
 using namespace quorvia;
+using quorvia::test::openDatabases;
+using quorvia::test::SubjectBuilder;
 using quorvia::test::TestAppDir;
 using Needs = SubjectLookup::Needs;
 using Missing = SubjectLookup::MissingAnswerRow;
@@ -20,14 +24,6 @@ Q_DECLARE_METATYPE(SubjectLookup::MissingAnswerRow)
 Q_DECLARE_METATYPE(SubjectLookup::Outcome)
 
 namespace {
-
-void store(const QString& table, const QString& code)
-{
-    RecordView view(DatabaseKind::Main, table);
-    view.addRow();
-    view.setValue("Code", code);
-    QVERIFY(view.writeRow());
-}
 
 int answerRows(const QString& code)
 {
@@ -57,7 +53,7 @@ private:
 void TestSubjectLookup::init()
 {
     m_dir = std::make_unique<TestAppDir>();
-    QVERIFY(Database::openAll().ok);
+    QVERIFY(openDatabases().ok);
 }
 
 void TestSubjectLookup::cleanup()
@@ -130,12 +126,15 @@ void TestSubjectLookup::findsByTheRowTheWindowNeeds()
     QFETCH(Missing, missing);
     QFETCH(Outcome, outcome);
     QFETCH(int, answerRowsAfter);
-    store("IDE", "5");
-    store("Answer", "5");
-    if (ideRow)
-        store("IDE", "12");
-    if (answerRow)
-        store("Answer", "12");
+    SubjectBuilder("5").store();
+    if (ideRow || answerRow) {
+        SubjectBuilder subject("12");
+        if (!ideRow)
+            subject.withoutIdentity();
+        if (!answerRow)
+            subject.withoutAnswers();
+        subject.store();
+    }
 
     const SubjectLookup::Result found =
         SubjectLookup::find(QStringLiteral(u"\u200F\u06F1\u06F2 "), needs, missing);
@@ -153,15 +152,13 @@ void TestSubjectLookup::findsByTheRowTheWindowNeeds()
 void TestSubjectLookup::codeStoredBeforeNormalisingIsFoundAsTyped()
 {
     const QString legacy = QStringLiteral(u" \u06F1\u06F2");
-    store("IDE", legacy);
-    store("Answer", legacy);
+    SubjectBuilder(legacy).store();
     SubjectLookup::Result found = SubjectLookup::find(legacy, Needs::AnswerRow);
     QVERIFY(found.found());
     QCOMPARE(found.code, legacy);
     QVERIFY(found.hasSubjectRow);
 
-    store("IDE", "12");
-    store("Answer", "12");
+    SubjectBuilder("12").store();
     found = SubjectLookup::find(legacy, Needs::SubjectRow);
     QCOMPARE(found.code, QStringLiteral("12"));
 }
@@ -169,7 +166,7 @@ void TestSubjectLookup::codeStoredBeforeNormalisingIsFoundAsTyped()
 // A missing Answer row that cannot be stored leaves no half-made row and says so.
 void TestSubjectLookup::refusedAnswerRowIsReportedAndLeavesNothing()
 {
-    store("IDE", "12");
+    SubjectBuilder("12").withoutAnswers().store();
     QSqlQuery refuse(Database::connection(DatabaseKind::Main));
     QVERIFY(
         refuse.exec("CREATE TRIGGER refuse AFTER INSERT ON \"Answer\" BEGIN SELECT RAISE(ABORT, 'no'); END"));

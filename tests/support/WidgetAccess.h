@@ -20,6 +20,16 @@ template <typename T> T* find(QWidget* root, const QString& name)
     return w;
 }
 
+/// The one control of that type under root, for controls that have no object name; ends the
+/// test run when there is none or more than one.
+template <typename T> T* find(QWidget* root)
+{
+    const QList<T*> found = root->findChildren<T*>();
+    if (found.size() != 1)
+        qFatal("%lld controls of the type looked for, one expected", static_cast<long long>(found.size()));
+    return found.first();
+}
+
 /// Types characters that QTest cannot map to keys (Persian digits, for instance) as a keyboard
 /// would: one key press and release per character, carrying only its text.
 inline void typeChars(QWidget* w, const QString& text)

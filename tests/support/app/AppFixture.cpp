@@ -1,0 +1,62 @@
+#include "AppFixture.h"
+
+#include "Dialogs.h"
+#include "Fonts.h"
+#include "TestDatabases.h"
+
+#include <QtGlobal>
+
+namespace quorvia::test {
+
+namespace {
+constexpr double ShortAutoConfirm = 0.01;
+} // namespace
+
+AppFixture::~AppFixture()
+{
+    stop();
+}
+
+void AppFixture::installFonts()
+{
+    installFontSubstitutions();
+}
+
+bool AppFixture::start(Databases databases, AutoConfirm confirm)
+{
+    stop();
+    Dialogs::reset();
+    if (confirm == AutoConfirm::Short)
+        Dialogs::setAutoConfirmScale(ShortAutoConfirm);
+    m_dir.emplace();
+    return databases == Databases::None || openDatabases();
+}
+
+void AppFixture::stop()
+{
+    Dialogs::reset();
+    m_dir.reset();
+}
+
+bool AppFixture::openDatabases()
+{
+    const DatabaseStatus status = test::openDatabases();
+    if (!status.ok)
+        qWarning("the databases could not be opened: %s %s", qPrintable(status.file),
+                 qPrintable(status.message));
+    return status.ok;
+}
+
+QString AppFixture::path() const
+{
+    Q_ASSERT(m_dir);
+    return m_dir->path();
+}
+
+QString AppFixture::file(const QString& name) const
+{
+    Q_ASSERT(m_dir);
+    return m_dir->file(name);
+}
+
+} // namespace quorvia::test
