@@ -256,7 +256,7 @@ int AdminTool::exportFile(const QString& file)
                         QStringLiteral("%1 is there already; nothing was written (--force replaces a file)")
                             .arg(target));
     }
-    if (!settings.isEmpty() && QFileInfo(settings) == QFileInfo(path))
+    if (!settings.isEmpty() && settings == path)
         return fail(Usage, QStringLiteral("--settings names the same file as the export"));
     const CopyReport report = ServerFileCopy::toFile(m_db, path, settings);
     if (!report.ok)
