@@ -161,6 +161,26 @@ private slots:
         onServer(server, QStringLiteral("INSERT INTO \"Answer\" (\"Code\", \"1\") VALUES ('8', '2')"));
         QCOMPARE(tool(server, {QStringLiteral("export"), QStringLiteral("--force"), exported}).exit, 0);
         QCOMPARE(codesIn(exported).value(3), QStringLiteral("8:2"));
+
+        // Back to one workstation: both files, side by side in a new application directory.
+        const QString main2 = QDir(out.path()).filePath(QStringLiteral("quorvia.adz"));
+        const QString settings2 = QDir(out.path()).filePath(QStringLiteral("quorvia2.adz"));
+        const Result both =
+            tool(server, {QStringLiteral("export"), main2, QStringLiteral("--settings"), settings2});
+        QCOMPARE(both.exit, 0);
+        QVERIFY2(both.out.contains(settings2), qPrintable(both.out));
+        {
+            QSqlDatabase db =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("settings"));
+            db.setDatabaseName(settings2);
+            QVERIFY(db.open());
+            QString problem;
+            QVERIFY2(Schema::check(db, DatabaseKind::Settings, &problem), qPrintable(problem));
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("SELECT \"Name\" FROM \"Theme\"")) && q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("کلینیک مهر"));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("settings"));
     }
 
     void importWithATakenCodeWritesNothing()
