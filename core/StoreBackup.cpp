@@ -72,12 +72,16 @@ StoreBackup::Result StoreBackup::onServer(bool backUp, const QString& file,
     } else if (report.stopped) {
         result.outcome = Outcome::Stopped;
     } else if (!report.duplicates.isEmpty()) {
-        // The server keeps every code unique; a file from a workstation may not.
+        // The server keeps every code unique; a workstation's file may not.
         result.error =
             QStringLiteral("اين کدها در فايل بيش از يک بار آمده اند و سرور کد تکراري نمي پذيرد: %1")
                 .arg(report.duplicates.join(QStringLiteral("، ")));
     } else {
-        result.error = report.error;
+        // The server's own words are English; the clinic reads why in Persian, the log keeps them.
+        qWarning("%s", qPrintable(report.error));
+        result.error =
+            backUp ? QStringLiteral("اطلاعات سرور در فايل پشتيبان نوشته نشد")
+                   : QStringLiteral("سرور اطلاعات اين فايل را نپذيرفت و اطلاعات سرور دست نخورده ماند");
     }
     return result;
 }
