@@ -73,9 +73,13 @@ StoreBackup::Result StoreBackup::onServer(bool backUp, const QString& file,
         result.outcome = Outcome::Stopped;
     } else if (!report.duplicates.isEmpty()) {
         // The server keeps every code unique; a workstation's file may not.
+        QStringList codes;
+        for (const QString& entry : report.duplicates) // "code (table)"
+            if (const QString code = entry.section(QStringLiteral(" ("), 0, 0); !codes.contains(code))
+                codes << code;
         result.error =
             QStringLiteral("اين کدها در فايل بيش از يک بار آمده اند و سرور کد تکراري نمي پذيرد: %1")
-                .arg(report.duplicates.join(QStringLiteral("، ")));
+                .arg(codes.join(QStringLiteral("، ")));
     } else {
         // The server's own words are English; the clinic reads why in Persian, the log keeps them.
         qWarning("%s", qPrintable(report.error));

@@ -1,5 +1,7 @@
 #include "ServerDatabase.h"
 
+#include <QDir>
+#include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -55,6 +57,20 @@ ServerDatabase::~ServerDatabase()
 QSqlDatabase ServerDatabase::connect(const QString& connectionName) const
 {
     return openTo(m_address, m_name, connectionName);
+}
+
+bool ServerDatabase::writeStoreFile(const QString& appDir) const
+{
+    QSettings ini(QDir(appDir).filePath(QStringLiteral("quorvia.ini")), QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("database"));
+    ini.setValue(QStringLiteral("driver"), QStringLiteral("postgresql"));
+    ini.setValue(QStringLiteral("host"), m_address.host);
+    ini.setValue(QStringLiteral("port"), m_address.port);
+    ini.setValue(QStringLiteral("name"), m_name);
+    ini.setValue(QStringLiteral("user"), m_address.user);
+    ini.endGroup();
+    ini.sync();
+    return ini.status() == QSettings::NoError;
 }
 
 bool ServerDatabase::administer(const QString& sql, QString* error) const

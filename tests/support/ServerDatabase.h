@@ -27,6 +27,10 @@ public:
     /// A new open connection to the database under `connectionName` (remove it when done).
     QSqlDatabase connect(const QString& connectionName) const;
 
+    /// Writes `quorvia.ini` into an application directory so that the program keeps its records
+    /// in this database.
+    bool writeStoreFile(const QString& appDir) const;
+
 private:
     /// Runs one statement on the cluster's maintenance database.
     bool administer(const QString& sql, QString* error) const;
