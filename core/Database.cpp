@@ -2,9 +2,12 @@
 
 #include "AppDir.h"
 #include "Schema.h"
+#include "ServerSchema.h"
+#include "StoreSettings.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryFile>
@@ -23,6 +26,31 @@ DatabaseStatus failure(const QString& path, const QString& reason)
                          .arg(path, reason);
     return status;
 }
+
+DatabaseStatus serverFailure(const StoreSettings& settings, const QString& reason)
+{
+    DatabaseStatus status;
+    status.ok = false;
+    status.file = StoreSettings::path();
+    status.message = QStringLiteral("بانک اطلاعات روي سرور «%1» قابل استفاده نيست: %2.\n"
+                                    "به بانک اطلاعات دست زده نشد و برنامه بسته مي شود.")
+                         .arg(settings.serverName(), reason);
+    return status;
+}
+
+DatabaseStatus settingsFailure(const QString& reason)
+{
+    DatabaseStatus status;
+    status.ok = false;
+    status.file = StoreSettings::path();
+    status.message = QStringLiteral("فايل «%1» قابل استفاده نيست: %2.\n"
+                                    "به بانک اطلاعات دست زده نشد و برنامه بسته مي شود.")
+                         .arg(status.file, reason);
+    return status;
+}
+
+// The property on a connection's driver that names the application directory it was opened for.
+constexpr char OpenedFor[] = "quorvia.appdir";
 
 void drop(const QString& name)
 {
@@ -102,6 +130,18 @@ QString Database::connectionName(DatabaseKind kind)
 
 DatabaseStatus Database::openAll()
 {
+    const StoreSettings settings = StoreSettings::read();
+    if (!settings.isValid() || settings.isServer()) {
+        // Both kinds live in the one server database; nothing is created there.
+        for (const DatabaseKind kind : {DatabaseKind::Main, DatabaseKind::Settings}) {
+            const DatabaseStatus status = open(kind);
+            if (!status.ok) {
+                closeAll();
+                return status;
+            }
+        }
+        return {};
+    }
     // Every file that is there is checked before any missing one is created: a wrong file stops
     // the start with nothing made beside it.
     const DatabaseKind kinds[] = {DatabaseKind::Main, DatabaseKind::Settings};
@@ -122,8 +162,14 @@ DatabaseStatus Database::openAll()
 DatabaseStatus Database::open(DatabaseKind kind)
 {
     const QString name = connectionName(kind);
-    const QString file = path(kind);
     drop(name);
+    const StoreSettings settings = StoreSettings::read();
+    if (!settings.isValid())
+        return settingsFailure(settings.problem());
+    if (settings.isServer())
+        return openServer(kind, settings);
+
+    const QString file = path(kind);
 
     QFileInfo info(file);
     if (info.exists() && !info.isFile())
@@ -161,6 +207,40 @@ DatabaseStatus Database::open(DatabaseKind kind)
     pragma.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
     pragma.exec(QStringLiteral("PRAGMA synchronous=EXTRA"));
     Schema::ensureIndexes(db, kind);
+    db.driver()->setProperty(OpenedFor, appDir());
+    return {};
+}
+
+DatabaseStatus Database::openServer(DatabaseKind kind, const StoreSettings& settings)
+{
+    const QString name = connectionName(kind);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    if (!db.isValid()) {
+        db = QSqlDatabase();
+        drop(name);
+        return serverFailure(settings, QStringLiteral("راه انداز PostgreSQL برنامه نصب نيست"));
+    }
+    db.setHostName(settings.host());
+    db.setPort(settings.port());
+    db.setDatabaseName(settings.name());
+    db.setUserName(settings.user());
+    db.setConnectOptions(settings.connectOptions());
+    if (!db.open()) {
+        // libpq says whether the server was not reached or refused the login, in its own words.
+        QString reason = db.lastError().databaseText().trimmed();
+        if (reason.isEmpty())
+            reason = db.lastError().text();
+        db = QSqlDatabase();
+        drop(name);
+        return serverFailure(settings, QStringLiteral("اتصال به سرور برقرار نشد (%1)").arg(reason));
+    }
+    QString problem;
+    if (!ServerSchema::check(db, &problem)) {
+        db = QSqlDatabase();
+        drop(name);
+        return serverFailure(settings, problem);
+    }
+    db.driver()->setProperty(OpenedFor, appDir());
     return {};
 }
 
@@ -169,11 +249,16 @@ QSqlDatabase Database::connection(DatabaseKind kind)
     const QString name = connectionName(kind);
     if (QSqlDatabase::contains(name)) {
         QSqlDatabase db = QSqlDatabase::database(name, false);
-        if (db.isOpen() && db.databaseName() == path(kind))
+        if (db.isOpen() && db.driver()->property(OpenedFor).toString() == appDir())
             return db;
     }
     open(kind);
     return QSqlDatabase::database(name, false);
+}
+
+bool Database::isServer()
+{
+    return connection(DatabaseKind::Main).driverName() == QLatin1String("QPSQL");
 }
 
 void Database::close(DatabaseKind kind)

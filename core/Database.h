@@ -15,8 +15,11 @@ struct DatabaseStatus {
     QString message; // Persian text for the user, naming the file
 };
 
+class StoreSettings;
+
 /// Connections to the main database (`quorvia.adz`) and the settings database (`quorvia2.adz`)
-/// in the application directory.
+/// in the application directory, or to the one server database that holds both when
+/// `quorvia.ini` names a server (see StoreSettings).
 class Database {
 public:
     static QString fileName(DatabaseKind kind);
@@ -24,6 +27,8 @@ public:
 
     /// Creates a missing database with its tables and rows, and checks an existing one.
     /// A file that is not a database or lacks a table or column is left untouched and reported.
+    /// A server is only checked: one that cannot be reached, refuses the login or lacks a table
+    /// is reported by name, and nothing is written.
     static DatabaseStatus openAll();
     static DatabaseStatus open(DatabaseKind kind);
 
@@ -31,10 +36,16 @@ public:
     /// application directory moved).
     static QSqlDatabase connection(DatabaseKind kind);
     static QString connectionName(DatabaseKind kind);
+    /// True when the records are on a server (as the open main connection says); for the few
+    /// statements whose SQL differs between the stores.
+    static bool isServer();
 
     /// Closes the connection, so that the file can be copied over or removed.
     static void close(DatabaseKind kind);
     static void closeAll();
+
+private:
+    static DatabaseStatus openServer(DatabaseKind kind, const StoreSettings& settings);
 };
 
 } // namespace quorvia
