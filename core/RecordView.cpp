@@ -7,9 +7,25 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+
 namespace quorvia {
 
 namespace {
+
+bool isRowIdentity(const QString& column)
+{
+    return column.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0;
+}
+
+// A write refused because its key is taken: on a server, a code another workstation stored first.
+bool isDuplicateKey(const QSqlError& error)
+{
+    static const QStringList codes{QStringLiteral("23505"), // PostgreSQL unique_violation
+                                   QStringLiteral("2067"),  // SQLITE_CONSTRAINT_UNIQUE
+                                   QStringLiteral("1555")}; // SQLITE_CONSTRAINT_PRIMARYKEY
+    return codes.contains(error.nativeErrorCode());
+}
 
 QVariant normalized(const QVariant& value)
 {
@@ -25,19 +41,25 @@ QVariant normalized(const QVariant& value)
 RecordView::RecordView(DatabaseKind kind, const QString& table)
     : m_kind(kind), m_connection(Database::connectionName(kind)), m_table(table)
 {
-    const QSqlRecord record = db().record(table);
-    for (int i = 0; i < record.count(); ++i)
-        m_columns << record.fieldName(i);
+    readColumns();
     moveFirst();
 }
 
 RecordView::RecordView(const QString& connectionName, const QString& table)
     : m_connection(connectionName), m_table(table)
 {
-    const QSqlRecord record = db().record(table);
-    for (int i = 0; i < record.count(); ++i)
-        m_columns << record.fieldName(i);
+    readColumns();
     moveFirst();
+}
+
+void RecordView::readColumns()
+{
+    // The quoted name finds the table on either store (a server folds unquoted names to lower
+    // case). The server's row identity is a column of its own there; it is not one of the table's.
+    const QSqlRecord record = db().record(Schema::quote(m_table));
+    for (int i = 0; i < record.count(); ++i)
+        if (!isRowIdentity(record.fieldName(i)))
+            m_columns << record.fieldName(i);
 }
 
 RecordView::~RecordView()
@@ -126,7 +148,8 @@ bool RecordView::load(const QString& extraCondition, const QVariantList& extraVa
     const QSqlRecord record = q.record();
     m_rowId = q.value(0).toLongLong();
     for (int i = 1; i < record.count(); ++i)
-        m_values.insert(record.fieldName(i), normalized(record.value(i)));
+        if (!isRowIdentity(record.fieldName(i)))
+            m_values.insert(record.fieldName(i), normalized(record.value(i)));
     return true;
 }
 
@@ -166,7 +189,11 @@ bool RecordView::selectBy(const QString& column, const QVariant& value)
         m_lastError = QStringLiteral("unknown column %1").arg(column);
         return false;
     }
-    m_filterColumn = column;
+    // The table's own spelling of the name: a server matches quoted names by case.
+    const auto found = std::find_if(m_columns.cbegin(), m_columns.cend(), [&column](const QString& c) {
+        return c.compare(column, Qt::CaseInsensitive) == 0;
+    });
+    m_filterColumn = *found;
     m_filterValue = value;
     return moveFirst();
 }
@@ -187,18 +214,21 @@ bool RecordView::writeRow()
         m_lastError = QStringLiteral("the transaction could not begin");
         return false;
     }
+    m_duplicateKey = false;
     QSqlQuery q(db());
     QStringList quoted;
     for (const QString& c : m_dirty)
         quoted << Schema::quote(c);
     if (m_isNew) {
+        // The new row's identity comes back from the insert itself, the same way on both stores.
         if (quoted.isEmpty()) {
-            q.prepare(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Schema::quote(m_table)));
+            q.prepare(
+                QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING rowid").arg(Schema::quote(m_table)));
         } else {
             QStringList marks;
             for (int i = 0; i < quoted.size(); ++i)
                 marks << QStringLiteral("?");
-            q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING rowid")
                           .arg(Schema::quote(m_table), quoted.join(QStringLiteral(", ")),
                                marks.join(QStringLiteral(", "))));
         }
@@ -215,10 +245,15 @@ bool RecordView::writeRow()
         q.addBindValue(m_values.value(c));
     if (!m_isNew)
         q.addBindValue(*m_rowId);
-    if (!q.exec()) {
+    if (!q.exec() || (m_isNew && !q.next())) {
         m_lastError = q.lastError().text();
+        m_duplicateKey = isDuplicateKey(q.lastError());
         return false;
     }
+    std::optional<qint64> insertedRow;
+    if (m_isNew)
+        insertedRow = q.value(0).toLongLong();
+    q.finish(); // the statement ends here, so that a commit never waits for it
     if (transaction) {
         if (!m_written)
             m_written = Written{m_isNew, {}, 0};
@@ -229,7 +264,7 @@ bool RecordView::writeRow()
         transaction->enlist(this);
     }
     if (m_isNew) {
-        m_rowId = q.lastInsertId().toLongLong();
+        m_rowId = insertedRow;
         m_isNew = false;
     }
     if (m_written)

@@ -75,9 +75,13 @@ public:
     bool isModified() const { return !m_dirty.isEmpty(); }
 
     QString lastError() const { return m_lastError; }
+    /// True when the last writeRow() failed because a unique key (a subject code on a server)
+    /// was taken by a row stored meanwhile, perhaps by another workstation.
+    bool lastWriteWasDuplicate() const { return m_duplicateKey; }
 
 private:
     QSqlDatabase db() const;
+    void readColumns();
     QString whereClause(const QString& extra) const;
     bool load(const QString& extraCondition, const QVariantList& extraValues, bool descending);
     void clearRow();
@@ -95,6 +99,7 @@ private:
     QHash<QString, QVariant> m_values;
     QStringList m_dirty;
     mutable QString m_lastError;
+    bool m_duplicateKey = false;
 
     // What the view wrote inside a transaction that has not ended yet.
     struct Written {

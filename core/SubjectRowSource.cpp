@@ -56,7 +56,9 @@ SubjectRowSource::SubjectRowSource(const SubjectSelection& selection, ExportColu
         for (const QString& code : selection.codes)
             codes.append(code);
         m_where =
-            subjectColumn(QStringLiteral("Code")) + QStringLiteral(" IN (SELECT value FROM json_each(?))");
+            subjectColumn(QStringLiteral("Code")) +
+            (Database::isServer() ? QStringLiteral(" IN (SELECT json_array_elements_text(CAST(? AS json)))")
+                                  : QStringLiteral(" IN (SELECT value FROM json_each(?))"));
         m_values << QString::fromUtf8(QJsonDocument(codes).toJson(QJsonDocument::Compact));
         break;
     }

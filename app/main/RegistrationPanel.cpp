@@ -234,19 +234,27 @@ void RegistrationPanel::save()
     subject.time = m_time->text();
     if (!checkEntries())
         return;
+    const QString codeTaken = QStringLiteral("فردديگري با اين کد ثبت شده");
     if (SubjectLookup::find(typedCode, SubjectLookup::Needs::SubjectRow).found()) {
-        Dialogs::autoConfirm(this, QStringLiteral("فردديگري با اين کد ثبت شده"));
+        Dialogs::autoConfirm(this, codeTaken);
         return;
     }
 
     // Both rows of the subject or neither.
     bool stored = false;
+    bool taken = false;
     {
         Transaction tx(DatabaseKind::Main);
         subject.identityTo(m_registration);
         m_answer.addRow();
         m_answer.setValue(QStringLiteral("Code"), subject.code);
         stored = m_registration.writeRow() && m_answer.writeRow() && tx.commit();
+        // Another workstation may store the code between the check above and this store.
+        taken = !stored && (m_registration.lastWriteWasDuplicate() || m_answer.lastWriteWasDuplicate());
+    }
+    if (taken) {
+        Dialogs::autoConfirm(this, codeTaken);
+        return;
     }
     if (!stored) {
         // The panel stays open with everything typed, to be saved again.

@@ -58,10 +58,9 @@ QStringList LetterForms::spellings(const QString& text, bool ignoreCase, int lim
     return result;
 }
 
-QString LetterForms::foldedColumn(const QString& quotedColumn)
+QList<QPair<QChar, QChar>> LetterForms::folds()
 {
-    return QStringLiteral("replace(replace(%1, '%2', '%3'), '%4', '%5')")
-        .arg(quotedColumn, QChar(ArabicYeh), QChar(PersianYeh), QChar(ArabicKaf), QChar(Keheh));
+    return {{QChar(ArabicYeh), QChar(PersianYeh)}, {QChar(ArabicKaf), QChar(Keheh)}};
 }
 
 } // namespace quorvia

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -17,8 +19,8 @@ public:
     /// when `ignoreCase`), the text itself first. Empty when there would be more than `limit`.
     static QStringList spellings(const QString& text, bool ignoreCase = false, int limit = 128);
 
-    /// An SQL expression folding the named (already quoted) column the way fold() folds text.
-    static QString foldedColumn(const QString& quotedColumn);
+    /// The letters fold() replaces, each with the letter it becomes.
+    static QList<QPair<QChar, QChar>> folds();
 };
 
 } // namespace quorvia

@@ -1,11 +1,9 @@
 #include "NameListModel.h"
 
-#include "Database.h"
 #include "LetterForms.h"
-#include "Schema.h"
+#include "SubjectListQuery.h"
 
 #include <QMap>
-#include <QSqlQuery>
 
 namespace quorvia {
 
@@ -52,22 +50,14 @@ QStringList NameListModel::readNames() const
 {
     // The distinct values come off the column's index; folding a few thousand of them here is
     // cheaper than folding every row in SQL.
-    const QString column = Schema::quote(m_column);
-    QSqlQuery query(Database::connection(DatabaseKind::Main));
-    query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 <> '' ORDER BY %1")
-                      .arg(column, Schema::quote(QStringLiteral("IDE"))));
     QMap<QString, QString> byFolded;
-    if (query.exec()) {
-        while (query.next()) {
-            const QString name = query.value(0).toString();
-            const QString folded = LetterForms::fold(name);
-            auto it = byFolded.find(folded);
-            if (it == byFolded.end())
-                byFolded.insert(folded, name);
-            else if (name == folded)
-                it.value() = name; // the Persian spelling, when stored, stands for the others
-        }
+    for (const QString& name : SubjectListQuery::distinctValues(m_column)) {
+        const QString folded = LetterForms::fold(name);
+        auto it = byFolded.find(folded);
+        if (it == byFolded.end())
+            byFolded.insert(folded, name);
+        else if (name == folded)
+            it.value() = name; // the Persian spelling, when stored, stands for the others
     }
     return byFolded.values();
 }

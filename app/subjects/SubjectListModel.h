@@ -26,9 +26,6 @@ public:
 
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-
-private:
-    void run(const QString& where, const QVariantList& values);
 };
 
 } // namespace quorvia
