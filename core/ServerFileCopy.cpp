@@ -386,8 +386,10 @@ bool fillServer(QSqlDatabase& server, QSqlDatabase& file, QSqlDatabase* settings
                 const ServerFileCopy::BetweenBlocks& between, CopyReport& report)
 {
     const bool replace = mode == ServerFileCopy::Mode::Replace;
-    // Nobody else writes while the rows are checked and copied.
-    if (!exec(server, QStringLiteral("LOCK TABLE \"IDE\", \"Answer\", \"QUS\", \"Theme\" IN EXCLUSIVE MODE"),
+    // Nobody else writes while the rows are checked and copied; a workstation that keeps a
+    // transaction open makes the copy fail after a while instead of waiting for ever.
+    if (!exec(server, QStringLiteral("SET LOCAL lock_timeout = '30s'"), &report.error) ||
+        !exec(server, QStringLiteral("LOCK TABLE \"IDE\", \"Answer\", \"QUS\", \"Theme\" IN EXCLUSIVE MODE"),
               &report.error))
         return false;
     if (!replace) {
