@@ -8,19 +8,10 @@
 
 namespace quorvia {
 
-namespace {
-
-bool isServer(const QSqlDatabase& db)
-{
-    return db.driverName() == QLatin1String("QPSQL");
-}
-
-} // namespace
-
 StoreBackup::Result StoreBackup::backUp(const QString& destination, const FileCopy& fileCopy,
                                         const BetweenBlocks& betweenBlocks)
 {
-    if (isServer(Database::connection(DatabaseKind::Main)))
+    if (Database::isServer())
         return onServer(true, destination, betweenBlocks);
     return onFile(Database::path(DatabaseKind::Main), destination, fileCopy, betweenBlocks);
 }
@@ -28,7 +19,7 @@ StoreBackup::Result StoreBackup::backUp(const QString& destination, const FileCo
 StoreBackup::Result StoreBackup::restore(const QString& source, const FileCopy& fileCopy,
                                          const BetweenBlocks& betweenBlocks)
 {
-    if (isServer(Database::connection(DatabaseKind::Main)))
+    if (Database::isServer())
         return onServer(false, source, betweenBlocks);
     return onFile(source, Database::path(DatabaseKind::Main), fileCopy, betweenBlocks);
 }
