@@ -3,6 +3,7 @@
 #include "RecordsCheck.h"
 #include "ServerFileCopy.h"
 #include "ServerSchema.h"
+#include "StoreSettings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,6 +16,11 @@ namespace {
 
 const QString ConnectionName = QStringLiteral("quorviadb");
 
+const QCommandLineOption
+    ConfigOption(QStringLiteral("config"),
+                 QStringLiteral("Take the server from the [database] section of a workstation's "
+                                "quorvia.ini; options given as well take precedence."),
+                 QStringLiteral("FILE"));
 const QCommandLineOption HostOption(QStringLiteral("host"),
                                     QStringLiteral("Server host name, or the folder of its Unix socket."),
                                     QStringLiteral("HOST"));
@@ -51,7 +57,7 @@ const char* const Epilog =
     "               taken twice, missing question item or settings row, and response other\n"
     "               than 1 to 6.\n"
     "\n"
-    "Without connection options, libpq's environment applies (PGHOST, PGPORT, PGDATABASE,\n"
+    "Without connection options or --config, libpq's environment applies (PGHOST, PGPORT, PGDATABASE,\n"
     "PGUSER, PGSERVICE, PGSSLMODE). The password is never given on the command line: libpq\n"
     "reads it from the password file (~/.pgpass or PGPASSFILE), a service file or PGPASSWORD.\n"
     "\n"
@@ -70,8 +76,8 @@ AdminTool::AdminTool(QTextStream& out, QTextStream& err) : m_out(out), m_err(err
         QStringLiteral("Administers the PostgreSQL database that a clinic's Quorvia workstations share."));
     m_parser.addHelpOption();
     m_parser.addVersionOption();
-    m_parser.addOptions({HostOption, PortOption, DbnameOption, UserOption, SslModeOption, RecordsOnlyOption,
-                         SettingsOption, ForceOption});
+    m_parser.addOptions({ConfigOption, HostOption, PortOption, DbnameOption, UserOption, SslModeOption,
+                         RecordsOnlyOption, SettingsOption, ForceOption});
     m_parser.addPositionalArgument(QStringLiteral("command"),
                                    QStringLiteral("init, import, export or check."),
                                    QStringLiteral("COMMAND [FILE]"));
@@ -148,6 +154,25 @@ int AdminTool::connectToServer()
     if (!m_db.isValid())
         return fail(Unusable,
                     QStringLiteral("Qt's PostgreSQL driver is not installed (Debian: libqt6sql6-psql)"));
+    QStringList options;
+    if (m_parser.isSet(ConfigOption)) {
+        // The server a workstation uses, as its quorvia.ini names it.
+        const QString file = m_parser.value(ConfigOption);
+        if (!QFileInfo(file).isFile())
+            return fail(Unusable, QStringLiteral("%1: no such file").arg(file));
+        const StoreSettings settings = StoreSettings::readFile(file);
+        if (!settings.isValid())
+            return fail(Unusable, QStringLiteral("%1: %2").arg(file, settings.problem()));
+        if (!settings.isServer())
+            return fail(Unusable,
+                        QStringLiteral("%1 names no server ([database] driver=postgresql)").arg(file));
+        m_db.setHostName(settings.host());
+        m_db.setPort(settings.port());
+        m_db.setDatabaseName(settings.name());
+        m_db.setUserName(settings.user());
+        if (!m_parser.isSet(SslModeOption))
+            options << QStringLiteral("sslmode=") + settings.sslMode();
+    }
     if (m_parser.isSet(HostOption))
         m_db.setHostName(m_parser.value(HostOption));
     if (m_parser.isSet(PortOption))
@@ -156,11 +181,11 @@ int AdminTool::connectToServer()
         m_db.setDatabaseName(m_parser.value(DbnameOption));
     if (m_parser.isSet(UserOption))
         m_db.setUserName(m_parser.value(UserOption));
-    QStringList options;
     if (m_parser.isSet(SslModeOption))
         options << QStringLiteral("sslmode=") + m_parser.value(SslModeOption);
     if (qEnvironmentVariableIsEmpty("PGCONNECT_TIMEOUT"))
         options << QStringLiteral("connect_timeout=10");
+    options << QStringLiteral("application_name=quorviadb");
     m_db.setConnectOptions(options.join(u';'));
     if (!m_db.open())
         return fail(Unusable, QStringLiteral("could not connect to the server: %1")

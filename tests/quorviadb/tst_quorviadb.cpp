@@ -24,14 +24,15 @@ struct Result {
 
 // Runs the real tool against the test server's database, the connection coming from libpq's
 // environment as an administrator's shell would give it.
-Result tool(const ServerDatabase& server, QStringList arguments)
+Result tool(const ServerDatabase& server, QStringList arguments, const QString& databaseInEnvironment = {})
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PGHOST"), server.address().host);
     env.insert(QStringLiteral("PGPORT"), QString::number(server.address().port));
     env.insert(QStringLiteral("PGUSER"), server.address().user);
-    env.insert(QStringLiteral("PGDATABASE"), server.name());
+    env.insert(QStringLiteral("PGDATABASE"),
+               databaseInEnvironment.isEmpty() ? server.name() : databaseInEnvironment);
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(QUORVIA_DB_TOOL), arguments);
     if (!process.waitForFinished(120000))
@@ -230,6 +231,28 @@ private slots:
         QVERIFY2(broken.out.contains(QStringLiteral("code 6: no Answer row")), qPrintable(broken.out));
         QVERIFY2(broken.out.contains(QStringLiteral("IDE     2 rows")), qPrintable(broken.out));
         QVERIFY2(broken.out.contains(QStringLiteral("Answer  1 rows")), qPrintable(broken.out));
+    }
+
+    // The administrator can name the server as a workstation's quorvia.ini does.
+    void serverFromAWorkstationsFile()
+    {
+        ServerDatabase server;
+        QUORVIA_REQUIRE_SERVER(server);
+        QTemporaryDir workstation;
+        QVERIFY(server.writeStoreFile(workstation.path()));
+        const QString ini = QDir(workstation.path()).filePath(QStringLiteral("quorvia.ini"));
+        const Result made = tool(server, {QStringLiteral("--config"), ini, QStringLiteral("init")},
+                                 QStringLiteral("not_this_one"));
+        QCOMPARE(made.exit, 0);
+        QVERIFY2(made.out.contains(server.name()), qPrintable(made.out));
+
+        QFile file(ini);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("password=secret\n");
+        file.close();
+        const Result refused = tool(server, {QStringLiteral("--config"), ini, QStringLiteral("check")});
+        QCOMPARE(refused.exit, 3);
+        QVERIFY2(refused.err.contains(QStringLiteral("pgpass")), qPrintable(refused.err));
     }
 
     void commandLineMistakesAndUnusableDatabases_data()
