@@ -1,8 +1,10 @@
 #include "RecordView.h"
 
 #include "Schema.h"
+#include "StatementCache.h"
 #include "Transaction.h"
 
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -56,10 +58,9 @@ void RecordView::readColumns()
 {
     // The quoted name finds the table on either store (a server folds unquoted names to lower
     // case). The server's row identity is a column of its own there; it is not one of the table's.
-    const QSqlRecord record = db().record(Schema::quote(m_table));
-    for (int i = 0; i < record.count(); ++i)
-        if (!isRowIdentity(record.fieldName(i)))
-            m_columns << record.fieldName(i);
+    for (const QString& column : StatementCache::columns(db(), Schema::quote(m_table)))
+        if (!isRowIdentity(column))
+            m_columns << column;
 }
 
 RecordView::~RecordView()
@@ -91,32 +92,50 @@ QString RecordView::whereClause(const QString& extra) const
                                 : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 }
 
+QSqlQuery* RecordView::run(const QString& sql, const QVariantList& values) const
+{
+    QSqlQuery* q = StatementCache::prepared(db(), sql, &m_lastError);
+    if (!q)
+        return nullptr;
+    for (int i = 0; i < values.size(); ++i)
+        q->bindValue(i, values[i]);
+    if (!q->exec()) {
+        m_lastError = q->lastError().text();
+        q->finish();
+        return nullptr;
+    }
+    return q;
+}
+
+QVariantList RecordView::filterValues() const
+{
+    return m_filterColumn ? QVariantList{m_filterValue} : QVariantList{};
+}
+
 int RecordView::count() const
 {
-    QSqlQuery q(db());
-    q.prepare(
-        QStringLiteral("SELECT count(*) FROM %1%2").arg(Schema::quote(m_table), whereClause(QString())));
-    if (m_filterColumn)
-        q.addBindValue(m_filterValue);
-    if (!q.exec() || !q.next()) {
-        m_lastError = q.lastError().text();
+    QSqlQuery* q =
+        run(QStringLiteral("SELECT count(*) FROM %1%2").arg(Schema::quote(m_table), whereClause(QString())),
+            filterValues());
+    if (!q)
+        return 0;
+    const auto finish = qScopeGuard([q] { q->finish(); });
+    if (!q->next()) {
+        m_lastError = q->lastError().text();
         return 0;
     }
-    return q.value(0).toInt();
+    return q->value(0).toInt();
 }
 
 bool RecordView::isEmpty() const
 {
-    QSqlQuery q(db());
-    q.prepare(
-        QStringLiteral("SELECT 1 FROM %1%2 LIMIT 1").arg(Schema::quote(m_table), whereClause(QString())));
-    if (m_filterColumn)
-        q.addBindValue(m_filterValue);
-    if (!q.exec()) {
-        m_lastError = q.lastError().text();
+    QSqlQuery* q =
+        run(QStringLiteral("SELECT 1 FROM %1%2 LIMIT 1").arg(Schema::quote(m_table), whereClause(QString())),
+            filterValues());
+    if (!q)
         return true;
-    }
-    return !q.next();
+    const auto finish = qScopeGuard([q] { q->finish(); });
+    return !q->next();
 }
 
 void RecordView::clearRow()
@@ -129,24 +148,18 @@ void RecordView::clearRow()
 
 bool RecordView::load(const QString& extraCondition, const QVariantList& extraValues, bool descending)
 {
-    QSqlQuery q(db());
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT rowid, * FROM %1%2 ORDER BY rowid %3 LIMIT 1")
-                  .arg(Schema::quote(m_table), whereClause(extraCondition),
-                       descending ? QStringLiteral("DESC") : QStringLiteral("ASC")));
-    if (m_filterColumn)
-        q.addBindValue(m_filterValue);
-    for (const QVariant& v : extraValues)
-        q.addBindValue(v);
     clearRow();
-    if (!q.exec()) {
-        m_lastError = q.lastError().text();
+    QSqlQuery* q = run(QStringLiteral("SELECT rowid, * FROM %1%2 ORDER BY rowid %3 LIMIT 1")
+                           .arg(Schema::quote(m_table), whereClause(extraCondition),
+                                descending ? QStringLiteral("DESC") : QStringLiteral("ASC")),
+                       filterValues() + extraValues);
+    if (!q)
         return false;
-    }
-    if (!q.next())
+    const auto finish = qScopeGuard([q] { q->finish(); });
+    if (!q->next())
         return false;
-    const QSqlRecord record = q.record();
-    m_rowId = q.value(0).toLongLong();
+    const QSqlRecord record = q->record();
+    m_rowId = q->value(0).toLongLong();
     for (int i = 1; i < record.count(); ++i)
         if (!isRowIdentity(record.fieldName(i)))
             m_values.insert(record.fieldName(i), normalized(record.value(i)));
@@ -215,22 +228,21 @@ bool RecordView::writeRow()
         return false;
     }
     m_duplicateKey = false;
-    QSqlQuery q(db());
     QStringList quoted;
     for (const QString& c : m_dirty)
         quoted << Schema::quote(c);
+    QString sql;
     if (m_isNew) {
         // The new row's identity comes back from the insert itself, the same way on both stores.
         if (quoted.isEmpty()) {
-            q.prepare(
-                QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING rowid").arg(Schema::quote(m_table)));
+            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING rowid").arg(Schema::quote(m_table));
         } else {
             QStringList marks;
             for (int i = 0; i < quoted.size(); ++i)
                 marks << QStringLiteral("?");
-            q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING rowid")
-                          .arg(Schema::quote(m_table), quoted.join(QStringLiteral(", ")),
-                               marks.join(QStringLiteral(", "))));
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING rowid")
+                      .arg(Schema::quote(m_table), quoted.join(QStringLiteral(", ")),
+                           marks.join(QStringLiteral(", ")));
         }
     } else {
         if (quoted.isEmpty())
@@ -238,22 +250,29 @@ bool RecordView::writeRow()
         QStringList sets;
         for (const QString& c : quoted)
             sets << c + QStringLiteral(" = ?");
-        q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                      .arg(Schema::quote(m_table), sets.join(QStringLiteral(", "))));
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                  .arg(Schema::quote(m_table), sets.join(QStringLiteral(", ")));
     }
+    QVariantList values;
     for (const QString& c : m_dirty)
-        q.addBindValue(m_values.value(c));
+        values << m_values.value(c);
     if (!m_isNew)
-        q.addBindValue(*m_rowId);
-    if (!q.exec() || (m_isNew && !q.next())) {
-        m_lastError = q.lastError().text();
-        m_duplicateKey = isDuplicateKey(q.lastError());
+        values << *m_rowId;
+    QSqlQuery* q = StatementCache::prepared(db(), sql, &m_lastError);
+    if (!q)
+        return false;
+    // The statement ends before this returns, so that a commit never waits for it.
+    const auto finish = qScopeGuard([q] { q->finish(); });
+    for (int i = 0; i < values.size(); ++i)
+        q->bindValue(i, values[i]);
+    if (!q->exec() || (m_isNew && !q->next())) {
+        m_lastError = q->lastError().text();
+        m_duplicateKey = isDuplicateKey(q->lastError());
         return false;
     }
     std::optional<qint64> insertedRow;
     if (m_isNew)
-        insertedRow = q.value(0).toLongLong();
-    q.finish(); // the statement ends here, so that a commit never waits for it
+        insertedRow = q->value(0).toLongLong();
     if (transaction) {
         if (!m_written)
             m_written = Written{m_isNew, {}, 0};
@@ -297,13 +316,11 @@ bool RecordView::deleteRow()
     if (!m_rowId)
         return false;
     const qint64 removed = *m_rowId;
-    QSqlQuery q(db());
-    q.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(Schema::quote(m_table)));
-    q.addBindValue(removed);
-    if (!q.exec()) {
-        m_lastError = q.lastError().text();
+    QSqlQuery* q =
+        run(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(Schema::quote(m_table)), {removed});
+    if (!q)
         return false;
-    }
+    q->finish();
     load(QStringLiteral("rowid > ?"), {removed}, false);
     return true;
 }

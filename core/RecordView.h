@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class QSqlQuery;
+
 namespace quorvia {
 
 class Transaction;
@@ -81,6 +83,10 @@ public:
 
 private:
     QSqlDatabase db() const;
+    /// Runs the connection's prepared statement of the text with the values; null (with the
+    /// error noted) when it fails. The caller finish()es it once read.
+    QSqlQuery* run(const QString& sql, const QVariantList& values) const;
+    QVariantList filterValues() const;
     void readColumns();
     QString whereClause(const QString& extra) const;
     bool load(const QString& extraCondition, const QVariantList& extraValues, bool descending);

@@ -54,6 +54,44 @@ void writeForeignDatabase(const QString& path, const QString& sql)
     QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
 }
 
+// Another program writing the file at once, without waiting: its write fails while this program
+// still holds a read lock on the file.
+bool anotherProgramCanWrite(const QString& path)
+{
+    const QString name = QStringLiteral("other-writer");
+    bool written = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        written =
+            db.open() && QSqlQuery(db).exec(QStringLiteral("UPDATE QUS SET QU = QU || '' WHERE code = 1"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return written;
+}
+
+QString storedFName(const QString& path, const QString& code)
+{
+    const QString name = QStringLiteral("other-reader");
+    QString fName = QStringLiteral("<no row>");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        QSqlQuery q(db);
+        if (db.open() && q.prepare(QStringLiteral("SELECT FName FROM IDE WHERE Code = ?"))) {
+            q.addBindValue(code);
+            if (q.exec() && q.next())
+                fName = q.value(0).toString();
+        }
+        q = QSqlQuery();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return fName;
+}
+
 } // namespace
 
 class TestDataStore : public QObject {
@@ -75,6 +113,9 @@ private slots:
     void rereadDropsUnstoredChanges();
     void deleteRow();
     void otherViewsSeeStoredRows();
+    void noReadLockOutlivesACall_data();
+    void noReadLockOutlivesACall();
+    void viewsOutliveAReopenedDatabase();
     void transactionIsAllOrNothing();
     void emptyTextIsStoredAsNull();
     void clinicSettingsContactText();
@@ -446,6 +487,83 @@ void TestDataStore::otherViewsSeeStoredRows()
     RecordView third(DatabaseKind::Main, "IDE");
     QCOMPARE(third.count(), 1);
     QCOMPARE(third.text("FName"), QStringLiteral("Sara"));
+}
+
+void TestDataStore::noReadLockOutlivesACall_data()
+{
+    QTest::addColumn<QString>("operation");
+    for (const char* operation : {"open", "selectBy found", "selectBy missing", "moveNext", "moveLast",
+                                  "movePrevious", "count", "isEmpty", "writeRow", "deleteRow", "reread"})
+        QTest::newRow(operation) << QString::fromLatin1(operation);
+}
+
+// Views keep their statements prepared between calls; a statement left reading would keep the
+// file locked, and another program's writes (or a backup's copy) would fail meanwhile.
+void TestDataStore::noReadLockOutlivesACall()
+{
+    QFETCH(QString, operation);
+    TestAppDir dir;
+    QVERIFY(Database::openAll().ok);
+    addSubject("1");
+    addSubject("2");
+    addSubject("3");
+    RecordView view(DatabaseKind::Main, "IDE"); // on the first row
+    if (operation == "selectBy found")
+        QVERIFY(view.selectBy("Code", "2"));
+    else if (operation == "selectBy missing")
+        QVERIFY(!view.selectBy("Code", "9"));
+    else if (operation == "moveNext")
+        QVERIFY(view.moveNext());
+    else if (operation == "moveLast")
+        QVERIFY(view.moveLast());
+    else if (operation == "movePrevious")
+        QVERIFY(!view.movePrevious());
+    else if (operation == "count")
+        QCOMPARE(view.count(), 3);
+    else if (operation == "isEmpty")
+        QVERIFY(!view.isEmpty());
+    else if (operation == "writeRow")
+        QVERIFY(view.setValue("FName", "Sara") && view.writeRow());
+    else if (operation == "deleteRow")
+        QVERIFY(view.deleteRow());
+    else if (operation == "reread")
+        view.reread();
+    else if (operation == "open")
+        RecordView(DatabaseKind::Main, "QUS").moveNext();
+    QVERIFY(anotherProgramCanWrite(Database::path(DatabaseKind::Main)));
+}
+
+// A restore closes the database, copies another file in its place and opens it again; views
+// that stayed open read and write the new file, never the closed connection.
+void TestDataStore::viewsOutliveAReopenedDatabase()
+{
+    TestAppDir dir;
+    QVERIFY(Database::openAll().ok);
+    addSubject("1", "Before");
+    RecordView view(DatabaseKind::Main, "IDE");
+    QVERIFY(view.selectBy("Code", "1"));
+    QVERIFY(view.setValue("LName", "First"));
+    QVERIFY(view.writeRow());
+
+    const QString path = Database::path(DatabaseKind::Main);
+    Database::close(DatabaseKind::Main);
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "restorer");
+        other.setDatabaseName(path);
+        QVERIFY(other.open());
+        QVERIFY(QSqlQuery(other).exec("UPDATE IDE SET FName = 'After' WHERE Code = '1'"));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("restorer");
+    QVERIFY(Database::open(DatabaseKind::Main).ok);
+
+    QVERIFY(view.selectBy("Code", "1"));
+    QCOMPARE(view.text("FName"), QStringLiteral("After"));
+    QCOMPARE(view.text("LName"), QStringLiteral("First"));
+    QVERIFY(view.setValue("FName", "Again"));
+    QVERIFY(view.writeRow());
+    QCOMPARE(storedFName(path, "1"), QStringLiteral("Again"));
+    QCOMPARE(view.count(), 1);
 }
 
 void TestDataStore::transactionIsAllOrNothing()
