@@ -1,10 +1,9 @@
 #include "About.h"
 #include "AboutLauncher.h"
-#include "Fonts.h"
+#include "AppFixture.h"
 #include "ModalWidgetTimer.h"
 #include "Skin.h"
 #include "SkinSelection.h"
-#include "TestAppDir.h"
 #include "Twips.h"
 #include "WidgetAccess.h"
 
@@ -17,11 +16,9 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <memory>
-
 using namespace quorvia;
+using quorvia::test::AppFixture;
 using quorvia::test::find;
-using quorvia::test::TestAppDir;
 
 namespace {
 
@@ -55,9 +52,9 @@ QList<QTimer*> timers(About& window)
 class TestAbout : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { installFontSubstitutions(); }
-    void init() { m_dir = std::make_unique<TestAppDir>(); }
-    void cleanup() { m_dir.reset(); }
+    void initTestCase() { AppFixture::installFonts(); }
+    void init() { QVERIFY(m_app.start(AppFixture::Databases::None, AppFixture::AutoConfirm::AsShipped)); }
+    void cleanup() { m_app.stop(); }
 
     void opensWithItsControlsInPlace();
     void creditsNameTheProductAndReachTheMaker();
@@ -71,7 +68,7 @@ private slots:
     void labelColoursSurviveTheSkin();
 
 private:
-    std::unique_ptr<TestAppDir> m_dir;
+    AppFixture m_app;
 };
 
 void TestAbout::opensWithItsControlsInPlace()
@@ -128,6 +125,21 @@ void TestAbout::opensWithItsControlsInPlace()
 void TestAbout::creditsNameTheProductAndReachTheMaker()
 {
     const auto credits = About::creditLines();
+    // Every slot as the clinic reads it (addresses kept left to right by their marks).
+    const QStringList expected{
+        QStringLiteral(u"نام نرم افزار:"),
+        QStringLiteral(u"Quorvia (کوئورویا) نسخه 2.2"),
+        QStringLiteral(u"ابزاری برای آزمون و گزارش در کلینیک‌های "
+                       u"روان‌شناسی"),
+        QStringLiteral(u"کانال اطلاع‌رسانی در تلگرام: \u200E@quorvia\u200E"),
+        QStringLiteral(u"پشتیبانی و ارتباط با ما از طریق وب‌سایت"),
+        QStringLiteral(u"وب‌سایت: \u200Ehttps://quorvia.ir\u200E"),
+        QStringLiteral(u"فروشگاه اینترنتی: \u200Ehttps://quorvia.ir/shop\u200E"),
+        QString(),
+        QString(),
+        QString(),
+        QString()};
+    QCOMPARE(QStringList(credits.begin(), credits.end()), expected);
     QCOMPARE(credits[0], firstSlot);
     QVERIFY(credits[1].contains(QStringLiteral("Quorvia")));
     QVERIFY(credits[1].contains(QStringLiteral("2.2")));
@@ -303,9 +315,9 @@ void TestAbout::launcherRunsItModallyOverTheMainWindow()
 
 void TestAbout::labelColoursSurviveTheSkin()
 {
-    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("skin")));
+    QVERIFY(QDir(m_app.path()).mkpath(QStringLiteral("skin")));
     QVERIFY(QFile::copy(QDir(QStringLiteral(QUORVIA_APP_DIR)).filePath(QStringLiteral("skin/5.skn")),
-                        m_dir->file(QStringLiteral("skin/5.skn"))));
+                        m_app.file(QStringLiteral("skin/5.skn"))));
     QVERIFY(writeSkinName(QStringLiteral("5")));
 
     About window;

@@ -1,8 +1,7 @@
+#include "AppFixture.h"
 #include "Database.h"
 #include "Dialogs.h"
-#include "Fonts.h"
 #include "Frm1.h"
-#include "TestAppDir.h"
 #include "exchange/Frmp.h"
 #include "main/ColonLabels.h"
 #include "scoring/FrmkLID.h"
@@ -16,7 +15,7 @@
 #include <memory>
 
 using namespace quorvia;
-using quorvia::test::TestAppDir;
+using quorvia::test::AppFixture;
 
 namespace {
 
@@ -66,7 +65,7 @@ QImage inkOf(QLabel& label)
 class TestColonLabels : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { installFontSubstitutions(); }
+    void initTestCase() { AppFixture::installFonts(); }
     void init();
     void cleanup();
     void colonStandsAfterTheWord_data();
@@ -75,20 +74,17 @@ private slots:
     void everyWindow();
 
 private:
-    std::unique_ptr<TestAppDir> m_dir;
+    AppFixture m_app;
 };
 
 void TestColonLabels::init()
 {
-    m_dir = std::make_unique<TestAppDir>();
-    QVERIFY(Database::openAll().ok);
-    Dialogs::reset();
+    QVERIFY(m_app.start(AppFixture::Databases::Open, AppFixture::AutoConfirm::AsShipped));
 }
 
 void TestColonLabels::cleanup()
 {
-    Dialogs::reset();
-    m_dir.reset();
+    m_app.stop();
 }
 
 void TestColonLabels::colonStandsAfterTheWord_data()

@@ -1,10 +1,9 @@
+#include "AppFixture.h"
 #include "Database.h"
 #include "Dialogs.h"
 #include "ExitWindowLauncher.h"
-#include "Fonts.h"
 #include "Frm1.h"
 #include "Frmbackup.h"
-#include "TestAppDir.h"
 #include "Twips.h"
 #include "WidgetAccess.h"
 #include "exitpro.h"
@@ -20,8 +19,8 @@
 #include <memory>
 
 using namespace quorvia;
+using quorvia::test::AppFixture;
 using quorvia::test::find;
-using quorvia::test::TestAppDir;
 
 namespace {
 
@@ -83,21 +82,19 @@ private slots:
 private:
     void hover(QWidget* w, QPoint at = {5, 5}) { QTest::mouseMove(w, at); }
 
-    std::unique_ptr<TestAppDir> m_dir;
+    AppFixture m_app;
     QPointer<exitpro> m_window;
     std::unique_ptr<QSignalSpy> m_ended;
 };
 
 void TestExitpro::initTestCase()
 {
-    installFontSubstitutions();
+    AppFixture::installFonts();
 }
 
 void TestExitpro::init()
 {
-    Dialogs::reset();
-    m_dir = std::make_unique<TestAppDir>();
-    QVERIFY(Database::openAll().ok);
+    QVERIFY(m_app.start(AppFixture::Databases::Open, AppFixture::AutoConfirm::AsShipped));
     m_window = new exitpro;
     m_window->setAttribute(Qt::WA_DeleteOnClose);
     m_ended = std::make_unique<QSignalSpy>(m_window.data(), &exitpro::programEndRequested);
@@ -113,7 +110,7 @@ void TestExitpro::cleanup()
         if (qobject_cast<Frm1*>(w) || qobject_cast<exitpro*>(w))
             w->deleteLater();
     flushDeletes();
-    m_dir.reset();
+    m_app.stop();
 }
 
 void TestExitpro::opensWithNormalPicturesAndTheQuestion()
@@ -144,7 +141,7 @@ void TestExitpro::opensWithNormalPicturesAndTheQuestion()
 
     const QList<QTimer*> timers = m_window->findChildren<QTimer*>();
     for (const char* name : {"Timer2", "Timer3", "tmCaptionAnimate"}) {
-        auto* t = m_window->findChild<QTimer*>(name);
+        auto* t = find<QTimer>(m_window, name);
         QVERIFY2(t && t->isActive() && t->interval() == 500, name);
     }
 }
@@ -202,7 +199,7 @@ void TestExitpro::confirmWithBackupHandsOverToBackupWindow()
     hover(find<QLabel>(m_window, "k1"));
     QTest::mouseClick(find<QLabel>(m_window, "k2"), Qt::LeftButton);
 
-    auto* backup = m_window->findChild<Frmbackup*>();
+    auto* backup = find<Frmbackup>(m_window);
     QVERIFY(backup);
     QVERIFY(backup->isVisible());
     QVERIFY(backup->isWindow());

@@ -1,8 +1,9 @@
+#include "AppFixture.h"
 #include "Database.h"
 #include "DocxTestPackage.h"
 #include "Questionnaire.h"
 #include "RecordView.h"
-#include "TestAppDir.h"
+#include "WidgetAccess.h"
 #include "main/Dialogs.h"
 #include "main/Fonts.h"
 #include "main/Twips.h"
@@ -23,8 +24,12 @@
 using namespace quorvia;
 using quorvia::test::DocxParagraph;
 using quorvia::test::DocxTestPackage;
+using quorvia::test::find;
 
 namespace {
+
+// The message that tells the clinic the document was made, as it reads.
+const QString DocumentCreated = QStringLiteral(": فايل شما\n\n\n\n. ساخته شد");
 
 // Renders at 5 twips per pixel, so that every position of the layout falls on a whole pixel.
 constexpr double Scale = 1.0 / 5;
@@ -147,20 +152,17 @@ private slots:
 
 private:
     Frm3* openChart(const ChartInput& input = sampleInput());
-    std::unique_ptr<test::TestAppDir> m_dir;
+    test::AppFixture m_app;
 };
 
 void TestFrm3::initTestCase()
 {
-    installFontSubstitutions();
+    test::AppFixture::installFonts();
 }
 
 void TestFrm3::init()
 {
-    Dialogs::reset();
-    Dialogs::setAutoConfirmScale(0.01);
-    m_dir = std::make_unique<test::TestAppDir>();
-    QVERIFY(Database::openAll().ok);
+    QVERIFY(m_app.start());
     RecordView theme(DatabaseKind::Settings, QStringLiteral("Theme"));
     QVERIFY(theme.hasRow());
     theme.setValue(QStringLiteral("Name"), QStringLiteral("کلينيک روانشناسي آرامش"));
@@ -175,7 +177,7 @@ void TestFrm3::cleanup()
         if (auto* p = qobject_cast<ReportPreview*>(w))
             open << p;
     qDeleteAll(open);
-    m_dir.reset();
+    m_app.stop();
 }
 
 Frm3* TestFrm3::openChart(const ChartInput& input)
@@ -279,7 +281,7 @@ void TestFrm3::windowControls()
                    {"cmdprint2", u"چاپ ريز نمرات طرحواره ها", 4635},
                    {"Cmdword", u"خروجي  Word", 7395}};
     for (const auto& b : buttons) {
-        auto* button = chart->findChild<QPushButton*>(QString::fromLatin1(b.name));
+        auto* button = find<QPushButton>(chart.get(), QString::fromLatin1(b.name));
         QVERIFY2(button, b.name);
         QCOMPARE(button->text(), QString::fromUtf16(b.caption));
         QVERIFY(button->isVisible());
@@ -364,7 +366,7 @@ void TestFrm3::printChartFromTheWindow()
     chart->setClinicData(clinicData(logoFlag));
     chart->move(40, 30); // the user moved it
     QSignalSpy shown(chart.get(), &Frm3::reportShown);
-    auto* print = chart->findChild<QPushButton*>(QStringLiteral("cmdprint"));
+    auto* print = find<QPushButton>(chart.get(), QStringLiteral("cmdprint"));
     print->click();
 
     // Until the window has repainted in print layout nothing is captured.
@@ -492,7 +494,7 @@ void TestFrm3::chartPrintWithoutSettingsRow()
     RecordView theme(DatabaseKind::Settings, QStringLiteral("Theme"));
     QVERIFY(theme.deleteRow());
     QSignalSpy shown(chart.get(), &Frm3::reportShown);
-    chart->findChild<QPushButton*>(QStringLiteral("cmdprint"))->click();
+    find<QPushButton>(chart.get(), QStringLiteral("cmdprint"))->click();
     QTRY_VERIFY(!chart->isCapturePending());
     // Nothing to print for: no report, no message, and the window is back to normal.
     QCOMPARE(shown.count(), 0);
@@ -514,7 +516,7 @@ void TestFrm3::detailsFromTheWindow()
     chart->setChartInput(sampleInput(), summary);
     chart->setClinicData(clinicData(false));
     QSignalSpy shown(chart.get(), &Frm3::reportShown);
-    auto* details = chart->findChild<QPushButton*>(QStringLiteral("cmdprint2"));
+    auto* details = find<QPushButton>(chart.get(), QStringLiteral("cmdprint2"));
     details->click();
     details->click();
 
@@ -547,8 +549,8 @@ void TestFrm3::documentFromTheWindow()
     std::unique_ptr<Frm3> chart(openChart());
     chart->show();
     QVERIFY(QTest::qWaitForWindowExposed(chart.get()));
-    const QString document = m_dir->file("export/profile.docx");
-    QDir().mkpath(m_dir->file("export"));
+    const QString document = m_app.file("export/profile.docx");
+    QDir().mkpath(m_app.file("export"));
     chart->wordExport().setDocumentPath(document);
     QStringList opened;
     chart->wordExport().setOpener([&](const QString& path) {
@@ -558,7 +560,7 @@ void TestFrm3::documentFromTheWindow()
     QSignalSpy done(chart.get(), &Frm3::documentExported);
     Dialogs::setNextAnswer(QMessageBox::Ok);
 
-    chart->findChild<QPushButton*>(QStringLiteral("Cmdword"))->click();
+    find<QPushButton>(chart.get(), QStringLiteral("Cmdword"))->click();
     QVERIFY(chart->isPrintLayout()); // the capture waits for the print layout to be painted
     QVERIFY(done.wait(5000));
     QCOMPARE(done.first().first().value<WordExport::Outcome>(), WordExport::Outcome::Created);
@@ -569,7 +571,7 @@ void TestFrm3::documentFromTheWindow()
     QCOMPARE(opened, QStringList{document});
     QVERIFY(QFile::exists(WordExport::bitmapPath()));
     QCOMPARE(QImage(WordExport::bitmapPath()).size(), chart->size());
-    QCOMPARE(Dialogs::log().last().text, WordExport::createdMessage());
+    QCOMPARE(Dialogs::log().last().text, DocumentCreated);
     QCOMPARE(Dialogs::log().last().icon, QMessageBox::Information);
 
     DocxTestPackage package(document);
@@ -613,7 +615,7 @@ void TestFrm3::windowComesBackAtItsPlaceEveryTime()
     const QPoint place = pxPoint(2340, 265);
     QTRY_COMPARE(chart->frameGeometry().topLeft(), place);
     const QRect inside = chart->geometry();
-    chart->wordExport().setDocumentPath(m_dir->file("profile.docx"));
+    chart->wordExport().setDocumentPath(m_app.file("profile.docx"));
     chart->wordExport().setOpener([](const QString&) { return true; });
     QSignalSpy shown(chart.get(), &Frm3::reportShown);
     QSignalSpy exported(chart.get(), &Frm3::documentExported);
@@ -621,7 +623,7 @@ void TestFrm3::windowComesBackAtItsPlaceEveryTime()
     // Print and export one after the other, several times: the border, title bar and all, comes
     // back at its place each time, and the inside of the window where it was at opening.
     for (int round = 1; round <= 3; ++round) {
-        chart->findChild<QPushButton*>(QStringLiteral("cmdprint"))->click();
+        find<QPushButton>(chart.get(), QStringLiteral("cmdprint"))->click();
         QTRY_COMPARE(shown.count(), round);
         chart->activateWindow();
         QTRY_COMPARE(chart->frameGeometry().topLeft(), place);
@@ -629,7 +631,7 @@ void TestFrm3::windowComesBackAtItsPlaceEveryTime()
         QCOMPARE(chart->windowHandle()->framePosition(), place);
 
         Dialogs::setNextAnswer(QMessageBox::Ok);
-        chart->findChild<QPushButton*>(QStringLiteral("Cmdword"))->click();
+        find<QPushButton>(chart.get(), QStringLiteral("Cmdword"))->click();
         QTRY_COMPARE(exported.count(), round);
         QTRY_COMPARE(chart->frameGeometry().topLeft(), place);
         QTRY_COMPARE(chart->geometry(), inside);

@@ -1,15 +1,15 @@
 #include "AppDir.h"
+#include "AppFixture.h"
 #include "BackupCopy.h"
 #include "Database.h"
 #include "Dialogs.h"
 #include "FileKind.h"
-#include "Fonts.h"
 #include "Frmbackup.h"
 #include "ModalWidgetTimer.h"
 #include "PersianCalendar.h"
 #include "RecordView.h"
 #include "SmallFileSystem.h"
-#include "TestAppDir.h"
+#include "SubjectBuilder.h"
 #include "WidgetAccess.h"
 
 #include <QDir>
@@ -33,10 +33,11 @@
 #include <memory>
 
 using namespace quorvia;
+using quorvia::test::AppFixture;
 using quorvia::test::find;
 using quorvia::test::ModalWidgetTimer;
 using quorvia::test::SmallFileSystem;
-using quorvia::test::TestAppDir;
+using quorvia::test::SubjectBuilder;
 
 namespace {
 
@@ -55,16 +56,10 @@ const QString copyFailed = QStringLiteral("اشکال در ايجاد نسخه �
 
 void storeSubject(const QString& code, const QString& education = QStringLiteral("ليسانس"))
 {
-    RecordView ide(DatabaseKind::Main, "IDE");
-    ide.addRow();
-    ide.setValue("Code", code);
-    ide.setValue("FName", QStringLiteral("مريم"));
-    ide.setValue("Tahsil", education);
-    QVERIFY(ide.writeRow());
-    RecordView answer(DatabaseKind::Main, "Answer");
-    answer.addRow();
-    answer.setValue("Code", code);
-    QVERIFY(answer.writeRow());
+    SubjectBuilder(code)
+        .identity(&SubjectRecord::fName, QStringLiteral("مريم"))
+        .identity(&SubjectRecord::tahsil, education)
+        .store();
 }
 
 bool hasSubject(const QString& code)
@@ -179,23 +174,21 @@ private:
     void click(const QString& name) { QTest::mouseClick(find<QPushButton>(m_window, name), Qt::LeftButton); }
     QLineEdit* box(const QString& name) { return find<QLineEdit>(m_window, name); }
     QString mainPath() const { return Database::path(DatabaseKind::Main); }
-    QString backDir() const { return m_dir->file("Back"); }
+    QString backDir() const { return m_app.file("Back"); }
 
-    std::unique_ptr<TestAppDir> m_dir;
+    AppFixture m_app;
     Frmbackup* m_window = nullptr;
     std::unique_ptr<QSignalSpy> m_ended;
 };
 
 void TestFrmbackup::initTestCase()
 {
-    installFontSubstitutions();
+    AppFixture::installFonts();
 }
 
 void TestFrmbackup::init()
 {
-    Dialogs::reset();
-    m_dir = std::make_unique<TestAppDir>();
-    QVERIFY(Database::openAll().ok);
+    QVERIFY(m_app.start(AppFixture::Databases::Open, AppFixture::AutoConfirm::AsShipped));
     QVERIFY(QDir().mkpath(backDir()));
     storeSubject("1");
     m_window = new Frmbackup;
@@ -209,7 +202,7 @@ void TestFrmbackup::cleanup()
     m_ended.reset();
     delete m_window;
     m_window = nullptr;
-    m_dir.reset();
+    m_app.stop();
 }
 
 void TestFrmbackup::opensWithDateClockAndHiddenHelp()
@@ -221,7 +214,7 @@ void TestFrmbackup::opensWithDateClockAndHiddenHelp()
     QVERIFY(QRegularExpression("^([1-9]|1[0-9]|2[0-3]|0)\\.[0-5][0-9]$")
                 .match(find<QLabel>(m_window, "Label2")->text())
                 .hasMatch());
-    auto* timer = m_window->findChild<QTimer*>("Timer1");
+    auto* timer = find<QTimer>(m_window, "Timer1");
     QVERIFY(timer && timer->isActive());
     QCOMPARE(timer->interval(), 1000);
     QVERIFY(!find<QFrame>(m_window, "Frame1")->isVisible());
@@ -254,8 +247,10 @@ void TestFrmbackup::defaultBackupName()
 
 void TestFrmbackup::backupThroughSaveDialogUnderDefaultName()
 {
-    const QString expected = QDir(backDir()).filePath(Frmbackup::defaultBackupName(
-        find<QLabel>(m_window, "Label3")->text(), find<QLabel>(m_window, "Label2")->text()));
+    // The name the window proposes: the product, the date and the clock shown, written out here.
+    const QString expected = QDir(backDir()).filePath(
+        QStringLiteral("Quorvia") + QStringLiteral("در تاريخ") + find<QLabel>(m_window, "Label3")->text() +
+        QStringLiteral(" ساعت)") + find<QLabel>(m_window, "Label2")->text() + ")" + ".mdbB");
     // The real save dialog, accepted with the name it proposes.
     ModalWidgetTimer accept([](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
@@ -400,7 +395,7 @@ void TestFrmbackup::restoreBringsOverAnOldBackup()
     QVERIFY(ide.selectBy(QStringLiteral("Code"), QStringLiteral("5")));
     QCOMPARE(ide.text(QStringLiteral("FName")), QStringLiteral("نام\tبا جدول"));
     QCOMPARE(bytes(backup), backupBytes);
-    QVERIFY(QDir(m_dir->path()).entryList({QStringLiteral("*.moving")}).isEmpty());
+    QVERIFY(QDir(m_app.path()).entryList({QStringLiteral("*.moving")}).isEmpty());
     QCOMPARE(m_ended->count(), 1);
 }
 
@@ -420,7 +415,7 @@ void TestFrmbackup::damagedOldBackupChangesNothing()
              qPrintable(Dialogs::log().last().text));
     QCOMPARE(bytes(mainPath()), before);
     QVERIFY(hasSubject("1"));
-    QVERIFY(QDir(m_dir->path()).entryList({QStringLiteral("*.moving")}).isEmpty());
+    QVERIFY(QDir(m_app.path()).entryList({QStringLiteral("*.moving")}).isEmpty());
     QCOMPARE(m_ended->count(), 0);
 }
 
@@ -515,7 +510,7 @@ void TestFrmbackup::failedCopyKeepsWindowAndDestination()
 {
     QFETCH(QString, destination);
     QFETCH(bool, exists);
-    const QString path = m_dir->file(destination);
+    const QString path = m_app.file(destination);
     if (exists)
         QVERIFY(QDir().mkpath(path));
     box("Text1")->setText(path);
@@ -532,7 +527,7 @@ void TestFrmbackup::failedCopyKeepsWindowAndDestination()
     QCOMPARE(shown.title, QStringLiteral("Quorvia"));
     QVERIFY(!Dialogs::loggedTexts().contains(backupDone));
     QCOMPARE(QFileInfo(path).isDir(), exists);
-    QVERIFY(!QFileInfo::exists(m_dir->file("NoSuchFolder")));
+    QVERIFY(!QFileInfo::exists(m_app.file("NoSuchFolder")));
     QVERIFY(QDir(backDir()).entryList(QDir::Files | QDir::Hidden).isEmpty()); // no half-written copy
     QCOMPARE(m_ended->count(), 0);
     QVERIFY(m_window->isVisible());
@@ -589,7 +584,7 @@ void TestFrmbackup::backupNeverReplacesProgramFiles()
 {
     QFETCH(QString, destination);
     QFETCH(QString, kind);
-    const QString path = m_dir->file(destination);
+    const QString path = m_app.file(destination);
     const QString settings = Database::path(DatabaseKind::Settings);
     if (kind == "file") {
         QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
@@ -620,7 +615,7 @@ void TestFrmbackup::backupNeverReplacesProgramFiles()
     } else {
         QCOMPARE(bytes(path), before);
     }
-    QVERIFY(QFileInfo(m_dir->file("Back/link.mdbB")).isSymLink() || kind != "symlink");
+    QVERIFY(QFileInfo(m_app.file("Back/link.mdbB")).isSymLink() || kind != "symlink");
     QVERIFY(hasSubject("1"));
     QCOMPARE(m_ended->count(), 0);
     QVERIFY(m_window->isVisible());
@@ -641,9 +636,9 @@ void TestFrmbackup::failedRestoreSaysRestore()
     setAppDir(disk.path());
     auto restoreDir = qScopeGuard([this] {
         Database::closeAll();
-        setAppDir(m_dir->path());
+        setAppDir(m_app.path());
     });
-    QVERIFY(Database::openAll().ok);
+    QVERIFY(AppFixture::openDatabases());
     storeSubject("7");
     m_window = new Frmbackup;
     m_ended = std::make_unique<QSignalSpy>(m_window, &Frmbackup::programEndRequested);
@@ -723,8 +718,8 @@ void TestFrmbackup::copyRoutineCopiesExactly()
 {
     QFETCH(qint64, size);
     QFETCH(qint64, oldSize);
-    const QString source = m_dir->file("source.bin");
-    const QString destination = m_dir->file("destination.bin");
+    const QString source = m_app.file("source.bin");
+    const QString destination = m_app.file("destination.bin");
     write(source, pattern(size, 'a'));
     if (oldSize >= 0)
         write(destination, pattern(oldSize, 'z'));
@@ -743,8 +738,8 @@ void TestFrmbackup::copyStoppedPartWayKeepsDestination_data()
 void TestFrmbackup::copyStoppedPartWayKeepsDestination()
 {
     QFETCH(bool, shrinkSource);
-    const QString source = m_dir->file("source.bin");
-    const QString destination = m_dir->file("destination.bin");
+    const QString source = m_app.file("source.bin");
+    const QString destination = m_app.file("destination.bin");
     write(source, pattern(10 * BackupCopy::BlockSize, 'a'));
     write(destination, "the earlier copy");
     int blocks = 0;
@@ -761,7 +756,7 @@ void TestFrmbackup::copyStoppedPartWayKeepsDestination()
     QVERIFY(!copied);
     QVERIFY(!error.isEmpty());
     QCOMPARE(bytes(destination), QByteArray("the earlier copy"));
-    QCOMPARE(QDir(m_dir->path()).entryList({"destination.bin*"}, QDir::Files | QDir::Hidden),
+    QCOMPARE(QDir(m_app.path()).entryList({"destination.bin*"}, QDir::Files | QDir::Hidden),
              QStringList{"destination.bin"});
 }
 

@@ -1,13 +1,13 @@
 // The export window: opened from the subject directory, its choices of subjects, columns and
 // file, its messages, and a cancel that leaves no file.
+#include "AppFixture.h"
 #include "Database.h"
 #include "Dialogs.h"
-#include "Fonts.h"
 #include "FrmCode.h"
 #include "FrmExport.h"
 #include "ModalWidgetTimer.h"
 #include "RecordView.h"
-#include "TestAppDir.h"
+#include "SubjectBuilder.h"
 #include "WidgetAccess.h"
 
 #include <QCheckBox>
@@ -22,12 +22,11 @@
 #include <QStandardPaths>
 #include <QtTest>
 
-#include <memory>
-
 using namespace quorvia;
+using quorvia::test::AppFixture;
 using quorvia::test::find;
 using quorvia::test::ModalWidgetTimer;
-using quorvia::test::TestAppDir;
+using quorvia::test::SubjectBuilder;
 using quorvia::test::typeChars;
 
 namespace {
@@ -42,19 +41,13 @@ const QString Replace = QStringLiteral("اين فايل وجود دارد. جا�
 
 void addSubject(const QString& code, const QString& group, const QString& date)
 {
-    RecordView ide(DatabaseKind::Main, QStringLiteral("IDE"));
-    ide.addRow();
-    ide.setValue(QStringLiteral("Code"), code);
-    ide.setValue(QStringLiteral("FName"), QStringLiteral("علي"));
-    ide.setValue(QStringLiteral("Group"), group);
-    ide.setValue(QStringLiteral("Date"), date);
-    ide.setValue(QStringLiteral("mahroom"), 12);
-    QVERIFY(ide.writeRow());
-    RecordView answer(DatabaseKind::Main, QStringLiteral("Answer"));
-    answer.addRow();
-    answer.setValue(QStringLiteral("Code"), code);
-    answer.setValue(QStringLiteral("1"), QStringLiteral("5"));
-    QVERIFY(answer.writeRow());
+    SubjectBuilder(code)
+        .identity(&SubjectRecord::fName, QStringLiteral("علي"))
+        .identity(&SubjectRecord::group, group)
+        .identity(&SubjectRecord::date, date)
+        .score(QStringLiteral("mahroom"), 12)
+        .answer(1, QStringLiteral("5"))
+        .store();
 }
 
 void addFixture()
@@ -147,31 +140,28 @@ private:
     {
         QTest::mouseClick(find<QPushButton>(m_window, QStringLiteral("CommandSave")), Qt::LeftButton);
     }
-    QString outPath(const QString& name) const { return m_dir->file(name); }
+    QString outPath(const QString& name) const { return m_app.file(name); }
 
-    std::unique_ptr<TestAppDir> m_dir;
+    AppFixture m_app;
     FrmExport* m_window = nullptr;
 };
 
 void TestFrmExport::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    installFontSubstitutions();
+    AppFixture::installFonts();
 }
 
 void TestFrmExport::init()
 {
-    Dialogs::reset();
-    Dialogs::setAutoConfirmScale(0.01);
-    m_dir = std::make_unique<TestAppDir>();
-    QVERIFY(Database::openAll().ok);
+    QVERIFY(m_app.start());
 }
 
 void TestFrmExport::cleanup()
 {
     delete m_window;
     m_window = nullptr;
-    m_dir.reset();
+    m_app.stop();
 }
 
 FrmExport* TestFrmExport::open()

@@ -1,7 +1,8 @@
+#include "AppFixture.h"
 #include "Database.h"
 #include "ModalWidgetTimer.h"
 #include "RecordView.h"
-#include "TestAppDir.h"
+#include "SubjectBuilder.h"
 #include "WidgetAccess.h"
 #include "main/Dialogs.h"
 #include "main/Fonts.h"
@@ -22,7 +23,9 @@
 #include <QTest>
 
 using namespace quorvia;
+using quorvia::test::find;
 using quorvia::test::showsWholeText;
+using quorvia::test::SubjectBuilder;
 
 namespace {
 
@@ -66,28 +69,21 @@ struct Identity {
 // Stores an Answer row (one character per item, '.' unanswered) and, when asked, an IDE row.
 void addSubject(const QString& code, const QString& pattern, bool withIde = true, const Identity& who = {})
 {
-    if (withIde) {
-        RecordView ide(DatabaseKind::Main, QStringLiteral("IDE"));
-        ide.addRow();
-        ide.setValue(QStringLiteral("Code"), code);
-        ide.setValue(QStringLiteral("FName"), who.fName);
-        ide.setValue(QStringLiteral("LName"), who.lName);
-        ide.setValue(QStringLiteral("Sen"), who.sen);
-        ide.setValue(QStringLiteral("Jens"), who.jens);
-        ide.setValue(QStringLiteral("Taahol"), who.taahol);
-        ide.setValue(QStringLiteral("Tahsil"), who.tahsil);
-        ide.setValue(QStringLiteral("Date"), who.date);
-        ide.setValue(QStringLiteral("Time"), who.time);
-        ide.setValue(QStringLiteral("Group"), who.group);
-        QVERIFY(ide.writeRow());
-    }
-    RecordView answer(DatabaseKind::Main, QStringLiteral("Answer"));
-    answer.addRow();
-    answer.setValue(QStringLiteral("Code"), code);
+    SubjectBuilder subject(code);
+    subject.names(who.fName, who.lName)
+        .identity(&SubjectRecord::sen, who.sen)
+        .identity(&SubjectRecord::jens, who.jens)
+        .identity(&SubjectRecord::taahol, who.taahol)
+        .identity(&SubjectRecord::tahsil, who.tahsil)
+        .identity(&SubjectRecord::date, who.date)
+        .identity(&SubjectRecord::time, who.time)
+        .identity(&SubjectRecord::group, who.group);
     for (int i = 1; i <= ItemCount; ++i)
         if (pattern.at(i - 1) != QLatin1Char('.'))
-            answer.setValue(QString::number(i), QString(pattern.at(i - 1)));
-    QVERIFY(answer.writeRow());
+            subject.answer(i, QString(pattern.at(i - 1)));
+    if (!withIde)
+        subject.withoutIdentity();
+    subject.store();
 }
 
 QStringList storedScores(const QString& code)
@@ -105,24 +101,18 @@ QStringList shownScores(const FrmkLID& w)
 {
     QStringList scores;
     for (const ScaleInfo& s : ScaleTable())
-        scores << w.findChild<QLineEdit*>(s.scoreColumn.toString())->text();
+        scores << find<QLineEdit>(&w, s.scoreColumn.toString())->text();
     return scores;
 }
 
 QPushButton* button(const QWidget& w, const char* name)
 {
-    auto* b = w.findChild<QPushButton*>(QString::fromLatin1(name));
-    if (!b)
-        qFatal("no button %s", name);
-    return b;
+    return find<QPushButton>(&w, QString::fromLatin1(name));
 }
 
 QLineEdit* box(const QWidget& w, const char* name)
 {
-    auto* e = w.findChild<QLineEdit*>(QString::fromLatin1(name));
-    if (!e)
-        qFatal("no box %s", name);
-    return e;
+    return find<QLineEdit>(&w, QString::fromLatin1(name));
 }
 
 void select(FrmkLID& w, std::optional<QString> code)
@@ -179,20 +169,17 @@ private slots:
     void chartReportsDescribeTheChartsSubject();
 
 private:
-    std::unique_ptr<test::TestAppDir> m_dir;
+    test::AppFixture m_app;
 };
 
 void TestFrmkLID::initTestCase()
 {
-    installFontSubstitutions();
+    test::AppFixture::installFonts();
 }
 
 void TestFrmkLID::init()
 {
-    Dialogs::reset();
-    Dialogs::setAutoConfirmScale(0.01);
-    m_dir = std::make_unique<test::TestAppDir>();
-    QVERIFY(Database::openAll().ok);
+    QVERIFY(m_app.start());
 }
 
 void TestFrmkLID::cleanup()
@@ -202,7 +189,7 @@ void TestFrmkLID::cleanup()
         if (auto* p = qobject_cast<ReportPreview*>(w))
             open << p;
     qDeleteAll(open);
-    m_dir.reset();
+    m_app.stop();
 }
 
 void TestFrmkLID::opensEmpty()
@@ -212,8 +199,8 @@ void TestFrmkLID::opensEmpty()
     QCOMPARE(w.windowTitle(), QStringLiteral("کليد گذاري"));
     QCOMPARE(w.pos(), pxPoint(2340, 765));
     QCOMPARE(w.layoutDirection(), Qt::RightToLeft);
-    QVERIFY(!w.findChild<QFrame*>(QStringLiteral("Frame5"))->isVisible());
-    QVERIFY(!w.findChild<QFrame*>(QStringLiteral("Frame1"))->isVisible());
+    QVERIFY(!find<QFrame>(&w, QStringLiteral("Frame5"))->isVisible());
+    QVERIFY(!find<QFrame>(&w, QStringLiteral("Frame1"))->isVisible());
     const struct {
         const char* name;
         const char16_t* caption;
@@ -253,8 +240,8 @@ void TestFrmkLID::selectionScoresAndStores()
     QCOMPARE(shownScores(w), ScoresA);
     QCOMPARE(box(w, "FName")->text(), QStringLiteral("مريم"));
     QCOMPARE(box(w, "Date")->text(), QStringLiteral("1403/02/15"));
-    QVERIFY(w.findChild<QFrame*>(QStringLiteral("Frame5"))->isVisible());
-    QVERIFY(w.findChild<QFrame*>(QStringLiteral("Frame1"))->isVisible());
+    QVERIFY(find<QFrame>(&w, QStringLiteral("Frame5"))->isVisible());
+    QVERIFY(find<QFrame>(&w, QStringLiteral("Frame1"))->isVisible());
     QVERIFY(button(w, "Command6")->isEnabled());
     QVERIFY(button(w, "Cmdprof2")->isEnabled());
     QCOMPARE(w.readyFlag(), QStringLiteral("1"));
@@ -285,12 +272,7 @@ void TestFrmkLID::refusals()
     QFETCH(QString, message);
     addSubject(QStringLiteral("7"), PatternA);
     addSubject(QStringLiteral("8"), PatternB);
-    {
-        RecordView ide(DatabaseKind::Main, QStringLiteral("IDE"));
-        ide.addRow();
-        ide.setValue(QStringLiteral("Code"), QStringLiteral("5"));
-        QVERIFY(ide.writeRow());
-    }
+    SubjectBuilder(QStringLiteral("5")).withoutAnswers().store();
     FrmkLID w;
     w.show();
     Dialogs::setNextAnswer(QMessageBox::Ok); // B's unanswered warning
@@ -686,7 +668,7 @@ void TestFrmkLID::chartReportsDescribeTheChartsSubject()
     select(*w, QStringLiteral("7"));
     QVERIFY(w->scoreSummary() != summaryB);
     QSignalSpy shown(chart.data(), &Frm3::reportShown);
-    chart->findChild<QPushButton*>(QStringLiteral("cmdprint2"))->click();
+    find<QPushButton>(chart, QStringLiteral("cmdprint2"))->click();
     QCOMPARE(shown.count(), 1);
     const ReportTemplate details = shown.first().first().value<ReportPreview*>()->report();
     for (int k = 0; k < ScaleCount; ++k) {
@@ -699,7 +681,7 @@ void TestFrmkLID::chartReportsDescribeTheChartsSubject()
     QCOMPARE(details.caption(Detail, QStringLiteral("unanswered")), QStringLiteral("2"));
 
     // The chart report from the real button, for the same subject.
-    chart->findChild<QPushButton*>(QStringLiteral("cmdprint"))->click();
+    find<QPushButton>(chart, QStringLiteral("cmdprint"))->click();
     QTRY_COMPARE(shown.count(), 2);
     const ReportTemplate chartReport = shown.last().first().value<ReportPreview*>()->report();
     QCOMPARE(chartReport.caption(Detail, QStringLiteral("name")), QStringLiteral("مريم رضايي"));

@@ -1,10 +1,9 @@
 #include "../updater/LocalHttpServer.h"
 #include "AppDir.h"
+#include "AppFixture.h"
 #include "Dialogs.h"
 #include "FrmUpdate.h"
-#include "TestAppDir.h"
 #include "UpdateAddresses.h"
-#include "UpdateTexts.h"
 #include "VersionNumber.h"
 #include "WidgetAccess.h"
 
@@ -16,16 +15,21 @@
 #include <memory>
 
 using namespace quorvia;
+using quorvia::test::AppFixture;
 using quorvia::test::find;
 using quorvia::test::LocalHttpServer;
-using quorvia::test::TestAppDir;
 
 namespace {
 
-QString text(const char16_t* s)
-{
-    return QString::fromUtf16(s);
-}
+// The window's texts as the clinic reads them, written out here so that a changed letter fails.
+const QString Instruction = QStringLiteral(
+    u"جهت به روز رساني نرم افزار ابتدا اتصال به اينترنت را چک کنيد سپس روي دکمه آپديت کليک کنيد");
+const QString CheckCaption = QStringLiteral(u"بررسي آپديت جديد");
+const QString ExitCaption = QStringLiteral(u"خروج");
+const QString PleaseWait = QStringLiteral(u"Please wait...");
+const QString LatestOrOffline =
+    QStringLiteral(u"شما آخرين ورژن نرم افزار را داريد و يا اينکه ارتباط شما با اينترنت برقرار نمي باشد ");
+const QString UpdaterMissing = QStringLiteral(u"برنامه بروز رساني پيدا نشد يا اجرا نشد");
 
 const QString RunningVersion =
     QStringLiteral("Quorvia %1.%2").arg(QUORVIA_VERSION_MAJOR).arg(QUORVIA_VERSION_MINOR);
@@ -43,10 +47,9 @@ private slots:
     }
     void init()
     {
-        m_appDir = std::make_unique<TestAppDir>();
+        QVERIFY(m_app.start(AppFixture::Databases::None, AppFixture::AutoConfirm::AsShipped));
         m_server = std::make_unique<LocalHttpServer>();
         QVERIFY(m_server->listening());
-        Dialogs::reset();
         m_window = std::make_unique<FrmUpdate>();
         m_window->setVersionFileUrl(m_server->url("/LastVersion.txt"));
         m_window->setProgramStarter([this](const QString& path) {
@@ -62,17 +65,16 @@ private slots:
     {
         m_window.reset();
         m_server.reset();
-        Dialogs::reset();
-        m_appDir.reset();
+        m_app.stop();
     }
 
     void opening()
     {
         QCOMPARE(m_window->windowTitle(), RunningVersion);
         QCOMPARE(find<QLabel>(m_window.get(), "Label1")->text(), RunningVersion);
-        QCOMPARE(find<QLabel>(m_window.get(), "SkinLabel1")->text(), text(update::Instruction));
-        QCOMPARE(find<QPushButton>(m_window.get(), "Command1")->text(), text(update::CheckCaption));
-        QCOMPARE(find<QPushButton>(m_window.get(), "Command2")->text(), text(update::ExitCaption));
+        QCOMPARE(find<QLabel>(m_window.get(), "SkinLabel1")->text(), Instruction);
+        QCOMPARE(find<QPushButton>(m_window.get(), "Command1")->text(), CheckCaption);
+        QCOMPARE(find<QPushButton>(m_window.get(), "Command2")->text(), ExitCaption);
         QCOMPARE(m_window->layoutDirection(), Qt::RightToLeft);
         QCOMPARE(FrmUpdate::updaterPath(), appFile("quorviaupdate"));
     }
@@ -158,7 +160,7 @@ private slots:
 
         QCOMPARE(m_server->requests().size(), 1);
         QVERIFY(m_server->requests().first().startsWith("GET /LastVersion.txt "));
-        QCOMPARE(titleWhileWaiting, text(update::PleaseWait));
+        QCOMPARE(titleWhileWaiting, PleaseWait);
         QVERIFY(!enabledWhileWaiting);
         QVERIFY(busyWhileWaiting);
         QCOMPARE(QApplication::overrideCursor(), nullptr);
@@ -171,7 +173,7 @@ private slots:
         } else {
             QCOMPARE(m_started, QStringList{});
             QCOMPARE(m_ended, 0);
-            expectOnlyMessage(text(update::LatestOrOffline), QMessageBox::Information);
+            expectOnlyMessage(LatestOrOffline, QMessageBox::Information);
             QVERIFY(m_window->isVisible());
             QCOMPARE(m_window->windowTitle(), RunningVersion);
             QVERIFY(command1->isEnabled());
@@ -189,7 +191,7 @@ private slots:
         m_window->setVersionFileUrl(QStringLiteral("http://127.0.0.1:%1/LastVersion.txt").arg(port));
         Dialogs::setNextAnswer(QMessageBox::Ok);
         find<QPushButton>(m_window.get(), "Command1")->click();
-        expectOnlyMessage(text(update::LatestOrOffline), QMessageBox::Information);
+        expectOnlyMessage(LatestOrOffline, QMessageBox::Information);
         QCOMPARE(m_started, QStringList{});
         QCOMPARE(m_ended, 0);
         QVERIFY(find<QPushButton>(m_window.get(), "Command1")->isEnabled());
@@ -204,7 +206,7 @@ private slots:
         find<QPushButton>(m_window.get(), "Command1")->click();
         QCOMPARE(m_started.size(), 1);
         QCOMPARE(m_ended, 0);
-        expectOnlyMessage(text(update::UpdaterMissing), QMessageBox::Critical);
+        expectOnlyMessage(UpdaterMissing, QMessageBox::Critical);
         QVERIFY(m_window->isVisible());
         QCOMPARE(m_window->windowTitle(), RunningVersion);
         QVERIFY(find<QPushButton>(m_window.get(), "Command1")->isEnabled());
@@ -303,7 +305,7 @@ private:
         QCOMPARE(log.first().icon, icon);
     }
 
-    std::unique_ptr<TestAppDir> m_appDir;
+    AppFixture m_app;
     std::unique_ptr<LocalHttpServer> m_server;
     std::unique_ptr<FrmUpdate> m_window;
     QStringList m_started;

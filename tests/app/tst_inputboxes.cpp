@@ -2,14 +2,14 @@
 // or context menu) or dropped into a digits-only box keeps only what the keyboard would have
 // typed, and single-line text boxes hold no control characters.
 
+#include "AppFixture.h"
 #include "Database.h"
 #include "Dialogs.h"
-#include "Fonts.h"
 #include "Frm1.h"
 #include "FrmTest.h"
 #include "Frmpas2.h"
 #include "RecordView.h"
-#include "TestAppDir.h"
+#include "SubjectBuilder.h"
 #include "WidgetAccess.h"
 
 #include <QAction>
@@ -26,8 +26,9 @@
 #include <memory>
 
 using namespace quorvia;
+using quorvia::test::AppFixture;
 using quorvia::test::find;
-using quorvia::test::TestAppDir;
+using quorvia::test::SubjectBuilder;
 
 namespace {
 
@@ -47,15 +48,7 @@ enum class How { Shortcut, ContextMenu, Drop };
 
 void storeSubject(const QString& code)
 {
-    RecordView ide(DatabaseKind::Main, "IDE");
-    ide.addRow();
-    ide.setValue("Code", code);
-    ide.setValue("FName", QStringLiteral("مريم"));
-    QVERIFY(ide.writeRow());
-    RecordView answer(DatabaseKind::Main, "Answer");
-    answer.addRow();
-    answer.setValue("Code", code);
-    QVERIFY(answer.writeRow());
+    SubjectBuilder(code).identity(&SubjectRecord::fName, QStringLiteral("مريم")).store();
 }
 
 void click(QWidget* w, const char* name)
@@ -119,28 +112,24 @@ private slots:
 
 private:
     QLineEdit* open(Box box);
-    std::unique_ptr<TestAppDir> m_dir;
+    AppFixture m_app;
     std::unique_ptr<QWidget> m_window;
 };
 
 void TestInputBoxes::initTestCase()
 {
-    installFontSubstitutions();
+    AppFixture::installFonts();
 }
 
 void TestInputBoxes::init()
 {
-    Dialogs::reset();
-    Dialogs::setAutoConfirmScale(0.01);
-    m_dir = std::make_unique<TestAppDir>();
-    QVERIFY(Database::openAll().ok);
+    QVERIFY(m_app.start());
 }
 
 void TestInputBoxes::cleanup()
 {
     m_window.reset();
-    Dialogs::reset();
-    m_dir.reset();
+    m_app.stop();
 }
 
 QLineEdit* TestInputBoxes::open(Box box)
@@ -259,10 +248,7 @@ void TestInputBoxes::pastedAndDroppedText()
                                                               .arg(line->text(), expected)));
         }
         m_window.reset();
-        Dialogs::reset();
-        Dialogs::setAutoConfirmScale(0.01);
-        m_dir = std::make_unique<TestAppDir>();
-        QVERIFY(Database::openAll().ok);
+        QVERIFY(m_app.start());
     }
 }
 

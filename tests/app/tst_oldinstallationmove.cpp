@@ -1,7 +1,7 @@
+#include "AppFixture.h"
 #include "Database.h"
 #include "Dialogs.h"
 #include "FileKind.h"
-#include "Fonts.h"
 #include "ModalWidgetTimer.h"
 #include "OldInstallation.h"
 #include "OldInstallationMove.h"
@@ -36,7 +36,7 @@ class TestOldInstallationMove : public QObject {
 private slots:
     void initTestCase()
     {
-        installFontSubstitutions();
+        AppFixture::installFonts();
         QApplication::setLayoutDirection(Qt::RightToLeft);
     }
     void init() { Dialogs::reset(); }
@@ -50,7 +50,7 @@ void TestOldInstallationMove::nothingOldAsksNothing()
 {
     TestAppDir dir;
     QVERIFY(OldInstallationMove::offer());
-    QVERIFY(Database::openAll().ok);
+    QVERIFY(AppFixture::openDatabases());
     Database::closeAll();
     QVERIFY(OldInstallationMove::offer());
     QVERIFY(Dialogs::log().isEmpty());
@@ -93,7 +93,7 @@ void TestOldInstallationMove::acceptedMovesAndShowsSummary()
              bytesOf(Old + QStringLiteral("quorvia.adz")));
     QCOMPARE(bytesOf(dir.file(QStringLiteral("quorvia2-old.adz"))),
              bytesOf(Old + QStringLiteral("quorvia2.adz")));
-    QVERIFY(Database::openAll().ok);
+    QVERIFY(AppFixture::openDatabases());
     const QString text = shots.isEmpty() ? Dialogs::log().last().text : summary.seenText();
     QVERIFY2(text.contains(QStringLiteral("آزمودني ها: 298")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("رديف هاي پاسخ: 296")));

@@ -1,3 +1,4 @@
+#include "WidgetAccess.h"
 #include "report/ReportPreview.h"
 #include "report/ReportRenderer.h"
 #include "report/ReportTemplate.h"
@@ -305,7 +306,7 @@ void TestReportEngine::previewSavesPdf()
     ReportPreview* preview = ReportPreview::open(sample(), &caller);
     const QString path = dir.filePath(QStringLiteral("sheet"));
     Dialogs::setNextFileName(path);
-    preview->findChild<QAction*>(QStringLiteral("pdfAction"))->trigger();
+    test::find<QAction>(preview, QStringLiteral("pdfAction"))->trigger();
     QCOMPARE(pdfPages(path + QStringLiteral(".pdf")), 1);
 }
 

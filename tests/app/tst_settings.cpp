@@ -1,7 +1,7 @@
+#include "AppFixture.h"
 #include "ClinicLogo.h"
 #include "Database.h"
 #include "Dialogs.h"
-#include "Fonts.h"
 #include "Frm1.h"
 #include "QuestionTextFile.h"
 #include "QuestionTextStore.h"
@@ -9,7 +9,6 @@
 #include "RecordView.h"
 #include "Skin.h"
 #include "SkinSelection.h"
-#include "TestAppDir.h"
 #include "WidgetAccess.h"
 
 #include <QBuffer>
@@ -21,11 +20,9 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include <memory>
-
 using namespace quorvia;
+using quorvia::test::AppFixture;
 using quorvia::test::find;
-using quorvia::test::TestAppDir;
 using quorvia::test::typeChars;
 
 namespace {
@@ -53,7 +50,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
 class TestSettings : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { installFontSubstitutions(); }
+    void initTestCase() { AppFixture::installFonts(); }
     void init();
     void cleanup();
 
@@ -78,26 +75,22 @@ private slots:
     void unsavedQuestionText();
 
 private:
-    std::unique_ptr<TestAppDir> m_dir;
+    AppFixture m_app;
 };
 
 void TestSettings::init()
 {
-    m_dir = std::make_unique<TestAppDir>();
-    QVERIFY(Database::openAll().ok);
+    QVERIFY(m_app.start());
     // The real skins, so that a chosen one can be seen applied.
-    QDir().mkpath(m_dir->file("skin"));
+    QDir().mkpath(m_app.file("skin"));
     for (int n : {1, 12, 47, 48})
         QVERIFY(QFile::copy(QStringLiteral(QUORVIA_APP_DIR "/skin/%1.skn").arg(n),
-                            m_dir->file(QStringLiteral("skin/%1.skn").arg(n))));
-    Dialogs::reset();
-    Dialogs::setAutoConfirmScale(0.01);
+                            m_app.file(QStringLiteral("skin/%1.skn").arg(n))));
 }
 
 void TestSettings::cleanup()
 {
-    Dialogs::reset();
-    m_dir.reset();
+    m_app.stop();
 }
 
 void TestSettings::themeNumberIsClamped_data()
@@ -153,7 +146,7 @@ void TestSettings::chosenThemeIsAppliedAndStored()
     click(&w, "Command68");
     QVERIFY(find<QWidget>(&w, "Frame6")->isVisible());
     find<QLineEdit>(&w, "Txtthema")->setText("12");
-    QCOMPARE(readAll(m_dir->file("skin/skin.txt")), QByteArray("12\r\n"));
+    QCOMPARE(readAll(m_app.file("skin/skin.txt")), QByteArray("12\r\n"));
     QCOMPARE(w.styleSheet(), skinStyleSheet("12"));
     QVERIFY(!w.styleSheet().isEmpty());
 
@@ -220,7 +213,7 @@ void TestSettings::logoChoice()
 
     QImage picture(30, 20, QImage::Format_RGB32);
     picture.fill(Qt::blue);
-    const QString source = m_dir->file("clinic.jpg");
+    const QString source = m_app.file("clinic.jpg");
     QVERIFY(picture.save(source, "JPEG"));
     Dialogs::setNextFileName(source);
     Dialogs::setNextAnswer(QMessageBox::Ok);
@@ -253,7 +246,7 @@ void TestSettings::logoThatIsNoPicture()
     const QByteArray before = readAll(clinicLogoPath());
     Frm1 w;
     QVERIFY(!w.clinicData().logo.isNull());
-    const QString text = m_dir->file("notes.txt");
+    const QString text = m_app.file("notes.txt");
     QFile f(text);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("not a picture");
@@ -332,7 +325,7 @@ void TestSettings::logoLargePictureScaled()
         for (int x = 0; x < size.width(); ++x)
             line[x] = (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
     }
-    const QString source = m_dir->file("photo." + QString::fromLatin1(format).toLower());
+    const QString source = m_app.file("photo." + QString::fromLatin1(format).toLower());
     QVERIFY(picture.save(source, format.constData(), 100));
     {
         Frm1 w;
@@ -371,14 +364,14 @@ void TestSettings::logoDamagedPictureRefused()
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         QVERIFY(picture.save(&buffer, damaged.mid(4).toLatin1().constData()));
-        source = m_dir->file("cut.picture");
+        source = m_app.file("cut.picture");
         writeFile(source, buffer.data().left(buffer.data().size() / 2));
     }
     QVERIFY(QFile::exists(source));
 
     QImage earlier(30, 20, QImage::Format_RGB32);
     earlier.fill(Qt::blue);
-    const QString earlierFile = m_dir->file("earlier.png");
+    const QString earlierFile = m_app.file("earlier.png");
     QVERIFY(earlier.save(earlierFile));
     Frm1 w;
     chooseLogo(w, earlierFile);
@@ -548,7 +541,7 @@ void TestSettings::questionTextsRefused()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, told);
-    const QString path = m_dir->file("texts.txt");
+    const QString path = m_app.file("texts.txt");
     writeFile(path, content);
     Frm1 w;
     openEditor(w);
@@ -564,7 +557,7 @@ void TestSettings::questionTextsRefused()
 
     // A file that cannot be read is told, with its path whole.
     Dialogs::reset();
-    const QString missing = m_dir->file("missing.txt");
+    const QString missing = m_app.file("missing.txt");
     Dialogs::setNextFileName(missing);
     Dialogs::setNextAnswer(QMessageBox::Ok);
     click(&w, "CmdImportTexts");
@@ -582,7 +575,7 @@ void TestSettings::questionTextsExported()
 
     Frm1 w;
     openEditor(w);
-    const QString path = m_dir->file("exported.txt");
+    const QString path = m_app.file("exported.txt");
     Dialogs::setNextFileName(path);
     click(&w, "CmdExportTexts");
     QCOMPARE(Dialogs::log().first().kind, QStringLiteral("save"));
@@ -599,12 +592,12 @@ void TestSettings::questionTextsExported()
 
     // A folder that does not exist: told, not claimed written.
     Dialogs::reset();
-    Dialogs::setNextFileName(m_dir->file("no-such-folder/exported.txt"));
+    Dialogs::setNextFileName(m_app.file("no-such-folder/exported.txt"));
     Dialogs::setNextAnswer(QMessageBox::Ok);
     click(&w, "CmdExportTexts");
     QCOMPARE(Dialogs::log().size(), 2);
     QCOMPARE(Dialogs::log().last().icon, QMessageBox::Warning);
-    QVERIFY(!QFile::exists(m_dir->file("no-such-folder/exported.txt")));
+    QVERIFY(!QFile::exists(m_app.file("no-such-folder/exported.txt")));
 }
 
 void TestSettings::unsavedQuestionText_data()

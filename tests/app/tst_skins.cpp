@@ -1,6 +1,7 @@
 #include "AppDir.h"
 #include "SkinSelection.h"
 #include "TestAppDir.h"
+#include "WidgetAccess.h"
 #include "main/Skin.h"
 
 #include <QCheckBox>
@@ -333,7 +334,7 @@ private slots:
         expectReadable("hovered button", sample.button, textToggle(sample.button));
 
         QVERIFY(sample.showMessage());
-        auto* box = sample.message->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        auto* box = test::find<QLabel>(sample.message, QStringLiteral("qt_msgbox_label"));
         QVERIFY(box);
         expectReadable("message text", box, textToggle(box));
 

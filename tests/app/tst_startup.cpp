@@ -2,11 +2,11 @@
 // starting, a folder that cannot be written is named as such, and nothing is created in the
 // application directory before the copy knows it is the only one.
 
+#include "AppFixture.h"
 #include "Database.h"
 #include "Dialogs.h"
 #include "SingleInstance.h"
 #include "Startup.h"
-#include "TestAppDir.h"
 
 #include <QDir>
 #include <QLockFile>
@@ -15,10 +15,8 @@
 #include <QSysInfo>
 #include <QtTest>
 
-#include <memory>
-
 using namespace quorvia;
-using quorvia::test::TestAppDir;
+using quorvia::test::AppFixture;
 
 namespace {
 
@@ -34,7 +32,7 @@ qint64 deadPid()
     return gone.processId() > 0 ? gone.processId() : 999999;
 }
 
-bool databasesExist(const TestAppDir& dir)
+bool databasesExist(const AppFixture& dir)
 {
     return QFile::exists(dir.file("quorvia.adz")) || QFile::exists(dir.file("quorvia2.adz"));
 }
@@ -53,19 +51,18 @@ private slots:
     void takenLockHoldsThisProcess();
 
 private:
-    std::unique_ptr<TestAppDir> m_dir;
+    AppFixture m_app;
 };
 
 void TestStartup::init()
 {
-    Dialogs::reset();
-    m_dir = std::make_unique<TestAppDir>();
+    // The start-up under test opens the databases itself.
+    QVERIFY(m_app.start(AppFixture::Databases::None, AppFixture::AutoConfirm::AsShipped));
 }
 
 void TestStartup::cleanup()
 {
-    Dialogs::reset();
-    m_dir.reset();
+    m_app.stop();
 }
 
 void TestStartup::lockStates_data()
@@ -99,7 +96,7 @@ void TestStartup::lockStates()
     QFETCH(QByteArray, content);
     QFETCH(bool, starts);
     QFETCH(QString, message);
-    const QString lockPath = m_dir->file("quorvia.lock");
+    const QString lockPath = m_app.file("quorvia.lock");
     QLockFile running(lockPath);
     switch (lock) {
     case Lock::None:
@@ -114,13 +111,13 @@ void TestStartup::lockStates()
         QVERIFY(running.tryLock(0));
         break;
     case Lock::Directory:
-        QVERIFY(QDir(m_dir->path()).mkdir("quorvia.lock"));
+        QVERIFY(QDir(m_app.path()).mkdir("quorvia.lock"));
         break;
     }
 
     Dialogs::setNextAnswer(QMessageBox::Ok);
     QCOMPARE(Startup::prepare(), starts);
-    QCOMPARE(databasesExist(*m_dir), starts);
+    QCOMPARE(databasesExist(m_app), starts);
     if (message.isEmpty()) {
         QVERIFY2(Dialogs::log().isEmpty(), qPrintable(Dialogs::loggedTexts().join('|')));
     } else {
@@ -138,16 +135,16 @@ void TestStartup::lockStates()
 // Root may write anywhere; an immutable folder cannot be written even by root.
 void TestStartup::readOnlyFolderIsNamed()
 {
-    if (QProcess::execute("chattr", {"+i", m_dir->path()}) != 0)
+    if (QProcess::execute("chattr", {"+i", m_app.path()}) != 0)
         QSKIP("chattr +i is not available here");
-    auto unlock = qScopeGuard([&] { QProcess::execute("chattr", {"-i", m_dir->path()}); });
+    auto unlock = qScopeGuard([&] { QProcess::execute("chattr", {"-i", m_app.path()}); });
 
     Dialogs::setNextAnswer(QMessageBox::Ok);
     QVERIFY(!Startup::prepare());
     QCOMPARE(Dialogs::log().size(), 1);
     const QString shown = Dialogs::log().first().text;
     QVERIFY2(shown.contains(QStringLiteral("قابل نوشتن نيست")), qPrintable(shown));
-    QVERIFY2(shown.contains(m_dir->path()), qPrintable(shown));
+    QVERIFY2(shown.contains(m_app.path()), qPrintable(shown));
     QVERIFY(shown != Running);
 }
 
@@ -156,11 +153,11 @@ void TestStartup::readOnlyFolderIsNamed()
 void TestStartup::takenLockHoldsThisProcess()
 {
     {
-        QFile f(m_dir->file("quorvia.lock"));
+        QFile f(m_app.file("quorvia.lock"));
         QVERIFY(f.open(QIODevice::WriteOnly)); // empty
     }
     QVERIFY(Startup::prepare());
-    SingleInstance other(m_dir->file("quorvia.lock"));
+    SingleInstance other(m_app.file("quorvia.lock"));
     QCOMPARE(other.acquire(), SingleInstance::Outcome::Running);
     // The same process creating its main window again passes.
     QCOMPARE(SingleInstance::acquireForProcess(), SingleInstance::Outcome::Held);

@@ -1,8 +1,9 @@
 #include "AppDir.h"
+#include "AppFixture.h"
 #include "Database.h"
 #include "DatabaseHolder.h"
 #include "Dialogs.h"
-#include "Fonts.h"
+#include "ExchangeFiles.h"
 #include "Frm1.h"
 #include "FrmTest.h"
 #include "FrmkLID.h"
@@ -11,6 +12,7 @@
 #include "RecordView.h"
 #include "SkinSelection.h"
 #include "SmallFileSystem.h"
+#include "SubjectBuilder.h"
 #include "TestAppDir.h"
 #include "WidgetAccess.h"
 #include "WordExport.h"
@@ -33,13 +35,18 @@
 #include <memory>
 
 using namespace quorvia;
+using quorvia::test::AppFixture;
 using quorvia::test::DatabaseHolder;
+using quorvia::test::ExchangeShape;
+using quorvia::test::filled;
 using quorvia::test::find;
 using quorvia::test::SmallFileSystem;
+using quorvia::test::SubjectBuilder;
 using quorvia::test::TestAppDir;
 
 namespace {
 
+const QString DocumentCreated = QStringLiteral(": فايل شما\n\n\n\n. ساخته شد");
 const QString StoreFailed = QStringLiteral("ذخيره اطلاعات انجام نشد");
 
 // Every row of every table of a database, as text: what a failed store must leave unchanged.
@@ -76,40 +83,16 @@ QString storedAnswer(const QString& code, int item)
 
 void storeSubject(const QString& code, const QString& answer)
 {
-    RecordView ide(DatabaseKind::Main, QStringLiteral("IDE"));
-    ide.addRow();
-    ide.setValue(QStringLiteral("Code"), code);
-    ide.setValue(QStringLiteral("FName"), QStringLiteral("علي"));
-    ide.setValue(QStringLiteral("LName"), QStringLiteral("رضايي"));
-    QVERIFY(ide.writeRow());
-    RecordView answers(DatabaseKind::Main, QStringLiteral("Answer"));
-    answers.addRow();
-    answers.setValue(QStringLiteral("Code"), code);
-    for (int item = 1; item <= 75 && !answer.isEmpty(); ++item)
-        answers.setValue(QString::number(item), answer);
-    QVERIFY(answers.writeRow());
+    SubjectBuilder(code).names(QStringLiteral("علي"), QStringLiteral("رضايي")).answerAll(answer).store();
 }
 
 // An exchange file whose only row answers every item with the digit.
 QString exchangeFile(const QString& path, const QString& digit)
 {
-    const QString name = QStringLiteral("test-exchange");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.open();
-        QStringList columns{QStringLiteral("\"Code\" TEXT")};
-        QStringList values{QStringLiteral("'9'")};
-        for (int item = 1; item <= 75; ++item) {
-            columns << QStringLiteral("\"%1\" TEXT").arg(item);
-            values << QStringLiteral("'%1'").arg(digit);
-        }
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("CREATE TABLE Answer (ID INTEGER PRIMARY KEY, %1)").arg(columns.join(u',')));
-        q.exec(QStringLiteral("INSERT INTO Answer VALUES (NULL, %1)").arg(values.join(u',')));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
+    ExchangeShape shape;
+    shape.code = QStringLiteral("9");
+    shape.rows = {filled(digit)};
+    writeExchange(path, shape);
     return path;
 }
 
@@ -397,7 +380,7 @@ Store makeStore(const QString& which)
 class TestStoreFailures : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { installFontSubstitutions(); }
+    void initTestCase() { AppFixture::installFonts(); }
     void init();
     void cleanup();
 
@@ -430,7 +413,7 @@ void TestStoreFailures::cleanup()
 
 void TestStoreFailures::fillDatabases()
 {
-    QVERIFY(Database::openAll().ok);
+    QVERIFY(AppFixture::openDatabases());
     storeSubject(QStringLiteral("1"), QStringLiteral("3")); // every item answered 3
     storeSubject(QStringLiteral("2"), QString());           // no answers yet
 }
@@ -546,7 +529,7 @@ void TestStoreFailures::filesOnAFullDisk()
         Database::closeAll();
         setAppDir(QString());
     });
-    QVERIFY(Database::openAll().ok);
+    QVERIFY(AppFixture::openDatabases());
     QTemporaryDir elsewhere;
 
     Store s;
@@ -603,7 +586,7 @@ void TestStoreFailures::filesOnAFullDisk()
             *outcome = exporter->run(nullptr, chart, QStringLiteral("متن"));
         };
         s.failure = QStringLiteral("ساخته نشد");
-        s.successes = {WordExport::createdMessage()};
+        s.successes = {DocumentCreated};
         s.kept = [outcome] { QCOMPARE(int(*outcome), int(WordExport::Outcome::NotCreated)); };
         s.storedNow = [outcome, path] {
             QCOMPARE(int(*outcome), int(WordExport::Outcome::Created));

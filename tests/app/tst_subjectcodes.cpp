@@ -3,9 +3,9 @@
 // the typed text carries.
 
 #include "AnswerSheetLauncher.h"
+#include "AppFixture.h"
 #include "Database.h"
 #include "Dialogs.h"
-#include "Fonts.h"
 #include "Frm1.h"
 #include "FrmCode.h"
 #include "FrmTest.h"
@@ -13,7 +13,7 @@
 #include "Frmp.h"
 #include "Frmpas2.h"
 #include "RecordView.h"
-#include "TestAppDir.h"
+#include "SubjectBuilder.h"
 #include "TestWindowLauncher.h"
 #include "WidgetAccess.h"
 
@@ -23,11 +23,10 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include <memory>
-
 using namespace quorvia;
+using quorvia::test::AppFixture;
 using quorvia::test::find;
-using quorvia::test::TestAppDir;
+using quorvia::test::SubjectBuilder;
 
 namespace {
 
@@ -38,16 +37,7 @@ const QString LName = QStringLiteral("احمدي");
 
 void storeSubject(const QString& code)
 {
-    RecordView ide(DatabaseKind::Main, "IDE");
-    ide.addRow();
-    ide.setValue("Code", code);
-    ide.setValue("FName", FName);
-    ide.setValue("LName", LName);
-    QVERIFY(ide.writeRow());
-    RecordView answer(DatabaseKind::Main, "Answer");
-    answer.addRow();
-    answer.setValue("Code", code);
-    QVERIFY(answer.writeRow());
+    SubjectBuilder(code).names(FName, LName).store();
 }
 
 int rows(const QString& table)
@@ -82,26 +72,22 @@ private slots:
 
 private:
     void register_(Frm1& w, const QString& code);
-    std::unique_ptr<TestAppDir> m_dir;
+    AppFixture m_app;
 };
 
 void TestSubjectCodes::initTestCase()
 {
-    installFontSubstitutions();
+    AppFixture::installFonts();
 }
 
 void TestSubjectCodes::init()
 {
-    m_dir = std::make_unique<TestAppDir>();
-    QVERIFY(Database::openAll().ok);
-    Dialogs::reset();
-    Dialogs::setAutoConfirmScale(0.01);
+    QVERIFY(m_app.start());
 }
 
 void TestSubjectCodes::cleanup()
 {
-    Dialogs::reset();
-    m_dir.reset();
+    m_app.stop();
 }
 
 void TestSubjectCodes::register_(Frm1& w, const QString& code)

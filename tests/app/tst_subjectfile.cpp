@@ -1,13 +1,13 @@
+#include "AppFixture.h"
 #include "Database.h"
 #include "Dialogs.h"
 #include "ExchangeFiles.h"
-#include "Fonts.h"
 #include "Frmp.h"
 #include "Frmpas2.h"
 #include "ModalWidgetTimer.h"
 #include "RecordView.h"
+#include "SubjectBuilder.h"
 #include "SubjectFileLauncher.h"
-#include "TestAppDir.h"
 #include "Twips.h"
 #include "WidgetAccess.h"
 
@@ -21,8 +21,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
-
-#include <memory>
 
 using namespace quorvia;
 using namespace quorvia::test;
@@ -41,21 +39,13 @@ const QString QuotedCode = QStringLiteral("7' OR '1'='1");
 void addSubject(const QString& code, const QString& fName, const QString& lName,
                 std::optional<Answers> answers)
 {
-    RecordView ide(DatabaseKind::Main, QStringLiteral("IDE"));
-    ide.addRow();
-    ide.setValue(QStringLiteral("Code"), code);
-    ide.setValue(QStringLiteral("FName"), fName);
-    ide.setValue(QStringLiteral("LName"), lName);
-    ide.setValue(QStringLiteral("mahroom"), 17);
-    QVERIFY(ide.writeRow());
-    if (!answers)
-        return;
-    RecordView answer(DatabaseKind::Main, QStringLiteral("Answer"));
-    answer.addRow();
-    answer.setValue(QStringLiteral("Code"), code);
-    for (int item = 1; item <= 75; ++item)
-        answer.setValue(QString::number(item), answers->at(item - 1));
-    QVERIFY(answer.writeRow());
+    SubjectBuilder subject(code);
+    subject.names(fName, lName).score(QStringLiteral("mahroom"), 17);
+    if (answers)
+        subject.answers(*answers);
+    else
+        subject.withoutAnswers();
+    subject.store();
 }
 
 std::optional<Answers> storedAnswers(const QString& code)
@@ -117,23 +107,20 @@ private:
     QString exchangeFile(const ExchangeShape& shape, const QString& name = QStringLiteral("subject.QUORVIA"));
     Dialogs::Shown lastShown() const;
 
-    std::unique_ptr<TestAppDir> m_dir;
+    AppFixture m_app;
     QTemporaryDir m_files; // where the received files lie, outside the application directory
     Frmp* m_window = nullptr;
 };
 
 void TestSubjectFile::initTestCase()
 {
-    installFontSubstitutions();
+    AppFixture::installFonts();
     QVERIFY(m_files.isValid());
 }
 
 void TestSubjectFile::init()
 {
-    Dialogs::reset();
-    Dialogs::setAutoConfirmScale(0.01);
-    m_dir = std::make_unique<TestAppDir>();
-    QVERIFY(Database::openAll().ok);
+    QVERIFY(m_app.start());
     addSubject(QStringLiteral("1"), QStringLiteral("علي"), QStringLiteral("رضايي"),
                filled(QStringLiteral("2")));
     addSubject(QStringLiteral("2"), QStringLiteral("مريم"), QStringLiteral("احمدي"),
@@ -144,7 +131,7 @@ void TestSubjectFile::cleanup()
 {
     delete m_window;
     m_window = nullptr;
-    m_dir.reset();
+    m_app.stop();
     for (const QString& f : QDir(m_files.path()).entryList(QDir::Files))
         QFile::remove(QDir(m_files.path()).filePath(f));
 }
@@ -191,10 +178,10 @@ void TestSubjectFile::opensInStartState()
 {
     const QString dir = qEnvironmentVariable("QUORVIA_SCREENSHOTS");
     if (!dir.isEmpty()) { // the screenshot shows a real skin
-        QDir(m_dir->path()).mkpath(QStringLiteral("skin"));
+        QDir(m_app.path()).mkpath(QStringLiteral("skin"));
         for (const char* f : {"skin.txt", "1.skn"})
             QFile::copy(QStringLiteral(QUORVIA_APP_DIR "/skin/") + QString::fromLatin1(f),
-                        m_dir->file(QStringLiteral("skin/") + QString::fromLatin1(f)));
+                        m_app.file(QStringLiteral("skin/") + QString::fromLatin1(f)));
     }
     open();
     QVERIFY(m_window->windowTitle().isEmpty());
@@ -519,7 +506,7 @@ void TestSubjectFile::failedCopyKeepsState()
 {
     const QString file = exchangeFile({.rows = {filled(QStringLiteral("3"))}});
     // The working copy's place is taken by a folder: the copy cannot be written.
-    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("Logo.skn")));
+    QVERIFY(QDir(m_app.path()).mkdir(QStringLiteral("Logo.skn")));
     open();
     chooseSubject(QStringLiteral("1"));
 

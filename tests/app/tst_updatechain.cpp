@@ -4,7 +4,6 @@
 // downloads, verifies and starts the setup, and the setup installs the new version into that
 // folder. The updater is the real program built with the test key; a test user at it presses
 // "download" and answers its boxes (tests/updater/UpdaterTestDriver.cpp).
-#include "../../updater/UpdaterTexts.h"
 #include "../updater/LocalHttpServer.h"
 #include "AppDir.h"
 #include "Dialogs.h"
@@ -29,10 +28,18 @@ using quorvia::test::LocalHttpServer;
 
 namespace {
 
-QString text(const char16_t* s)
-{
-    return QString::fromUtf16(s);
-}
+// The texts as the user reads them, written out here so that a changed letter fails.
+const QString Completed = QStringLiteral(u"دانلود فايل با موفقيت به پايان رسيد ");
+const QString ConnectionReset = QStringLiteral(u"The connection with the server was reset.");
+const QString LengthMismatch =
+    QStringLiteral(u"اندازه فايل نصب با مشخصات نسخه جديد نمي خواند؛ فايل حذف شد و اجرا نمي شود");
+const QString ReleaseNotNewer =
+    QStringLiteral(u"نسخه موجود روي سرور از نسخه نصب شده جديدتر نيست؛ چيزي دانلود نمي شود");
+const QString ReleaseSignatureInvalid =
+    QStringLiteral(u"امضاي مشخصات نسخه جديد معتبر نيست؛ چيزي دانلود نمي شود");
+const QString SetupHashMismatch =
+    QStringLiteral(u"محتواي فايل نصب با مشخصات نسخه جديد نمي خواند؛ فايل حذف شد و اجرا نمي شود");
+const QString SetupNotStarted = QStringLiteral(u"اجراي فايل نصب ممکن نشد");
 
 QByteArray readAll(const QString& path)
 {
@@ -126,7 +133,7 @@ private slots:
         QCOMPARE(checkForUpdate(), 1); // the update window ends the main program
 
         QVERIFY(waitForUpdaterEnd());
-        QCOMPARE(messages(), QStringList{text(updater::Completed)});
+        QCOMPARE(messages(), QStringList{Completed});
         // The setup runs on its own after the updater has ended.
         QTRY_COMPARE_WITH_TIMEOUT(readAll(m_install->filePath("VERSION")).trimmed(), NewerVersion.toUtf8(),
                                   60000);
@@ -155,12 +162,11 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("message");
-        QTest::newRow("release file with a bad signature")
-            << "bad signature" << text(updater::ReleaseSignatureInvalid);
-        QTest::newRow("older version, genuinely signed") << "older" << text(updater::ReleaseNotNewer);
-        QTest::newRow("setup one byte longer") << "longer" << text(updater::LengthMismatch);
-        QTest::newRow("one byte of the setup changed") << "changed" << text(updater::SetupHashMismatch);
-        QTest::newRow("server stalls during the setup") << "stalled" << text(updater::ConnectionReset);
+        QTest::newRow("release file with a bad signature") << "bad signature" << ReleaseSignatureInvalid;
+        QTest::newRow("older version, genuinely signed") << "older" << ReleaseNotNewer;
+        QTest::newRow("setup one byte longer") << "longer" << LengthMismatch;
+        QTest::newRow("one byte of the setup changed") << "changed" << SetupHashMismatch;
+        QTest::newRow("server stalls during the setup") << "stalled" << ConnectionReset;
     }
     void refusedUpdates()
     {
@@ -194,7 +200,7 @@ private slots:
         QVERIFY(waitForUpdaterEnd());
         const QStringList told = messages();
         QVERIFY2(!told.isEmpty() && told.last() == message, qPrintable(told.join(" | ")));
-        QVERIFY(!told.contains(text(updater::SetupNotStarted)));
+        QVERIFY(!told.contains(SetupNotStarted));
         // Give a wrongly started setup every chance to show itself before looking.
         QTest::qWait(500);
         QCOMPARE(snapshot(m_install->path()), before);

@@ -3,6 +3,7 @@
 
 #include "Pictobind.h"
 #include "PictobindFixtures.h"
+#include "WidgetAccess.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,26 +22,17 @@ namespace {
 
 QWidget* innerImage(Pictobind& control)
 {
-    auto* img = control.findChild<QWidget*>(QStringLiteral("img"));
-    if (!img)
-        qFatal("Pictobind has no child widget named img");
-    return img;
+    return quorvia::test::find<QWidget>(&control, QStringLiteral("img"));
 }
 
 QMenu* contextMenu(Pictobind& control)
 {
-    auto* menu = control.findChild<QMenu*>(QStringLiteral("mnuPopup"));
-    if (!menu)
-        qFatal("Pictobind has no menu named mnuPopup");
-    return menu;
+    return quorvia::test::find<QMenu>(&control, QStringLiteral("mnuPopup"));
 }
 
 QAction* menuItem(Pictobind& control, const char* name)
 {
-    auto* action = control.findChild<QAction*>(QLatin1StringView(name));
-    if (!action)
-        qFatal("Pictobind has no menu item named %s", name);
-    return action;
+    return quorvia::test::find<QAction>(&control, QString::fromLatin1(name));
 }
 
 void sendMouse(QWidget* target, QEvent::Type type, QPointF pos, Qt::MouseButton button,

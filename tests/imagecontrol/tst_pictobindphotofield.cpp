@@ -2,6 +2,7 @@
 
 #include "Pictobind.h"
 #include "PictobindFixtures.h"
+#include "WidgetAccess.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,9 +21,7 @@ class TempFileWatch : public QObject {
 public:
     explicit TempFileWatch(Pictobind* control)
     {
-        QObject* monitor = control->findChild<QObject*>(QStringLiteral("temporaryFileMonitor"));
-        if (!monitor)
-            qFatal("Pictobind has no child named temporaryFileMonitor");
+        QObject* monitor = quorvia::test::find<QObject>(control, QStringLiteral("temporaryFileMonitor"));
         connect(monitor, SIGNAL(created(QString)), this, SLOT(onCreated(QString)));
         connect(monitor, SIGNAL(pieceWritten(QString, qint64)), this, SLOT(onWritten(QString, qint64)));
         connect(monitor, SIGNAL(pieceRead(QString, qint64)), this, SLOT(onRead(QString, qint64)));

@@ -10,9 +10,9 @@
 
 namespace quorvia::test {
 
-/// The control of that object name under root; ends the test run with a clear message when the
-/// window does not have it.
-template <typename T> T* find(QWidget* root, const QString& name)
+/// The control (or timer, action …) of that object name under root; ends the test run with a clear
+/// message when the window does not have it.
+template <typename T> T* find(const QObject* root, const QString& name)
 {
     T* w = root->findChild<T*>(name);
     if (!w)
@@ -22,7 +22,7 @@ template <typename T> T* find(QWidget* root, const QString& name)
 
 /// The one control of that type under root, for controls that have no object name; ends the
 /// test run when there is none or more than one.
-template <typename T> T* find(QWidget* root)
+template <typename T> T* find(const QObject* root)
 {
     const QList<T*> found = root->findChildren<T*>();
     if (found.size() != 1)

@@ -1,6 +1,5 @@
 #include "FileDownloader.h"
 #include "LocalHttpServer.h"
-#include "UpdaterTexts.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -19,10 +18,20 @@ using quorvia::updater::FileDownloader;
 
 namespace {
 
-QString text(const char16_t* s)
-{
-    return QString::fromUtf16(s);
-}
+// The texts as the user reads them, written out here so that a changed letter fails.
+const QString AuthorizationFailed = QStringLiteral(u"Authorization failed!");
+const QString CannotWrite = QStringLiteral(u"Cannot write file to disk.");
+const QString ConnectionReset = QStringLiteral(u"The connection with the server was reset.");
+const QString ErrorColon = QStringLiteral(u"Error: ");
+const QString FileNotFoundEnd = QStringLiteral(u" was not found!");
+const QString FileNotFoundStart = QStringLiteral(u"The file, ");
+const QString GettingInfo = QStringLiteral(u"Getting file information");
+const QString LengthMismatch =
+    QStringLiteral(u"اندازه فايل نصب با مشخصات نسخه جديد نمي خواند؛ فايل حذف شد و اجرا نمي شود");
+const QString NoConnection = QStringLiteral(u"Cannot establish connection.");
+const QString NoSpace = QStringLiteral(u"There is not enough free space on disk for this file.");
+const QString NothingToDownload = QStringLiteral(u"Nothing to download!");
+const QString ServerResponse = QStringLiteral(u"The server returned the following response:");
 
 // Every event the downloader raises, in order.
 struct Recorder {
@@ -108,7 +117,7 @@ private slots:
 
         QVERIFY(downloader.DownloadFile(m_server->url("/setup-Quorvia.exe"), destination));
 
-        QCOMPARE(rec.events, QStringList{text(quorvia::updater::GettingInfo)});
+        QCOMPARE(rec.events, QStringList{GettingInfo});
         QCOMPARE(rec.errors, QStringList{});
         QCOMPARE(rec.completes, 1);
         QCOMPARE(readFile(destination), content);
@@ -133,20 +142,16 @@ private slots:
         QTest::addColumn<QString>("expected");
         const QString url = QStringLiteral("%URL%");
         QTest::newRow("404") << LocalHttpServer::reply(404, "Not Found", "gone")
-                             << text(quorvia::updater::FileNotFoundStart) + '"' + url + '"' +
-                                    text(quorvia::updater::FileNotFoundEnd);
-        QTest::newRow("204") << LocalHttpServer::reply(204, "No Content", "")
-                             << text(quorvia::updater::NothingToDownload);
-        QTest::newRow("401") << LocalHttpServer::reply(401, "Unauthorized", "who?")
-                             << text(quorvia::updater::AuthorizationFailed);
+                             << FileNotFoundStart + '"' + url + '"' + FileNotFoundEnd;
+        QTest::newRow("204") << LocalHttpServer::reply(204, "No Content", "") << NothingToDownload;
+        QTest::newRow("401") << LocalHttpServer::reply(401, "Unauthorized", "who?") << AuthorizationFailed;
         QTest::newRow("500") << LocalHttpServer::reply(500, "Internal Server Error", "oops")
-                             << text(quorvia::updater::ServerResponse) +
-                                    QStringLiteral("\r\rHTTP/1.1 500 Internal Server Error\r");
+                             << ServerResponse + QStringLiteral("\r\rHTTP/1.1 500 Internal Server Error\r");
         // No length: a complete body could not be told from one cut short.
         QTest::newRow("chunked, no length")
             << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
                           "5\r\nhello\r\n0\r\n\r\n")
-            << text(quorvia::updater::NothingToDownload);
+            << NothingToDownload;
     }
     void refusedReplies()
     {
@@ -180,7 +185,7 @@ private slots:
         const QString destination = m_dir->filePath("setup-Quorvia.exe");
         QVERIFY(!downloader.DownloadFile(QStringLiteral("http://127.0.0.1:%1/setup-Quorvia.exe").arg(port),
                                          destination));
-        QCOMPARE(rec.errors, QStringList{text(quorvia::updater::NoConnection)});
+        QCOMPARE(rec.errors, QStringList{NoConnection});
         QCOMPARE(rec.completes, 0);
         QVERIFY(!QFile::exists(destination));
     }
@@ -203,7 +208,7 @@ private slots:
 
         QVERIFY(!downloader.DownloadFile(m_server->url("/setup-Quorvia.exe"), destination));
 
-        QCOMPARE(rec.errors, QStringList{text(quorvia::updater::ConnectionReset)});
+        QCOMPARE(rec.errors, QStringList{ConnectionReset});
         QCOMPARE(rec.completes, 0);
         QVERIFY(!rec.progress.contains(QStringLiteral("100")));
         // Neither the partial download nor a temporary file nor the older setup stays.
@@ -295,7 +300,7 @@ private slots:
         QVERIFY(!downloader.DownloadFile(m_server->url("/setup-Quorvia.exe"), destination));
 
         QCOMPARE(QDir(probed), QDir(m_dir->path()));
-        QCOMPARE(rec.errors, QStringList{text(quorvia::updater::NoSpace)});
+        QCOMPARE(rec.errors, QStringList{NoSpace});
         QCOMPARE(rec.completes, 0);
         QVERIFY(!QFile::exists(destination));
     }
@@ -308,9 +313,8 @@ private slots:
         // An empty file name leaves only the folder, which cannot be written as a file.
         QVERIFY(!downloader.DownloadFile(m_server->url("/setup-Quorvia.exe"), m_dir->path() + '/'));
         QCOMPARE(rec.errors.size(), 1);
-        QVERIFY2(
-            rec.errors.first().startsWith(text(quorvia::updater::CannotWrite) + QStringLiteral("\r\rError ")),
-            qPrintable(rec.errors.first()));
+        QVERIFY2(rec.errors.first().startsWith(CannotWrite + QStringLiteral("\r\rError ")),
+                 qPrintable(rec.errors.first()));
         QCOMPARE(rec.completes, 0);
         QVERIFY(QFileInfo(m_dir->path()).isDir());
     }
@@ -352,7 +356,7 @@ private slots:
             QCOMPARE(downloader.receivedSha256(),
                      QCryptographicHash::hash(content, QCryptographicHash::Sha256));
         } else {
-            QCOMPARE(rec.errors, QStringList{text(quorvia::updater::LengthMismatch)});
+            QCOMPARE(rec.errors, QStringList{LengthMismatch});
             QCOMPARE(downloader.receivedLength(), 0);
             QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
         }
@@ -422,8 +426,7 @@ private slots:
             QCOMPARE(readFile(destination), content);
         } else {
             QCOMPARE(rec.errors.size(), 1);
-            QVERIFY2(rec.errors.first().startsWith(text(quorvia::updater::ErrorColon)),
-                     qPrintable(rec.errors.first()));
+            QVERIFY2(rec.errors.first().startsWith(ErrorColon), qPrintable(rec.errors.first()));
             QVERIFY(!QFile::exists(destination));
         }
     }

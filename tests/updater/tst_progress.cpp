@@ -4,7 +4,7 @@
 #include "TestSigningKey.h"
 #include "UpdaterApp.h"
 #include "UpdaterSettings.h"
-#include "UpdaterTexts.h"
+#include "WidgetAccess.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QtTest>
 
+using quorvia::test::find;
 using quorvia::test::LocalHttpServer;
 using quorvia::test::TestSigningKey;
 using quorvia::updater::FileDownloader;
@@ -26,18 +27,25 @@ using quorvia::updater::SetupVerifier;
 
 namespace {
 
-QString text(const char16_t* s)
-{
-    return QString::fromUtf16(s);
-}
-
-template <typename T> T* child(QWidget* root, const QString& name)
-{
-    T* w = root->findChild<T*>(name);
-    if (!w)
-        qFatal("control %s not found", qPrintable(name));
-    return w;
-}
+// The texts as the user reads them, written out here so that a changed letter fails.
+const QString CancelCaption = QStringLiteral(u"انصراف");
+const QString Completed = QStringLiteral(u"دانلود فايل با موفقيت به پايان رسيد ");
+const QString DownloadCaption = QStringLiteral(u"دانلود");
+const QString ErrorTitle = QStringLiteral(u"Error");
+const QString LengthMismatch =
+    QStringLiteral(u"اندازه فايل نصب با مشخصات نسخه جديد نمي خواند؛ فايل حذف شد و اجرا نمي شود");
+const QString ReleaseMissing = QStringLiteral(u"مشخصات نسخه جديد از سرور دريافت نشد؛ چيزي دانلود نمي شود");
+const QString ReleaseNotNewer =
+    QStringLiteral(u"نسخه موجود روي سرور از نسخه نصب شده جديدتر نيست؛ چيزي دانلود نمي شود");
+const QString ReleaseSignatureInvalid =
+    QStringLiteral(u"امضاي مشخصات نسخه جديد معتبر نيست؛ چيزي دانلود نمي شود");
+const QString ReleaseUnreadable =
+    QStringLiteral(u"مشخصات نسخه جديد خوانا نيست يا فايل ديگري را نام مي برد؛ چيزي دانلود نمي شود");
+const QString SetupHashMismatch =
+    QStringLiteral(u"محتواي فايل نصب با مشخصات نسخه جديد نمي خواند؛ فايل حذف شد و اجرا نمي شود");
+const QString SetupNotStarted = QStringLiteral(u"اجراي فايل نصب ممکن نشد");
+const QString SuccessTitle = QStringLiteral(u"Success");
+const QString WindowCaption = QStringLiteral(u"Downloading File ... ");
 
 struct Shown {
     QMessageBox::Icon icon;
@@ -68,10 +76,10 @@ private slots:
             [this](QMessageBox::Icon icon, const QString& title, const QString& message) {
                 m_shown.append({icon, title, message});
                 // The file is whole on disk while the success message is up.
-                if (title == text(quorvia::updater::SuccessTitle))
+                if (title == SuccessTitle)
                     m_existedAtSuccess = QFile::exists(setupPath());
             });
-        child<QLineEdit>(m_window.get(), "Text")->setText(m_server->url("/update/setup-Quorvia.exe"));
+        find<QLineEdit>(m_window.get(), "Text")->setText(m_server->url("/update/setup-Quorvia.exe"));
         m_started.clear();
         m_shown.clear();
         m_startSucceeds = true;
@@ -86,16 +94,16 @@ private slots:
 
     void opening()
     {
-        QCOMPARE(m_window->windowTitle(), text(quorvia::updater::WindowCaption));
+        QCOMPARE(m_window->windowTitle(), WindowCaption);
         QCOMPARE(m_window->pos(), QPoint(165, 108));
         QCOMPARE(m_window->size(), QSize(560, 193));
-        QVERIFY(!child<QLabel>(m_window.get(), "Label1")->isVisibleTo(m_window.get()));
-        QVERIFY(!child<QLineEdit>(m_window.get(), "Text")->isVisibleTo(m_window.get()));
-        QCOMPARE(caption(), text(quorvia::updater::DownloadCaption));
-        QCOMPARE(child<QLabel>(m_window.get(), "Label3")->text(), QStringLiteral("Quorvia"));
+        QVERIFY(!find<QLabel>(m_window.get(), "Label1")->isVisibleTo(m_window.get()));
+        QVERIFY(!find<QLineEdit>(m_window.get(), "Text")->isVisibleTo(m_window.get()));
+        QCOMPARE(caption(), DownloadCaption);
+        QCOMPARE(find<QLabel>(m_window.get(), "Label3")->text(), QStringLiteral("Quorvia"));
         QCOMPARE(m_window->destination(), m_dir->path() + "/setup-Quorvia.exe");
         // A secure-scheme address names its setup the same way.
-        child<QLineEdit>(m_window.get(), "Text")->setText("https://quorvia.ir/update/setup-Quorvia.exe");
+        find<QLineEdit>(m_window.get(), "Text")->setText("https://quorvia.ir/update/setup-Quorvia.exe");
         QCOMPARE(m_window->destination(), m_dir->path() + "/setup-Quorvia.exe");
     }
 
@@ -109,8 +117,8 @@ private slots:
         click("cmdUpdate");
 
         QCOMPARE(m_shown.size(), 1);
-        QCOMPARE(m_shown.at(0).title, text(quorvia::updater::SuccessTitle));
-        QCOMPARE(m_shown.at(0).text, text(quorvia::updater::Completed));
+        QCOMPARE(m_shown.at(0).title, SuccessTitle);
+        QCOMPARE(m_shown.at(0).text, Completed);
         QCOMPARE(m_shown.at(0).icon, QMessageBox::Information);
         QVERIFY(m_existedAtSuccess);
         QCOMPARE(m_started, QStringList{setupPath()});
@@ -136,22 +144,19 @@ private slots:
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("downloaded"); // the setup was fetched (and the success box shown)
-        const auto t = [](const char16_t* s) { return text(s); };
-        using namespace quorvia::updater;
-        QTest::newRow("signature with a bit flipped") << "flip" << t(ReleaseSignatureInvalid) << false;
-        QTest::newRow("signature of other bytes") << "other bytes" << t(ReleaseSignatureInvalid) << false;
-        QTest::newRow("signed by another key") << "other key" << t(ReleaseSignatureInvalid) << false;
-        QTest::newRow("release file changed after signing")
-            << "edited" << t(ReleaseSignatureInvalid) << false;
-        QTest::newRow("no signature published") << "no signature" << t(ReleaseMissing) << false;
-        QTest::newRow("no release file published") << "no release" << t(ReleaseMissing) << false;
-        QTest::newRow("installed version again") << "same version" << t(ReleaseNotNewer) << false;
-        QTest::newRow("older version") << "older version" << t(ReleaseNotNewer) << false;
-        QTest::newRow("names another file") << "other file" << t(ReleaseUnreadable) << false;
-        QTest::newRow("signed but not a release file") << "garbage" << t(ReleaseUnreadable) << false;
-        QTest::newRow("setup one byte longer") << "longer" << t(LengthMismatch) << false;
-        QTest::newRow("setup one byte shorter") << "shorter" << t(LengthMismatch) << false;
-        QTest::newRow("one byte of the setup changed") << "changed" << t(SetupHashMismatch) << true;
+        QTest::newRow("signature with a bit flipped") << "flip" << ReleaseSignatureInvalid << false;
+        QTest::newRow("signature of other bytes") << "other bytes" << ReleaseSignatureInvalid << false;
+        QTest::newRow("signed by another key") << "other key" << ReleaseSignatureInvalid << false;
+        QTest::newRow("release file changed after signing") << "edited" << ReleaseSignatureInvalid << false;
+        QTest::newRow("no signature published") << "no signature" << ReleaseMissing << false;
+        QTest::newRow("no release file published") << "no release" << ReleaseMissing << false;
+        QTest::newRow("installed version again") << "same version" << ReleaseNotNewer << false;
+        QTest::newRow("older version") << "older version" << ReleaseNotNewer << false;
+        QTest::newRow("names another file") << "other file" << ReleaseUnreadable << false;
+        QTest::newRow("signed but not a release file") << "garbage" << ReleaseUnreadable << false;
+        QTest::newRow("setup one byte longer") << "longer" << LengthMismatch << false;
+        QTest::newRow("setup one byte shorter") << "shorter" << LengthMismatch << false;
+        QTest::newRow("one byte of the setup changed") << "changed" << SetupHashMismatch << true;
     }
     void refusedReleases()
     {
@@ -205,7 +210,7 @@ private slots:
         click("cmdUpdate");
 
         QCOMPARE(m_shown.size(), downloaded ? 2 : 1);
-        QCOMPARE(m_shown.last().title, text(quorvia::updater::ErrorTitle));
+        QCOMPARE(m_shown.last().title, ErrorTitle);
         QCOMPARE(m_shown.last().icon, QMessageBox::Critical);
         QCOMPARE(m_shown.last().text, message);
         QCOMPARE(setupRequested(), downloaded || fault == "longer" || fault == "shorter");
@@ -213,7 +218,7 @@ private slots:
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
         QCOMPARE(closed.size(), 0);
         QVERIFY(m_window->isVisible());
-        QCOMPARE(caption(), text(quorvia::updater::DownloadCaption));
+        QCOMPARE(caption(), DownloadCaption);
         QCOMPARE(bar()->value(), 0);
     }
 
@@ -244,25 +249,28 @@ private slots:
         QVERIFY(!setupRequested());
         QCOMPARE(m_started, QStringList{});
         QCOMPARE(closed.size(), button == "Command1" ? 1 : 0);
-        QCOMPARE(caption(), text(quorvia::updater::DownloadCaption));
+        QCOMPARE(caption(), DownloadCaption);
     }
 
     // The setup address comes from the [update] section of quorvia.ini when it names one.
     void setupAddressFromIni()
     {
-        QCOMPARE(Progress().findChild<QLineEdit*>("Text")->text(), quorvia::updater::defaultSetupAddress());
+        {
+            const Progress plain;
+            QCOMPARE(find<QLineEdit>(&plain, "Text")->text(), quorvia::updater::defaultSetupAddress());
+        }
         QFile ini(m_dir->filePath("quorvia.ini"));
         QVERIFY(ini.open(QIODevice::WriteOnly));
         ini.write("[update]\nsetup=" + m_server->url("/mirror/setup-Quorvia.exe").toUtf8() + "\n");
         ini.close();
         Progress window;
         window.setApplicationDir(m_dir->path());
-        QCOMPARE(child<QLineEdit>(&window, "Text")->text(), m_server->url("/mirror/setup-Quorvia.exe"));
+        QCOMPARE(find<QLineEdit>(&window, "Text")->text(), m_server->url("/mirror/setup-Quorvia.exe"));
         window.setMessageShower([this](QMessageBox::Icon, const QString&, const QString& message) {
             m_shown.append({QMessageBox::Critical, {}, message});
         });
         window.show();
-        child<QPushButton>(&window, "cmdUpdate")->click();
+        find<QPushButton>(&window, "cmdUpdate")->click();
         QVERIFY(m_server->requests().value(0).startsWith("GET /mirror/setup-Quorvia.exe.release "));
     }
 
@@ -275,7 +283,7 @@ private slots:
         window.setMessageShower([this](QMessageBox::Icon icon, const QString& title, const QString& message) {
             m_shown.append({icon, title, message});
         });
-        child<QLineEdit>(&window, "Text")->setText(m_server->url("/update/setup-Quorvia.exe"));
+        find<QLineEdit>(&window, "Text")->setText(m_server->url("/update/setup-Quorvia.exe"));
         const QString marker = m_dir->path() + "/setup-ran";
         // It writes the folder it was asked to install into.
         const QByteArray setup = "#!/bin/sh\nprintf '%s' \"$1\" > \"$1/setup-ran\"\n";
@@ -283,7 +291,7 @@ private slots:
         QSignalSpy closed(&window, &Progress::closed);
         window.show();
 
-        child<QPushButton>(&window, "cmdUpdate")->click();
+        find<QPushButton>(&window, "cmdUpdate")->click();
 
         QCOMPARE(m_shown.size(), 1); // only the success message
         QCOMPARE(closed.size(), 1);
@@ -307,9 +315,9 @@ private slots:
         m_window->show();
         click("cmdUpdate");
         QCOMPARE(m_started.size(), 1);
-        QCOMPARE(m_shown.last().text, text(quorvia::updater::SetupNotStarted));
+        QCOMPARE(m_shown.last().text, SetupNotStarted);
         QCOMPARE(closed.size(), 0);
-        QCOMPARE(caption(), text(quorvia::updater::DownloadCaption));
+        QCOMPARE(caption(), DownloadCaption);
     }
 
     void errorThenFreshDownload()
@@ -322,9 +330,9 @@ private slots:
                       {LocalHttpServer::reply(404, "Not Found", "no such file")});
         click("cmdUpdate");
         QCOMPARE(m_shown.size(), 1);
-        QCOMPARE(m_shown.at(0).title, text(quorvia::updater::ErrorTitle));
+        QCOMPARE(m_shown.at(0).title, ErrorTitle);
         QVERIFY(m_shown.at(0).text.contains('"' + m_server->url("/update/setup-Quorvia.exe") + '"'));
-        QCOMPARE(caption(), text(quorvia::updater::DownloadCaption));
+        QCOMPARE(caption(), DownloadCaption);
         QCOMPARE(bar()->value(), 0);
         QCOMPARE(m_started, QStringList{});
 
@@ -345,7 +353,7 @@ private slots:
                       {LocalHttpServer::reply(200, "OK", {}, {}, 100000) + QByteArray(3000, 'c'), false});
         FileDownloader* downloader = m_window->downloader();
         connect(downloader, &FileDownloader::DownloadProgress, this, [this] {
-            QCOMPARE(caption(), text(quorvia::updater::CancelCaption));
+            QCOMPARE(caption(), CancelCaption);
             QVERIFY(bar()->value() > 0);
             click("cmdUpdate");
         });
@@ -354,7 +362,7 @@ private slots:
         click("cmdUpdate");
 
         QCOMPARE(m_shown.size(), 0);
-        QCOMPARE(caption(), text(quorvia::updater::DownloadCaption));
+        QCOMPARE(caption(), DownloadCaption);
         QCOMPARE(bar()->value(), 0);
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
     }
@@ -376,9 +384,9 @@ private slots:
 
     void percentageFollowsBar()
     {
-        auto* label = child<QLabel>(m_window.get(), "Label4");
-        QCOMPARE(child<QTimer>(m_window.get(), "Timer1")->interval(), 1000);
-        QVERIFY(child<QTimer>(m_window.get(), "Timer1")->isActive());
+        auto* label = find<QLabel>(m_window.get(), "Label4");
+        QCOMPARE(find<QTimer>(m_window.get(), "Timer1")->interval(), 1000);
+        QVERIFY(find<QTimer>(m_window.get(), "Timer1")->isActive());
         bar()->setValue(37);
         QTRY_COMPARE(label->text(), QStringLiteral("37"));
     }
@@ -399,9 +407,9 @@ private slots:
 
 private:
     QString setupPath() const { return m_dir->path() + "/setup-Quorvia.exe"; }
-    QString caption() const { return child<QPushButton>(m_window.get(), "cmdUpdate")->text(); }
-    QProgressBar* bar() const { return child<QProgressBar>(m_window.get(), "ProgressBar"); }
-    void click(const QString& name) { child<QPushButton>(m_window.get(), name)->click(); }
+    QString caption() const { return find<QPushButton>(m_window.get(), "cmdUpdate")->text(); }
+    QProgressBar* bar() const { return find<QProgressBar>(m_window.get(), "ProgressBar"); }
+    void click(const QString& name) { find<QPushButton>(m_window.get(), name)->click(); }
     // The release file for a setup: a later version than the installed one unless told.
     static QByteArray releaseFor(const QByteArray& setup, const QByteArray& version = {},
                                  const QByteArray& file = "setup-Quorvia.exe")
