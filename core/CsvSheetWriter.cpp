@@ -11,32 +11,64 @@ namespace {
 // Rows are gathered and written in blocks of about this size.
 constexpr qsizetype BufferBytes = 256 * 1024;
 
-QByteArray quotedIfNeeded(const QByteArray& text)
+void appendText(QByteArray& line, const QString& text)
 {
-    if (!text.contains(',') && !text.contains('"') && !text.contains('\r') && !text.contains('\n'))
-        return text;
-    QByteArray quoted = text;
-    quoted.replace("\"", "\"\"");
-    return '"' + quoted + '"';
+    const QByteArray utf8 = text.toUtf8();
+    if (!utf8.contains(',') && !utf8.contains('"') && !utf8.contains('\r') && !utf8.contains('\n')) {
+        line += utf8;
+        return;
+    }
+    line += '"';
+    for (const char c : utf8) {
+        if (c == '"')
+            line += '"';
+        line += c;
+    }
+    line += '"';
 }
 
 } // namespace
 
-QByteArray CsvSheetWriter::field(const ExportCell& cell)
+void CsvSheetWriter::appendField(QByteArray& line, const ExportCell& cell)
 {
     switch (cell.kind) {
     case ExportCell::Kind::Empty:
-        return {};
+        return;
     case ExportCell::Kind::Number:
-        if (std::trunc(cell.number) == cell.number && std::abs(cell.number) < 1e15)
-            return QByteArray::number(qint64(cell.number));
-        return QByteArray::number(cell.number, 'g', 17);
+        if (std::trunc(cell.number) == cell.number && std::abs(cell.number) < 1e15) {
+            // Digits straight into the line: most cells are small integers.
+            char digits[20];
+            char* end = digits + sizeof digits;
+            char* p = end;
+            qint64 value = qint64(cell.number);
+            const bool negative = value < 0;
+            if (negative)
+                value = -value;
+            do {
+                *--p = char('0' + value % 10);
+                value /= 10;
+            } while (value != 0);
+            if (negative)
+                *--p = '-';
+            line.append(p, end - p);
+            return;
+        }
+        line += QByteArray::number(cell.number, 'g', 17);
+        return;
     case ExportCell::Kind::Text:
-        return quotedIfNeeded(cell.text.toUtf8());
+        appendText(line, cell.text);
+        return;
     case ExportCell::Kind::Date:
-        return cell.date.toString(Qt::ISODate).toLatin1();
+        line += cell.date.toString(Qt::ISODate).toLatin1();
+        return;
     }
-    return {};
+}
+
+QByteArray CsvSheetWriter::field(const ExportCell& cell)
+{
+    QByteArray text;
+    appendField(text, cell);
+    return text;
 }
 
 bool CsvSheetWriter::begin(const QString& path, const QStringList& headings)
@@ -61,7 +93,7 @@ bool CsvSheetWriter::addRow(const std::vector<ExportCell>& cells)
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i > 0)
             m_buffer += ',';
-        m_buffer += field(cells[i]);
+        appendField(m_buffer, cells[i]);
     }
     m_buffer += "\r\n";
     return m_buffer.size() < BufferBytes || flushBuffer();

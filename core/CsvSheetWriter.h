@@ -22,6 +22,7 @@ public:
     static QByteArray field(const ExportCell& cell);
 
 private:
+    static void appendField(QByteArray& line, const ExportCell& cell);
     bool flushBuffer();
 
     QFile m_file;

@@ -8,12 +8,15 @@ ExportCell ExportCell::ofStored(QStringView value)
         return empty();
     // Beyond 15 digits a double no longer holds every integer exactly.
     constexpr qsizetype MaxExactDigits = 15;
-    bool digits = value.size() <= MaxExactDigits && (value.size() == 1 || value.front() != u'0');
-    for (qsizetype i = 0; digits && i < value.size(); ++i)
-        digits = value[i] >= u'0' && value[i] <= u'9';
-    if (!digits)
+    if (value.size() > MaxExactDigits || (value.size() > 1 && value.front() == u'0'))
         return ofText(value.toString());
-    return ofNumber(double(value.toLongLong()));
+    qint64 number = 0;
+    for (const QChar c : value) {
+        if (c < u'0' || c > u'9')
+            return ofText(value.toString());
+        number = number * 10 + (c.unicode() - u'0');
+    }
+    return ofNumber(double(number));
 }
 
 } // namespace quorvia

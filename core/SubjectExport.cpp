@@ -1,6 +1,7 @@
 #include "SubjectExport.h"
 
 #include "CsvSheetWriter.h"
+#include "SheetWriterThread.h"
 #include "SubjectRowSource.h"
 #include "XlsxSheetWriter.h"
 
@@ -10,6 +11,7 @@
 #include <QTemporaryFile>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -22,6 +24,8 @@ namespace {
 
 // The progress callback runs this often; often enough for a smooth bar and a quick cancel.
 constexpr qint64 RowsPerProgress = 64;
+// and at least this often while waiting for the writer.
+constexpr std::chrono::milliseconds Tick(20);
 
 QString systemError()
 {
@@ -107,28 +111,55 @@ SubjectExport::Result SubjectExport::write(const QString& destination, const Pro
     if (!writer->begin(temp.fileName(), exportHeadings(m_columns)))
         return fail(writer->errorString());
 
-    std::vector<ExportCell> cells;
-    while (source.next(cells)) {
-        if (!writer->addRow(cells)) {
-            writer->abandon();
-            return fail(writer->errorString());
+    // The rows are read here and written on a second thread; the progress counts the rows
+    // handed over, which are at most a few blocks ahead of the file.
+    SheetWriterThread thread(*writer);
+    bool cancelled = false;
+    // Once cancelled, the callback is still called while the writer stops, so that the window
+    // keeps answering; what it returns then no longer matters.
+    const auto ask = [&] {
+        if (progress && !progress(m_rows, total) && !cancelled) {
+            cancelled = true;
+            thread.cancel();
         }
-        ++m_rows;
-        if (progress && m_rows % RowsPerProgress == 0 && !progress(m_rows, total)) {
-            writer->abandon();
-            return Result::Cancelled;
+        return !cancelled;
+    };
+    const auto handOver = [&](SheetWriterThread::Block& block) {
+        while (!thread.offer(block, Tick))
+            if (thread.waitEnded(std::chrono::milliseconds(0)) || !ask())
+                return false;
+        return true;
+    };
+    SheetWriterThread::Block block = thread.takeBlock();
+    bool read = true;
+    while (read && !cancelled) {
+        if (block.full()) {
+            if (!handOver(block))
+                break;
+            block = thread.takeBlock();
+        }
+        read = source.next(block.rows[block.used]);
+        if (read) {
+            ++block.used;
+            ++m_rows;
+            if (m_rows % RowsPerProgress == 0)
+                ask();
         }
     }
-    if (!source.lastError().isEmpty()) {
-        writer->abandon();
-        return fail(source.lastError());
-    }
-    if (progress && !progress(m_rows, total)) {
-        writer->abandon();
+    const bool readFailed = !read && !source.lastError().isEmpty();
+    if (!read && !readFailed && !cancelled && (block.used == 0 || handOver(block)))
+        thread.close();
+    else
+        thread.cancel();
+    // The writer completes the file after the last row; the window stays answerable meanwhile.
+    while (!thread.waitEnded(Tick))
+        ask();
+    if (cancelled)
         return Result::Cancelled;
-    }
-    if (!writer->finish())
-        return fail(writer->errorString());
+    if (!thread.completed())
+        return fail(readFailed ? source.lastError() : writer->errorString());
+    if (!ask())
+        return Result::Cancelled;
     QString error;
     if (!putInPlace(temp.fileName(), destination, &error))
         return fail(error);

@@ -23,8 +23,10 @@ public:
         Failed,    ///< see errorString(); nothing was written
     };
 
-    /// Called every few rows and after the last one with the rows written so far and the
-    /// total; returning false cancels the export.
+    /// Called every few rows with the rows handed to the writer so far (a few hundred at most
+    /// ahead of the file) and the total, then with done == total every few milliseconds while
+    /// the file is completed, and once more when it is; returning false cancels the export.
+    /// After a cancel it is still called until the export has stopped.
     using Progress = std::function<bool(qint64 done, qint64 total)>;
 
     /// The format a destination's name asks for: .csv (any letter case) for CSV, else .xlsx.

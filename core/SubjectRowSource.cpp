@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QSqlError>
 
+#include <array>
+
 namespace quorvia {
 
 namespace {
@@ -26,6 +28,25 @@ QString subjectColumn(const QString& name)
 
 // Joins the responses of a row as it is read; stored responses are single digits.
 constexpr QChar ResponseSeparator = QChar(31);
+
+// The joined responses as ItemCount fields; false when the text holds another number of them.
+bool splitResponses(QStringView joined, std::array<QStringView, ItemCount>& fields)
+{
+    std::size_t count = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= joined.size(); ++i) {
+        if (i < joined.size() && joined[i] != ResponseSeparator)
+            continue;
+        if (count == fields.size())
+            return false;
+        fields[count++] = joined.sliced(start, i - start);
+        start = i + 1;
+    }
+    return count == fields.size();
+}
+
+// Integers below this are written as numbers (a double holds every one of them exactly).
+constexpr qint64 MaxExactInteger = 1'000'000'000'000'000;
 
 ExportCell textCell(const QString& value)
 {
@@ -169,13 +190,21 @@ void SubjectRowSource::fill(std::vector<ExportCell>& cells) const
         cells.push_back(textCell(stored())); // group
     }
     if (m_columns & ExportColumn::Scores)
-        for (int k = 0; k < ScaleCount; ++k)
-            cells.push_back(ExportCell::ofStored(stored()));
+        for (int k = 0; k < ScaleCount; ++k) {
+            // Scores are stored as integers: taken as they are, not through their text.
+            const QVariant score = m_query->value(field++);
+            const bool integer = score.typeId() == QMetaType::LongLong || score.typeId() == QMetaType::Int;
+            const qint64 value = score.toLongLong();
+            cells.push_back(integer && !score.isNull() && value >= 0 && value < MaxExactInteger
+                                ? ExportCell::ofNumber(double(value))
+                                : ExportCell::ofStored(score.toString()));
+        }
     if (m_columns & ExportColumn::Responses) {
         const QVariant answerRow = m_query->value(field++);
         const QString joined = m_query->value(field++).toString();
-        if (joined.count(ResponseSeparator) == ItemCount - 1) {
-            for (const QStringView response : QStringView(joined).split(ResponseSeparator))
+        std::array<QStringView, ItemCount> responses;
+        if (splitResponses(joined, responses)) {
+            for (const QStringView response : responses)
                 cells.push_back(ExportCell::ofStored(response.trimmed()));
         } else {
             readResponses(answerRow, cells);

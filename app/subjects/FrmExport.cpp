@@ -313,7 +313,8 @@ void FrmExport::save()
     const SubjectExport::Result result = exporter.write(path, [&](qint64 done, qint64 total) {
         if (first || sinceEvents.hasExpired(EventsEveryMs)) {
             first = false;
-            m_progress->setRange(0, int(std::min<qint64>(total, INT_MAX)));
+            // Every row is handed over: the file is being completed, for a time no count shows.
+            m_progress->setRange(0, done < total ? int(std::min<qint64>(total, INT_MAX)) : 0);
             m_progress->setValue(int(std::min<qint64>(done, INT_MAX)));
             QCoreApplication::processEvents();
             sinceEvents.restart();
@@ -324,6 +325,7 @@ void FrmExport::save()
 
     switch (result) {
     case SubjectExport::Result::Written:
+        m_progress->setRange(0, int(std::min<qint64>(exporter.rowsWritten(), INT_MAX)));
         m_progress->setValue(m_progress->maximum());
         Dialogs::autoConfirm(this, text(ExportDone));
         break;
@@ -353,6 +355,7 @@ void FrmExport::setExporting(bool exporting)
                                          m_scores, m_responses, m_file, m_browse, m_save})
         w->setEnabled(!exporting);
     m_byList->setEnabled(!exporting && m_list);
+    m_progress->setRange(0, 1); // not busy
     if (exporting)
         m_progress->setValue(0);
 }

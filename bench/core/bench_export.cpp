@@ -1,10 +1,12 @@
 // Exporting 100,000 subjects (identity, scores and responses) to .xlsx and to CSV, against the
-// floor of reading the same rows from the database without writing them. Peak memory is
-// reported beside each, to show it does not grow with the rows.
+// floors of reading the same rows from the database without writing them and of writing an
+// .xlsx of as many rows without reading. Peak memory is reported beside each, to show it does
+// not grow with the rows. CPU time is the whole process's: the export writes on a second thread.
 
 #include "BenchDatabase.h"
 #include "SubjectExport.h"
 #include "SubjectRowSource.h"
+#include "XlsxSheetWriter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -50,7 +52,34 @@ void BM_Floor_ReadRows(benchmark::State& state)
         state.SkipWithError("not every subject was read");
     state.counters["peak_MiB"] = peakMiB();
 }
-BENCHMARK(BM_Floor_ReadRows)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Floor_ReadRows)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The other floor: the .xlsx writer alone (the spreadsheet library and its compression), given
+// the first 1,000 subjects' rows from memory over and over, 100,000 rows in all. The export
+// runs it beside the reading, so its wall time is about the export's.
+void BM_Floor_WriteXlsxAlone(benchmark::State& state)
+{
+    constexpr int Distinct = 1000; // far more than the compression looks back over
+    database();
+    std::vector<std::vector<ExportCell>> rows(Distinct);
+    SubjectRowSource source(SubjectSelection::all(), AllColumns);
+    for (std::vector<ExportCell>& cells : rows)
+        if (!source.next(cells)) {
+            state.SkipWithError("too few subjects");
+            return;
+        }
+    const QString path = QDir(database().path()).filePath(QStringLiteral("alone.xlsx"));
+    for (auto _ : state) {
+        XlsxSheetWriter writer;
+        bool written = writer.begin(path, exportHeadings(AllColumns));
+        for (int row = 0; written && row < Subjects; ++row)
+            written = writer.addRow(rows[row % Distinct]);
+        if (!written || !writer.finish())
+            state.SkipWithError(qPrintable(writer.errorString()));
+    }
+    state.counters["file_MiB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_Floor_WriteXlsxAlone)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void exportTo(benchmark::State& state, const QString& name)
 {
@@ -76,13 +105,13 @@ void BM_ExportXlsx(benchmark::State& state)
 {
     exportTo(state, QStringLiteral("quorvia-export.xlsx"));
 }
-BENCHMARK(BM_ExportXlsx)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExportXlsx)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_ExportCsv(benchmark::State& state)
 {
     exportTo(state, QStringLiteral("quorvia-export.csv"));
 }
-BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "PythonReader.h"
 #include "Questionnaire.h"
 #include "RecordView.h"
+#include "Schema.h"
 #include "SubjectExport.h"
 #include "SubjectRowSource.h"
 #include "TestAppDir.h"
@@ -232,6 +233,8 @@ private slots:
     void selections_data();
     void selections();
     void columnGroupsAlone();
+    void scoresAsCells_data();
+    void scoresAsCells();
     void xlsxReadBack();
     void csvReadBack();
     void cancelLeavesNoFile_data();
@@ -505,20 +508,62 @@ void TestSubjectExport::csvReadBack()
     QCOMPARE(rows.at(2).toArray().at(1).toObject().value("value").toString(), NameWithQuotes);
 }
 
+void TestSubjectExport::scoresAsCells_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<ExportCell>("cell");
+    QTest::newRow("score") << QVariant(19) << ExportCell::ofNumber(19);
+    QTest::newRow("zero") << QVariant(0) << ExportCell::ofNumber(0);
+    QTest::newRow("none stored") << QVariant(QMetaType::fromType<int>()) << ExportCell::empty();
+    QTest::newRow("negative") << QVariant(-3) << ExportCell::ofText(QStringLiteral("-3"));
+    QTest::newRow("largest exact") << QVariant(Q_INT64_C(999999999999999))
+                                   << ExportCell::ofNumber(999999999999999.0);
+    QTest::newRow("too large to be exact")
+        << QVariant(Q_INT64_C(1000000000000000)) << ExportCell::ofText(QStringLiteral("1000000000000000"));
+    QTest::newRow("text in the column")
+        << QVariant(QStringLiteral("12a")) << ExportCell::ofText(QStringLiteral("12a"));
+}
+
+void TestSubjectExport::scoresAsCells()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(ExportCell, cell);
+    TestAppDir dir;
+    QVERIFY(Database::openAll().ok);
+    addSubject(fixture().first());
+    QSqlQuery update(Database::connection(DatabaseKind::Main));
+    QVERIFY(update.prepare(QStringLiteral("UPDATE \"IDE\" SET %1 = ?")
+                               .arg(Schema::quote(ScaleTable()[3].scoreColumn.toString()))));
+    update.addBindValue(stored);
+    QVERIFY(update.exec());
+
+    SubjectRowSource scores(SubjectSelection::all(), ExportColumn::Scores);
+    std::vector<ExportCell> cells;
+    QVERIFY(scores.next(cells));
+    QCOMPARE(cells.at(3), cell);
+    QCOMPARE(cells.at(4), ExportCell::ofNumber(5 + 4)); // its neighbour as stored by the fixture
+}
+
 void TestSubjectExport::cancelLeavesNoFile_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("earlierFile");
-    QTest::newRow("xlsx") << QStringLiteral("export.xlsx") << false;
-    QTest::newRow("csv") << QStringLiteral("export.csv") << false;
-    QTest::newRow("xlsx over an earlier file") << QStringLiteral("export.xlsx") << true;
-    QTest::newRow("csv over an earlier file") << QStringLiteral("export.csv") << true;
+    QTest::addColumn<bool>("whileCompleting");
+    QTest::newRow("xlsx") << QStringLiteral("export.xlsx") << false << false;
+    QTest::newRow("csv") << QStringLiteral("export.csv") << false << false;
+    QTest::newRow("xlsx over an earlier file") << QStringLiteral("export.xlsx") << true << false;
+    QTest::newRow("csv over an earlier file") << QStringLiteral("export.csv") << true << false;
+    // Every row handed over, the file not yet in place.
+    QTest::newRow("xlsx, while completing") << QStringLiteral("export.xlsx") << false << true;
+    QTest::newRow("csv over an earlier file, while completing")
+        << QStringLiteral("export.csv") << true << true;
 }
 
 void TestSubjectExport::cancelLeavesNoFile()
 {
     QFETCH(QString, name);
     QFETCH(bool, earlierFile);
+    QFETCH(bool, whileCompleting);
     TestAppDir dir;
     QVERIFY(Database::openAll().ok);
     addMany(1000);
@@ -537,11 +582,14 @@ void TestSubjectExport::cancelLeavesNoFile()
     const auto result = exporter.write(path, [&](qint64 done, qint64 total) {
         lastDone = done;
         lastTotal = total;
-        return done < total / 2; // the user cancels halfway
+        return done < (whileCompleting ? total : total / 2); // the user cancels
     });
     QCOMPARE(result, SubjectExport::Result::Cancelled);
     QCOMPARE(lastTotal, qint64(1000));
-    QVERIFY(lastDone >= 500 && lastDone < 1000);
+    if (whileCompleting)
+        QCOMPARE(lastDone, qint64(1000));
+    else
+        QVERIFY(lastDone >= 500 && lastDone < 1000);
 
     const QStringList left = out.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     if (earlierFile) {
