@@ -54,33 +54,6 @@ void BM_Floor_ReadRows(benchmark::State& state)
 }
 BENCHMARK(BM_Floor_ReadRows)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
-// The other floor: the .xlsx writer alone (the spreadsheet library and its compression), given
-// the first 1,000 subjects' rows from memory over and over, 100,000 rows in all. The export
-// runs it beside the reading, so its wall time is about the export's.
-void BM_Floor_WriteXlsxAlone(benchmark::State& state)
-{
-    constexpr int Distinct = 1000; // far more than the compression looks back over
-    database();
-    std::vector<std::vector<ExportCell>> rows(Distinct);
-    SubjectRowSource source(SubjectSelection::all(), AllColumns);
-    for (std::vector<ExportCell>& cells : rows)
-        if (!source.next(cells)) {
-            state.SkipWithError("too few subjects");
-            return;
-        }
-    const QString path = QDir(database().path()).filePath(QStringLiteral("alone.xlsx"));
-    for (auto _ : state) {
-        XlsxSheetWriter writer;
-        bool written = writer.begin(path, exportHeadings(AllColumns));
-        for (int row = 0; written && row < Subjects; ++row)
-            written = writer.addRow(rows[row % Distinct]);
-        if (!written || !writer.finish())
-            state.SkipWithError(qPrintable(writer.errorString()));
-    }
-    state.counters["file_MiB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
-}
-BENCHMARK(BM_Floor_WriteXlsxAlone)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-
 void exportTo(benchmark::State& state, const QString& name)
 {
     const QString path = QDir(database().path()).filePath(name);
@@ -112,6 +85,34 @@ void BM_ExportCsv(benchmark::State& state)
     exportTo(state, QStringLiteral("quorvia-export.csv"));
 }
 BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The other floor (run last, so that its rows held in memory do not count in the exports'
+// peak): the .xlsx writer alone (the spreadsheet library and its compression), given
+// the first 1,000 subjects' rows from memory over and over, 100,000 rows in all. The export
+// runs it beside the reading, so its wall time is about the export's.
+void BM_Floor_WriteXlsxAlone(benchmark::State& state)
+{
+    constexpr int Distinct = 1000; // far more than the compression looks back over
+    database();
+    std::vector<std::vector<ExportCell>> rows(Distinct);
+    SubjectRowSource source(SubjectSelection::all(), AllColumns);
+    for (std::vector<ExportCell>& cells : rows)
+        if (!source.next(cells)) {
+            state.SkipWithError("too few subjects");
+            return;
+        }
+    const QString path = QDir(database().path()).filePath(QStringLiteral("alone.xlsx"));
+    for (auto _ : state) {
+        XlsxSheetWriter writer;
+        bool written = writer.begin(path, exportHeadings(AllColumns));
+        for (int row = 0; written && row < Subjects; ++row)
+            written = writer.addRow(rows[row % Distinct]);
+        if (!written || !writer.finish())
+            state.SkipWithError(qPrintable(writer.errorString()));
+    }
+    state.counters["file_MiB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_Floor_WriteXlsxAlone)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace
 
