@@ -2,8 +2,8 @@
 // without opening a viewer. Budget: under 300 ms. The package alone and the chart bitmap alone
 // show where the time goes.
 #include "AppDir.h"
-#include "main/Dialogs.h"
-#include "main/Fonts.h"
+#include "kit/Dialogs.h"
+#include "kit/Fonts.h"
 #include "report/DocxWriter.h"
 #include "report/ExportText.h"
 #include "report/ProfileChart.h"

@@ -5,8 +5,8 @@
 #include "Database.h"
 #include "Questionnaire.h"
 #include "RatioReporter.h"
-#include "main/Dialogs.h"
-#include "main/Fonts.h"
+#include "kit/Dialogs.h"
+#include "kit/Fonts.h"
 #include "report/ProfileChart.h"
 #include "scoring/FrmkLID.h"
 

@@ -7,8 +7,8 @@
 #include "BenchServer.h"
 #include "Database.h"
 #include "RatioReporter.h"
-#include "main/Dialogs.h"
-#include "main/Fonts.h"
+#include "kit/Dialogs.h"
+#include "kit/Fonts.h"
 #include "scoring/FrmkLID.h"
 #include "subjects/FrmCode.h"
 

@@ -2,8 +2,8 @@
 // 5,000 last names drawn at random, in both yeh/kaf spellings): opening it, searching by name,
 // and the first letter typed, which reads a name list for completion.
 #include "BenchDatabase.h"
-#include "main/Fonts.h"
-#include "main/Skin.h"
+#include "kit/Fonts.h"
+#include "kit/Skin.h"
 #include "subjects/FrmCode.h"
 
 #include <QAbstractItemView>

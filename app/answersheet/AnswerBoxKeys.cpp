@@ -1,8 +1,8 @@
 #include "AnswerBoxKeys.h"
 
 #include "Questionnaire.h"
-#include "main/Dialogs.h"
-#include "main/NumberKeyFilter.h"
+#include "kit/Dialogs.h"
+#include "kit/NumberKeyFilter.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

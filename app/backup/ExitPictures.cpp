@@ -1,8 +1,8 @@
 #include "ExitPictures.h"
 
 #include "ExitTexts.h"
-#include "main/Fonts.h"
-#include "main/Twips.h"
+#include "kit/Fonts.h"
+#include "kit/Twips.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "ExitWindowLauncher.h"
 
 #include "exitpro.h"
-#include "main/Twips.h"
+#include "kit/Twips.h"
 
 namespace quorvia {
 

@@ -11,9 +11,9 @@
 #include "OldInstallation.h"
 #include "PersianCalendar.h"
 #include "StoreBackup.h"
-#include "main/Dialogs.h"
-#include "main/Fonts.h"
-#include "main/Skin.h"
+#include "kit/Dialogs.h"
+#include "kit/Fonts.h"
+#include "kit/Skin.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -4,9 +4,9 @@
 #include "ExitTexts.h"
 #include "Frmbackup.h"
 #include "PictureButton.h"
-#include "main/Fonts.h"
+#include "kit/Fonts.h"
+#include "kit/Twips.h"
 #include "main/Frm1.h"
-#include "main/Twips.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

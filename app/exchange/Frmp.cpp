@@ -7,10 +7,10 @@
 #include "SubjectLookup.h"
 #include "Transaction.h"
 #include "WholeFileWriter.h"
-#include "main/Dialogs.h"
-#include "main/Fonts.h"
-#include "main/Skin.h"
-#include "main/Twips.h"
+#include "kit/Dialogs.h"
+#include "kit/Fonts.h"
+#include "kit/Skin.h"
+#include "kit/Twips.h"
 
 #include <QFile>
 #include <QGridLayout>

@@ -2,7 +2,7 @@
 
 #include "ProfileReportFrame.h"
 #include "ReportTemplate.h"
-#include "main/ClinicData.h"
+#include "kit/ClinicData.h"
 
 #include <QImage>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "ProfileReportFrame.h"
 #include "Questionnaire.h"
 #include "ReportTemplate.h"
-#include "main/ClinicData.h"
+#include "kit/ClinicData.h"
 #include "scoring/ScoreSummary.h"
 
 #include <QString>

@@ -5,8 +5,8 @@
 #include "ProfileReportPrint.h"
 #include "RecordView.h"
 #include "ReportPreview.h"
-#include "main/Fonts.h"
-#include "main/Twips.h"
+#include "kit/Fonts.h"
+#include "kit/Twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -5,7 +5,7 @@
 #include "ProfileReportFrame.h"
 #include "ReportPreview.h"
 #include "WordExport.h"
-#include "main/ClinicData.h"
+#include "kit/ClinicData.h"
 #include "scoring/ScoreSummary.h"
 
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "ReportElement.h"
 #include "ReportTemplate.h"
-#include "main/ClinicData.h"
+#include "kit/ClinicData.h"
 
 #include <QList>
 #include <QString>

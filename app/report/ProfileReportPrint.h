@@ -4,7 +4,7 @@
 #include "DetailReport.h"
 #include "ProfileReportFrame.h"
 #include "ReportTemplate.h"
-#include "main/ClinicData.h"
+#include "kit/ClinicData.h"
 #include "scoring/ScoreSummary.h"
 
 #include <QImage>

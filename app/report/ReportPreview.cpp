@@ -1,7 +1,7 @@
 #include "ReportPreview.h"
 
 #include "ReportRenderer.h"
-#include "main/Dialogs.h"
+#include "kit/Dialogs.h"
 
 #include <QAction>
 #include <QApplication>

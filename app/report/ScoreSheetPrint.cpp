@@ -2,7 +2,7 @@
 
 #include "ReportPreview.h"
 #include "ReportTexts.h"
-#include "main/Dialogs.h"
+#include "kit/Dialogs.h"
 
 namespace quorvia {
 

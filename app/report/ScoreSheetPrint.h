@@ -2,7 +2,7 @@
 
 #include "ReportTemplate.h"
 #include "ScoreSheetReport.h"
-#include "main/ClinicData.h"
+#include "kit/ClinicData.h"
 
 #include <QString>
 

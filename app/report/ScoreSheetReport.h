@@ -2,7 +2,7 @@
 
 #include "Questionnaire.h"
 #include "ReportTemplate.h"
-#include "main/ClinicData.h"
+#include "kit/ClinicData.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 #include "RecordView.h"
 #include "ScoreSummary.h"
 #include "SubjectRecord.h"
-#include "main/ClinicData.h"
+#include "kit/ClinicData.h"
 #include "report/Frm3.h"
 #include "report/ReportPreview.h"
 

@@ -1,7 +1,7 @@
 #include "ScoringLauncher.h"
 
 #include "FrmkLID.h"
-#include "main/Twips.h"
+#include "kit/Twips.h"
 
 namespace quorvia {
 

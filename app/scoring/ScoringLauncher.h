@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/ClinicData.h"
+#include "kit/ClinicData.h"
 
 class QWidget;
 

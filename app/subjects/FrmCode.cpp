@@ -6,11 +6,11 @@
 #include "SubjectListModel.h"
 #include "SubjectLookup.h"
 #include "SubjectTexts.h"
-#include "main/Dialogs.h"
-#include "main/Fonts.h"
-#include "main/SingleLineValidator.h"
-#include "main/Skin.h"
-#include "main/Twips.h"
+#include "kit/Dialogs.h"
+#include "kit/Fonts.h"
+#include "kit/SingleLineValidator.h"
+#include "kit/Skin.h"
+#include "kit/Twips.h"
 
 #include <QComboBox>
 #include <QFormLayout>

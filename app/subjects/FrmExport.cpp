@@ -2,9 +2,9 @@
 
 #include "SubjectExport.h"
 #include "SubjectTexts.h"
-#include "main/Dialogs.h"
-#include "main/Fonts.h"
-#include "main/Skin.h"
+#include "kit/Dialogs.h"
+#include "kit/Fonts.h"
+#include "kit/Skin.h"
 #include "report/DocxPathSetting.h"
 
 #include <QAbstractItemModel>

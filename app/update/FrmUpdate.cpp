@@ -4,9 +4,9 @@
 #include "UpdateAddresses.h"
 #include "UpdateTexts.h"
 #include "VersionNumber.h"
-#include "main/Dialogs.h"
-#include "main/Fonts.h"
-#include "main/Skin.h"
+#include "kit/Dialogs.h"
+#include "kit/Fonts.h"
+#include "kit/Skin.h"
 
 #include <QApplication>
 #include <QEventLoop>

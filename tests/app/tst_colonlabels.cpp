@@ -3,10 +3,10 @@
 #include "Dialogs.h"
 #include "Frm1.h"
 #include "exchange/Frmp.h"
-#include "main/ColonLabels.h"
+#include "kit/ColonLabels.h"
 #include "scoring/FrmkLID.h"
 #include "subjects/FrmCode.h"
-#include "test/FrmTest.h"
+#include "testwindow/FrmTest.h"
 
 #include <QLabel>
 #include <QtTest>

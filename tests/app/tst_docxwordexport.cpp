@@ -6,7 +6,7 @@
 #include "ProfileChart.h"
 #include "TestAppDir.h"
 #include "WordExport.h"
-#include "main/Fonts.h"
+#include "kit/Fonts.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,8 +3,8 @@
 #include "report/ReportRenderer.h"
 #include "report/ReportTemplate.h"
 
-#include "main/Dialogs.h"
-#include "main/Fonts.h"
+#include "kit/Dialogs.h"
+#include "kit/Fonts.h"
 
 #include <QApplication>
 #include <QFile>

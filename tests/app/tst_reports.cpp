@@ -5,7 +5,7 @@
 #include "report/ScoreSheetReport.h"
 
 #include "ClinicSettings.h"
-#include "main/Fonts.h"
+#include "kit/Fonts.h"
 #include "scoring/ScoreSummary.h"
 
 #include <QFile>

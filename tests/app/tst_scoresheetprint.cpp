@@ -1,8 +1,8 @@
 #include "report/ReportPreview.h"
 #include "report/ScoreSheetPrint.h"
 
-#include "main/Dialogs.h"
-#include "main/Fonts.h"
+#include "kit/Dialogs.h"
+#include "kit/Fonts.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -6,8 +6,8 @@
 #include "ServerSchema.h"
 #include "TestAppDir.h"
 #include "WidgetAccess.h"
-#include "main/Dialogs.h"
-#include "main/Fonts.h"
+#include "kit/Dialogs.h"
+#include "kit/Fonts.h"
 
 #include <QDir>
 #include <QLineEdit>

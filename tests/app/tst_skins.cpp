@@ -2,7 +2,7 @@
 #include "SkinSelection.h"
 #include "TestAppDir.h"
 #include "WidgetAccess.h"
-#include "main/Skin.h"
+#include "kit/Skin.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "FrmTest.h"
 #include "SubjectLookup.h"
 #include "TestWindowTexts.h"
-#include "main/Dialogs.h"
+#include "kit/Dialogs.h"
 
 namespace quorvia {
 

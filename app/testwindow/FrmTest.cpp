@@ -6,13 +6,13 @@
 #include "SubjectLookup.h"
 #include "TestWindowTexts.h"
 #include "Transaction.h"
-#include "main/Dialogs.h"
-#include "main/Fonts.h"
-#include "main/IdentityValues.h"
-#include "main/NumberKeyFilter.h"
-#include "main/SingleLineValidator.h"
-#include "main/Skin.h"
-#include "main/Twips.h"
+#include "kit/Dialogs.h"
+#include "kit/Fonts.h"
+#include "kit/IdentityValues.h"
+#include "kit/NumberKeyFilter.h"
+#include "kit/SingleLineValidator.h"
+#include "kit/Skin.h"
+#include "kit/Twips.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
