@@ -171,7 +171,11 @@ void SubjectRowSource::fill(std::vector<ExportCell>& cells) const
 {
     cells.clear();
     int field = 0;
-    const auto stored = [this, &field] { return m_query->value(field++).toString(); };
+    // A null number is no text (a server's driver would read it as 0).
+    const auto stored = [this, &field] {
+        const QVariant value = m_query->value(field++);
+        return value.isNull() ? QString() : value.toString();
+    };
     if (m_columns & ExportColumn::Identity) {
         cells.push_back(ExportCell::ofStored(stored())); // code
         cells.push_back(textCell(stored()));             // first name
