@@ -6,6 +6,7 @@
 #include "RecordView.h"
 #include "SubjectBuilder.h"
 #include "SubjectListLauncher.h"
+#include "TestStore.h"
 #include "Twips.h"
 #include "WidgetAccess.h"
 
@@ -537,6 +538,7 @@ void TestFrmCode::failedDeletionKeepsBothRows_data()
 
 void TestFrmCode::failedDeletionKeepsBothRows()
 {
+    QUORVIA_SKIP_ON_SERVER("the refusing trigger is written in SQLite's own form");
     QFETCH(QString, refusingTable);
     addSubjects();
     QSqlQuery refuse(Database::connection(DatabaseKind::Main));

@@ -6,6 +6,7 @@
 #include "Schema.h"
 #include "SubjectRecord.h"
 #include "TestAppDir.h"
+#include "TestStore.h"
 #include "Transaction.h"
 
 #include <QCryptographicHash>
@@ -125,6 +126,7 @@ private slots:
 
 void TestDataStore::firstStartCreatesBothDatabases()
 {
+    QUORVIA_SKIP_ON_SERVER("the database files of a workstation without a server");
     TestAppDir dir;
     const DatabaseStatus status = Database::openAll();
     QVERIFY2(status.ok, qPrintable(status.message));
@@ -192,6 +194,7 @@ void TestDataStore::refusedFiles_data()
 
 void TestDataStore::refusedFiles()
 {
+    QUORVIA_SKIP_ON_SERVER("about database files");
     QFETCH(QString, file);
     QFETCH(QString, sql);
     QFETCH(QString, mention);
@@ -240,6 +243,7 @@ void TestDataStore::craftedFilesRefused_data()
 // or refused later: refused at start-up, and left exactly as they were.
 void TestDataStore::craftedFilesRefused()
 {
+    QUORVIA_SKIP_ON_SERVER("about database files");
     QFETCH(QString, file);
     QFETCH(QString, craft);
     QFETCH(QString, mention);
@@ -289,6 +293,7 @@ void TestDataStore::bothFilesCheckedBeforeEitherIsCreated_data()
 // A wrong file stops the start before anything is created beside it.
 void TestDataStore::bothFilesCheckedBeforeEitherIsCreated()
 {
+    QUORVIA_SKIP_ON_SERVER("about database files");
     QFETCH(QString, bad);
     QFETCH(QString, missing);
     TestAppDir dir;
@@ -323,6 +328,7 @@ void TestDataStore::emptyFileOfAKilledStartIsCreatedAfresh()
 // run left half-made is not touched.
 void TestDataStore::creationLeavesNothingButTheDatabases()
 {
+    QUORVIA_SKIP_ON_SERVER("about database files");
     TestAppDir dir;
     const QString stray = dir.file("quorvia.adz.Ab12Cd");
     {
@@ -501,6 +507,7 @@ void TestDataStore::noReadLockOutlivesACall_data()
 // file locked, and another program's writes (or a backup's copy) would fail meanwhile.
 void TestDataStore::noReadLockOutlivesACall()
 {
+    QUORVIA_SKIP_ON_SERVER("about SQLite file locks");
     QFETCH(QString, operation);
     TestAppDir dir;
     QVERIFY(Database::openAll().ok);
@@ -537,6 +544,7 @@ void TestDataStore::noReadLockOutlivesACall()
 // that stayed open read and write the new file, never the closed connection.
 void TestDataStore::viewsOutliveAReopenedDatabase()
 {
+    QUORVIA_SKIP_ON_SERVER("another program writes the database file");
     TestAppDir dir;
     QVERIFY(Database::openAll().ok);
     addSubject("1", "Before");
@@ -605,7 +613,7 @@ void TestDataStore::emptyTextIsStoredAsNull()
     answer.setValue("3", "");
     QVERIFY(answer.writeRow());
     QSqlQuery q(Database::connection(DatabaseKind::Main));
-    QVERIFY(q.exec("SELECT count(*) FROM Answer WHERE \"3\" IS NULL AND \"75\" IS NULL") && q.next());
+    QVERIFY(q.exec("SELECT count(*) FROM \"Answer\" WHERE \"3\" IS NULL AND \"75\" IS NULL") && q.next());
     QCOMPARE(q.value(0).toInt(), 1);
     QVERIFY(answer.selectBy("Code", "9"));
     const AnswerRecord a = AnswerRecord::fromView(answer);
@@ -653,6 +661,7 @@ void TestDataStore::lookupsUseIndexes_data()
 
 void TestDataStore::lookupsUseIndexes()
 {
+    QUORVIA_SKIP_ON_SERVER("reads the SQLite query plan");
     QFETCH(QString, table);
     QFETCH(QString, column);
     TestAppDir dir;

@@ -11,6 +11,7 @@
 #include "SubjectExport.h"
 #include "SubjectRowSource.h"
 #include "TestAppDir.h"
+#include "TestStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -392,11 +393,14 @@ void TestSubjectExport::columnGroupsAlone()
                 true,
                 {}};
     addSubject(odd);
+    // A server keeps a response to one character; a file may hold a longer one.
+    const QString longResponse =
+        quorvia::test::TestStore::isServer() ? QStringLiteral("\u001F") : QStringLiteral("a\u001Fb");
     {
         RecordView answer(DatabaseKind::Main, QStringLiteral("Answer"));
         QVERIFY(answer.selectBy(QStringLiteral("Code"), QStringLiteral("50")));
         answer.setValue(QStringLiteral("2"), QString(QChar(31)));
-        answer.setValue(QStringLiteral("3"), QStringLiteral("a\u001Fb"));
+        answer.setValue(QStringLiteral("3"), longResponse);
         QVERIFY(answer.writeRow());
     }
     SubjectRowSource joined(SubjectSelection::ofCodes({"50"}), ExportColumn::Responses);
@@ -404,7 +408,7 @@ void TestSubjectExport::columnGroupsAlone()
     QCOMPARE(cells.size(), std::size_t(ItemCount));
     QCOMPARE(cells.at(0), ExportCell::ofNumber(response(1)));
     QCOMPARE(cells.at(1), ExportCell::ofText(QString(QChar(31))));
-    QCOMPARE(cells.at(2), ExportCell::ofText(QStringLiteral("a\u001Fb")));
+    QCOMPARE(cells.at(2), ExportCell::ofText(longResponse));
     QCOMPARE(cells.at(74), ExportCell::ofNumber(response(75)));
 
     // Many codes are looked up in several statements and still come out in stored order.

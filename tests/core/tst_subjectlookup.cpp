@@ -5,6 +5,7 @@
 #include "SubjectLookup.h"
 #include "TestAppDir.h"
 #include "TestDatabases.h"
+#include "TestStore.h"
 
 #include <QSqlQuery>
 #include <QtTest>
@@ -166,6 +167,7 @@ void TestSubjectLookup::codeStoredBeforeNormalisingIsFoundAsTyped()
 // A missing Answer row that cannot be stored leaves no half-made row and says so.
 void TestSubjectLookup::refusedAnswerRowIsReportedAndLeavesNothing()
 {
+    QUORVIA_SKIP_ON_SERVER("the refusing trigger is written in SQLite's own form");
     SubjectBuilder("12").withoutAnswers().store();
     QSqlQuery refuse(Database::connection(DatabaseKind::Main));
     QVERIFY(

@@ -1,0 +1,10 @@
+#include "TestStore.h"
+
+namespace quorvia::test {
+
+bool TestStore::isServer()
+{
+    return qgetenv("QUORVIA_TEST_STORE") == "server";
+}
+
+} // namespace quorvia::test
