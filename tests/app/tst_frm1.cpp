@@ -9,8 +9,10 @@
 #include "RecordView.h"
 #include "RegistrationPanel.h"
 #include "SingleInstance.h"
+#include "StoreSettings.h"
 #include "SubjectBuilder.h"
 #include "SubjectRecord.h"
+#include "TestStore.h"
 #include "WidgetAccess.h"
 
 #include <QComboBox>
@@ -21,8 +23,14 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+
+#include <future>
+#include <thread>
 
 using namespace quorvia;
 using quorvia::test::AppFixture;
@@ -58,6 +66,7 @@ private slots:
     void duplicateCodeKeepsPanelOpen();
     void saveStoresBothRowsAndKeepsChoices();
     void closeAllPanelsAbandonsRegistration();
+    void codeStoredMeanwhileByAnotherWorkstation();
     void ageKeyFilter();
     void menuNeedsASubject();
     void hints();
@@ -324,6 +333,58 @@ void TestFrm1::saveStoresBothRowsAndKeepsChoices()
     QCOMPARE(find<QComboBox>(&w, "Combo3")->currentText(), QStringLiteral("C"));
     QVERIFY(find<QLineEdit>(&w, "Text6")->text().isEmpty());
     QCOMPARE(find<QLineEdit>(&w, "Text11")->text(), QStringLiteral("102"));
+}
+
+// Another workstation stores the same code after this one's check found it free: the server's
+// unique index refuses the second store, and the clerk reads the registration's own message.
+void TestFrm1::codeStoredMeanwhileByAnotherWorkstation()
+{
+    if (!quorvia::test::TestStore::isServer())
+        QSKIP("only a server has another workstation storing between the check and the store");
+    const StoreSettings server = StoreSettings::read();
+    Frm1 w;
+    find<QPushButton>(&w, "Command1")->click();
+    fillAll(&w, "8");
+
+    // The other workstation has stored code 8 in a transaction it has not committed yet: this
+    // one's check does not see it, and its insert waits on the unique index until the commit.
+    std::promise<bool> inserted;
+    std::thread other([&server, &inserted] {
+        const QString name = QStringLiteral("other-workstation");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+            db.setHostName(server.host());
+            db.setPort(server.port());
+            db.setDatabaseName(server.name());
+            db.setUserName(server.user());
+            QSqlQuery q(db);
+            const bool ok = db.open() && db.transaction() &&
+                            q.exec(QStringLiteral("INSERT INTO \"IDE\" (\"Code\") VALUES ('8')")) &&
+                            q.exec(QStringLiteral("INSERT INTO \"Answer\" (\"Code\") VALUES ('8')"));
+            inserted.set_value(ok);
+            // Commits once this workstation's insert waits for it (or after a generous while).
+            QSqlQuery waiting(db);
+            for (int tries = 0; ok && tries < 3000; ++tries) {
+                if (waiting.exec(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted")) &&
+                    waiting.next() && waiting.value(0).toInt() > 0)
+                    break;
+                QThread::msleep(10);
+            }
+            db.commit();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    });
+    const bool otherInserted = inserted.get_future().get();
+    find<QPushButton>(&w, "Command8")->click();
+    other.join();
+    QVERIFY(otherInserted);
+
+    QCOMPARE(Dialogs::loggedTexts(), QStringList{"فردديگري با اين کد ثبت شده"});
+    QCOMPARE(RecordView(DatabaseKind::Main, "IDE").count(), 1);
+    QCOMPARE(RecordView(DatabaseKind::Main, "Answer").count(), 1);
+    // The panel stays open with what was typed, to be stored under another code.
+    QCOMPARE(find<QLineEdit>(&w, "Text6")->text(), QStringLiteral("مريم"));
 }
 
 void TestFrm1::closeAllPanelsAbandonsRegistration()
