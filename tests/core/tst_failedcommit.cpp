@@ -2,6 +2,7 @@
 #include "DatabaseHolder.h"
 #include "RecordView.h"
 #include "TestAppDir.h"
+#include "TestDatabases.h"
 #include "Transaction.h"
 
 #include <QSqlQuery>
@@ -9,6 +10,7 @@
 
 using namespace quorvia;
 using quorvia::test::DatabaseHolder;
+using quorvia::test::openDatabases;
 using quorvia::test::TestAppDir;
 
 namespace {
@@ -62,7 +64,7 @@ private:
 void TestFailedCommit::init()
 {
     m_dir = std::make_unique<TestAppDir>();
-    QVERIFY(Database::openAll().ok);
+    QVERIFY(openDatabases().ok);
     DatabaseHolder::setProgramWait(DatabaseKind::Main, 50);
 }
 

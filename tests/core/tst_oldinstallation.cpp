@@ -5,6 +5,7 @@
 #include "Questionnaire.h"
 #include "Schema.h"
 #include "TestAppDir.h"
+#include "TestDatabases.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QtTest>
 
 using namespace quorvia;
+using quorvia::test::openDatabases;
 using quorvia::test::TestAppDir;
 
 namespace {
@@ -127,7 +129,7 @@ void TestOldInstallation::movesEveryRowAsWritten()
     QVERIFY(!QFile::exists(OldInstallation::buildPath(DatabaseKind::Main)));
     QVERIFY(!QFile::exists(OldInstallation::buildPath(DatabaseKind::Settings)));
     QCOMPARE(fileKindOf(dir.file(QStringLiteral("quorvia.adz"))), FileKind::SQLite);
-    QVERIFY(Database::openAll().ok);
+    QVERIFY(openDatabases().ok);
 
     // Subjects, row by row in the old order, without the two that could not be taken.
     const LayoutTable ide = layoutTable(QStringLiteral("old-quorvia"), QStringLiteral("IDE"));
@@ -252,7 +254,7 @@ void TestOldInstallation::onlyTheOldFileIsMoved()
     QCOMPARE(report.subjects, 0);
     QCOMPARE(bytesOf(dir.file(QStringLiteral("quorvia.adz"))), newMain);
     QVERIFY(!QFile::exists(dir.file(QStringLiteral("quorvia-old.adz"))));
-    QVERIFY(Database::openAll().ok);
+    QVERIFY(openDatabases().ok);
 }
 
 QTEST_GUILESS_MAIN(TestOldInstallation)

@@ -4,10 +4,12 @@
 #include "Questionnaire.h"
 #include "RecordView.h"
 #include "TestAppDir.h"
+#include "TestDatabases.h"
 
 #include <QtTest>
 
 using namespace quorvia;
+using quorvia::test::openDatabases;
 using quorvia::test::TestAppDir;
 
 namespace {
@@ -200,7 +202,7 @@ void TestQuestionTexts::composeReadsBack()
 void TestQuestionTexts::storeWritesAllOrNone()
 {
     TestAppDir dir;
-    QVERIFY(Database::openAll().ok);
+    QVERIFY(openDatabases().ok);
     const QStringList before = QuestionTextStore::readAll();
     QCOMPARE(before.size(), ItemCount);
     QVERIFY(before.at(11).contains(QStringLiteral("12")));

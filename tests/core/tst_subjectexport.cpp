@@ -8,9 +8,11 @@
 #include "Questionnaire.h"
 #include "RecordView.h"
 #include "Schema.h"
+#include "SubjectBuilder.h"
 #include "SubjectExport.h"
 #include "SubjectRowSource.h"
 #include "TestAppDir.h"
+#include "TestDatabases.h"
 #include "TestStore.h"
 
 #include <QDir>
@@ -22,8 +24,10 @@
 #include <QtTest>
 
 using namespace quorvia;
+using quorvia::test::openDatabases;
 using quorvia::test::pythonWith;
 using quorvia::test::runReader;
+using quorvia::test::SubjectBuilder;
 using quorvia::test::TestAppDir;
 
 Q_DECLARE_METATYPE(quorvia::ExportCell)
@@ -87,33 +91,24 @@ int response(int item)
 
 void addSubject(const Subject& s)
 {
-    RecordView ide(DatabaseKind::Main, QStringLiteral("IDE"));
-    ide.addRow();
-    const std::pair<const char*, QString> identity[] = {{"Code", s.code},
-                                                        {"FName", s.fName},
-                                                        {"LName", s.lName},
-                                                        {"Sen", s.sen},
-                                                        {"Jens", QStringLiteral("مرد")},
-                                                        {"Taahol", QStringLiteral("متأهل")},
-                                                        {"Tahsil", QStringLiteral("ليسانس")},
-                                                        {"Date", s.date},
-                                                        {"Time", QStringLiteral("10:15:00")},
-                                                        {"Group", s.group}};
-    for (const auto& [column, value] : identity)
-        QVERIFY(ide.setValue(QString::fromLatin1(column), value));
+    SubjectBuilder subject(s.code);
+    subject.names(s.fName, s.lName)
+        .identity(&SubjectRecord::sen, s.sen)
+        .identity(&SubjectRecord::jens, QStringLiteral("مرد"))
+        .identity(&SubjectRecord::taahol, QStringLiteral("متأهل"))
+        .identity(&SubjectRecord::tahsil, QStringLiteral("ليسانس"))
+        .identity(&SubjectRecord::date, s.date)
+        .identity(&SubjectRecord::time, QStringLiteral("10:15:00"))
+        .identity(&SubjectRecord::group, s.group);
     if (s.scored)
         for (int k = 0; k < ScaleCount; ++k)
-            QVERIFY(ide.setValue(ScaleTable()[k].scoreColumn.toString(), 5 + k));
-    QVERIFY(ide.writeRow());
-    if (!s.withAnswer)
-        return;
-    RecordView answer(DatabaseKind::Main, QStringLiteral("Answer"));
-    answer.addRow();
-    answer.setValue(QStringLiteral("Code"), s.code);
+            subject.score(ScaleTable()[k].scoreColumn.toString(), 5 + k);
     for (int item = 1; item <= ItemCount; ++item)
         if (!s.unanswered.contains(item))
-            answer.setValue(QString::number(item), QString::number(response(item)));
-    QVERIFY(answer.writeRow());
+            subject.answer(item, QString::number(response(item)));
+    if (!s.withAnswer)
+        subject.withoutAnswers();
+    subject.store();
 }
 
 void addMany(int subjects)
@@ -350,7 +345,7 @@ void TestSubjectExport::selections()
     QFETCH(SubjectSelection, selection);
     QFETCH(QStringList, codes);
     TestAppDir dir;
-    QVERIFY(Database::openAll().ok);
+    QVERIFY(openDatabases().ok);
     for (const Subject& s : fixture())
         addSubject(s);
 
@@ -363,7 +358,7 @@ void TestSubjectExport::selections()
 void TestSubjectExport::columnGroupsAlone()
 {
     TestAppDir dir;
-    QVERIFY(Database::openAll().ok);
+    QVERIFY(openDatabases().ok);
     for (const Subject& s : fixture())
         addSubject(s);
 
@@ -432,7 +427,7 @@ void TestSubjectExport::xlsxReadBack()
     if (python.isEmpty())
         QSKIP("python3 with openpyxl is not installed");
     TestAppDir dir;
-    QVERIFY(Database::openAll().ok);
+    QVERIFY(openDatabases().ok);
     for (const Subject& s : fixture())
         addSubject(s);
 
@@ -490,7 +485,7 @@ void TestSubjectExport::csvReadBack()
     if (python.isEmpty())
         QSKIP("python3 is not installed");
     TestAppDir dir;
-    QVERIFY(Database::openAll().ok);
+    QVERIFY(openDatabases().ok);
     for (const Subject& s : fixture())
         addSubject(s);
 
@@ -533,7 +528,7 @@ void TestSubjectExport::scoresAsCells()
     QFETCH(QVariant, stored);
     QFETCH(ExportCell, cell);
     TestAppDir dir;
-    QVERIFY(Database::openAll().ok);
+    QVERIFY(openDatabases().ok);
     addSubject(fixture().first());
     QSqlQuery update(Database::connection(DatabaseKind::Main));
     QVERIFY(update.prepare(QStringLiteral("UPDATE \"IDE\" SET %1 = ?")
@@ -569,7 +564,7 @@ void TestSubjectExport::cancelLeavesNoFile()
     QFETCH(bool, earlierFile);
     QFETCH(bool, whileCompleting);
     TestAppDir dir;
-    QVERIFY(Database::openAll().ok);
+    QVERIFY(openDatabases().ok);
     addMany(1000);
     QDir out(dir.file(QStringLiteral("out")));
     QVERIFY(out.mkpath(QStringLiteral(".")));
@@ -622,7 +617,7 @@ void TestSubjectExport::failureLeavesNothing()
 {
     QFETCH(QString, name);
     TestAppDir dir;
-    QVERIFY(Database::openAll().ok);
+    QVERIFY(openDatabases().ok);
     for (const Subject& s : fixture())
         addSubject(s);
     SubjectExport exporter(SubjectSelection::all(), AllColumns);
@@ -648,7 +643,7 @@ void TestSubjectExport::failureLeavesNothing()
 void TestSubjectExport::noSubjectWritesNothing()
 {
     TestAppDir dir;
-    QVERIFY(Database::openAll().ok);
+    QVERIFY(openDatabases().ok);
     for (const Subject& s : fixture())
         addSubject(s);
     const QString path = dir.file(QStringLiteral("export.xlsx"));
