@@ -201,7 +201,7 @@ void SubjectRowSource::fill(std::vector<ExportCell>& cells) const
             const qint64 value = score.toLongLong();
             cells.push_back(integer && !score.isNull() && value >= 0 && value < MaxExactInteger
                                 ? ExportCell::ofNumber(double(value))
-                                : ExportCell::ofStored(score.toString()));
+                                : ExportCell::ofStored(score.isNull() ? QString() : score.toString()));
         }
     if (m_columns & ExportColumn::Responses) {
         const QVariant answerRow = m_query->value(field++);

@@ -527,6 +527,9 @@ void TestSubjectExport::scoresAsCells()
 {
     QFETCH(QVariant, stored);
     QFETCH(ExportCell, cell);
+    bool fits = false;
+    if (stored.toString().toInt(&fits), !fits)
+        QUORVIA_SKIP_ON_SERVER("a server's score column holds integers of 32 bits only");
     TestAppDir dir;
     QVERIFY(openDatabases().ok);
     addSubject(fixture().first());
