@@ -4,6 +4,7 @@
 #include "StatementCache.h"
 #include "Transaction.h"
 
+#include <QLoggingCategory>
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -27,6 +28,17 @@ bool isDuplicateKey(const QSqlError& error)
                                    QStringLiteral("2067"),  // SQLITE_CONSTRAINT_UNIQUE
                                    QStringLiteral("1555")}; // SQLITE_CONSTRAINT_PRIMARYKEY
     return codes.contains(error.nativeErrorCode());
+}
+
+Q_LOGGING_CATEGORY(lcRecordView, "quorvia.recordview")
+
+bool strictChecks()
+{
+#ifndef QT_NO_DEBUG
+    return true;
+#else
+    return qEnvironmentVariableIsSet("QUORVIA_STRICT_CHECKS");
+#endif
 }
 
 QVariant normalized(const QVariant& value)
@@ -79,6 +91,28 @@ QSqlDatabase RecordView::db() const
 bool RecordView::hasColumn(const QString& column) const
 {
     return m_columns.contains(column, Qt::CaseInsensitive);
+}
+
+std::optional<QString> RecordView::knownColumn(const QString& column, const char* operation) const
+{
+    if (m_values.contains(column) || m_columns.contains(column))
+        return column;
+    for (const QString& c : m_columns)
+        if (c.compare(column, Qt::CaseInsensitive) == 0)
+            return c;
+    if (m_columns.isEmpty()) {
+        // The table itself could not be read; that failure is reported where it is used.
+        m_lastError = QStringLiteral("%1: table %2 could not be read").arg(QLatin1String(operation), m_table);
+        return std::nullopt;
+    }
+    const QByteArray message = QStringLiteral("%1: table %2 has no column \"%3\"")
+                                   .arg(QLatin1String(operation), m_table, column)
+                                   .toUtf8();
+    if (strictChecks())
+        qFatal("RecordView::%s", message.constData());
+    qCCritical(lcRecordView, "RecordView::%s", message.constData());
+    m_lastError = QString::fromUtf8(message);
+    return std::nullopt;
 }
 
 QString RecordView::whereClause(const QString& extra) const
@@ -144,6 +178,7 @@ void RecordView::clearRow()
     m_isNew = false;
     m_values.clear();
     m_dirty.clear();
+    m_refusedColumn.reset();
 }
 
 bool RecordView::load(const QString& extraCondition, const QVariantList& extraValues, bool descending)
@@ -196,17 +231,14 @@ bool RecordView::movePrevious()
 
 bool RecordView::selectBy(const QString& column, const QVariant& value)
 {
-    if (!hasColumn(column)) {
+    // The table's own spelling of the name: a server matches quoted names by case.
+    const std::optional<QString> name = knownColumn(column, "selectBy");
+    if (!name) {
         m_filterColumn.reset();
         clearRow();
-        m_lastError = QStringLiteral("unknown column %1").arg(column);
         return false;
     }
-    // The table's own spelling of the name: a server matches quoted names by case.
-    const auto found = std::find_if(m_columns.cbegin(), m_columns.cend(), [&column](const QString& c) {
-        return c.compare(column, Qt::CaseInsensitive) == 0;
-    });
-    m_filterColumn = *found;
+    m_filterColumn = *name;
     m_filterValue = value;
     return moveFirst();
 }
@@ -221,6 +253,11 @@ bool RecordView::writeRow()
 {
     if (!hasRow())
         return false;
+    if (m_refusedColumn) {
+        m_lastError =
+            QStringLiteral("writeRow: table %1 has no column \"%2\"").arg(m_table, *m_refusedColumn);
+        return false;
+    }
     Transaction* transaction = Transaction::openOn(db());
     if (transaction && !transaction->isActive()) {
         // Written outside the transaction, the row would be stored while the action fails.
@@ -334,13 +371,8 @@ void RecordView::reread()
 
 QVariant RecordView::value(const QString& column) const
 {
-    const auto it = m_values.constFind(column);
-    if (it != m_values.constEnd())
-        return *it;
-    for (auto i = m_values.constBegin(); i != m_values.constEnd(); ++i)
-        if (i.key().compare(column, Qt::CaseInsensitive) == 0)
-            return i.value();
-    return QVariant();
+    const std::optional<QString> name = knownColumn(column, "value");
+    return name ? m_values.value(*name) : QVariant();
 }
 
 QString RecordView::text(const QString& column) const
@@ -348,31 +380,22 @@ QString RecordView::text(const QString& column) const
     return value(column).toString();
 }
 
-bool RecordView::setValue(const QString& column, const QVariant& value)
+void RecordView::setValue(const QString& column, const QVariant& value)
 {
-    if (!hasRow())
-        return false;
-    const int index = m_columns.indexOf(column, 0);
-    QString name = column;
-    if (index < 0) {
-        bool found = false;
-        for (const QString& c : m_columns) {
-            if (c.compare(column, Qt::CaseInsensitive) == 0) {
-                name = c;
-                found = true;
-                break;
-            }
-        }
-        if (!found)
-            return false;
+    const std::optional<QString> name = knownColumn(column, "setValue");
+    if (!name) {
+        if (hasRow())
+            m_refusedColumn = column;
+        return;
     }
+    if (!hasRow())
+        return;
     const QVariant v = normalized(value);
-    const QVariant old = m_values.value(name);
+    const QVariant old = m_values.value(*name);
     const bool same = old.isNull() == v.isNull() && (v.isNull() || old.toString() == v.toString());
-    m_values.insert(name, v);
-    if ((!same || m_isNew) && !m_dirty.contains(name))
-        m_dirty << name;
-    return true;
+    m_values.insert(*name, v);
+    if ((!same || m_isNew) && !m_dirty.contains(*name))
+        m_dirty << *name;
 }
 
 } // namespace quorvia

@@ -20,6 +20,10 @@ class Transaction;
 /// by name. Changes are stored only by writeRow(); reread() drops them. Every operation reads the
 /// table as it is now, so a row stored by another view is found by the next lookup. Values are
 /// always bound, never spliced into SQL.
+///
+/// A column the table does not have is a fault in the calling code, never a value: it is
+/// refused loudly (an assertion in debug builds and whenever QUORVIA_STRICT_CHECKS is set, as
+/// the tests run; a logged error otherwise), reads as null, and makes the next writeRow() fail.
 class RecordView {
 public:
     RecordView(DatabaseKind kind, const QString& table);
@@ -71,9 +75,9 @@ public:
     QVariant value(const QString& column) const;
     /// Column of the current row as text; empty for null.
     QString text(const QString& column) const;
-    /// Sets a column of the current row; an empty text stores null. False for an unknown
-    /// column or when there is no current row.
-    bool setValue(const QString& column, const QVariant& value);
+    /// Sets a column of the current row; an empty text stores null. With no current row the
+    /// value is dropped and writeRow() fails, so a caller only needs to check writeRow().
+    void setValue(const QString& column, const QVariant& value);
     bool isModified() const { return !m_dirty.isEmpty(); }
 
     QString lastError() const { return m_lastError; }
@@ -89,6 +93,8 @@ private:
     QVariantList filterValues() const;
     void readColumns();
     QString whereClause(const QString& extra) const;
+    /// The column's name as the table spells it; refuses an unknown one (see above).
+    std::optional<QString> knownColumn(const QString& column, const char* operation) const;
     bool load(const QString& extraCondition, const QVariantList& extraValues, bool descending);
     void clearRow();
     friend class Transaction;
@@ -104,6 +110,7 @@ private:
     bool m_isNew = false;
     QHash<QString, QVariant> m_values;
     QStringList m_dirty;
+    std::optional<QString> m_refusedColumn; // set on the current row, so it cannot be stored
     mutable QString m_lastError;
     bool m_duplicateKey = false;
 

@@ -23,7 +23,8 @@ bool addAnswerRow(const QString& code)
         return false;
     RecordView answer(DatabaseKind::Main, QStringLiteral("Answer"));
     answer.addRow();
-    return answer.setValue(CodeColumn, code) && answer.writeRow() && transaction.commit();
+    answer.setValue(CodeColumn, code);
+    return answer.writeRow() && transaction.commit();
 }
 
 } // namespace

@@ -246,10 +246,9 @@ void Frmp::import()
         Transaction transaction(DatabaseKind::Main);
         RecordView answer(DatabaseKind::Main, AnswerTable);
         if (transaction.isActive() && answer.selectBy(CodeColumn, *m_code)) {
-            bool allSet = true;
             for (int item = 1; item <= ItemCount; ++item)
-                allSet = answer.setValue(QString::number(item), m_fileValues->at(item - 1)) && allSet;
-            stored = allSet && answer.writeRow() && transaction.commit();
+                answer.setValue(QString::number(item), m_fileValues->at(item - 1));
+            stored = answer.writeRow() && transaction.commit();
         }
     }
     if (stored)

@@ -369,9 +369,7 @@ void TestDataStore::boundValuesAreNeverSpliced()
     QCOMPARE(ide.count(), 0);
     ide.reread();
     QCOMPARE(ide.count(), 3);
-
-    // A column name that is not the table's is refused, not spliced.
-    QVERIFY(!ide.selectBy("Code\" OR 1=1 --", "x"));
+    // A column name that is not the table's is refused, not spliced: tst_recordview.
 }
 
 void TestDataStore::quotedColumnsRoundTrip()
@@ -441,7 +439,7 @@ void TestDataStore::rereadDropsUnstoredChanges()
     QVERIFY(Database::openAll().ok);
     addSubject("1", "first");
     RecordView ide(DatabaseKind::Main, "IDE");
-    QVERIFY(ide.setValue("FName", "changed"));
+    ide.setValue("FName", "changed");
     QVERIFY(ide.isModified());
     ide.reread();
     QCOMPARE(ide.text("FName"), QStringLiteral("first"));
@@ -488,7 +486,7 @@ void TestDataStore::otherViewsSeeStoredRows()
     QCOMPARE(lookup.text("Code"), QStringLiteral("44"));
 
     // Writing an existing row updates it in place.
-    QVERIFY(lookup.setValue("FName", "Sara"));
+    lookup.setValue("FName", "Sara");
     QVERIFY(lookup.writeRow());
     RecordView third(DatabaseKind::Main, "IDE");
     QCOMPARE(third.count(), 1);
@@ -529,9 +527,10 @@ void TestDataStore::noReadLockOutlivesACall()
         QCOMPARE(view.count(), 3);
     else if (operation == "isEmpty")
         QVERIFY(!view.isEmpty());
-    else if (operation == "writeRow")
-        QVERIFY(view.setValue("FName", "Sara") && view.writeRow());
-    else if (operation == "deleteRow")
+    else if (operation == "writeRow") {
+        view.setValue("FName", "Sara");
+        QVERIFY(view.writeRow());
+    } else if (operation == "deleteRow")
         QVERIFY(view.deleteRow());
     else if (operation == "reread")
         view.reread();
@@ -550,7 +549,7 @@ void TestDataStore::viewsOutliveAReopenedDatabase()
     addSubject("1", "Before");
     RecordView view(DatabaseKind::Main, "IDE");
     QVERIFY(view.selectBy("Code", "1"));
-    QVERIFY(view.setValue("LName", "First"));
+    view.setValue("LName", "First");
     QVERIFY(view.writeRow());
 
     const QString path = Database::path(DatabaseKind::Main);
@@ -568,7 +567,7 @@ void TestDataStore::viewsOutliveAReopenedDatabase()
     QVERIFY(view.selectBy("Code", "1"));
     QCOMPARE(view.text("FName"), QStringLiteral("After"));
     QCOMPARE(view.text("LName"), QStringLiteral("First"));
-    QVERIFY(view.setValue("FName", "Again"));
+    view.setValue("FName", "Again");
     QVERIFY(view.writeRow());
     QCOMPARE(storedFName(path, "1"), QStringLiteral("Again"));
     QCOMPARE(view.count(), 1);

@@ -1,0 +1,134 @@
+#include "Database.h"
+#include "RecordView.h"
+#include "TestAppDir.h"
+
+#include <QProcess>
+#include <QScopeGuard>
+#include <QtTest>
+
+using namespace quorvia;
+using quorvia::test::TestAppDir;
+
+namespace {
+
+const char RefuseArgument[] = "--refuse";
+
+// Run as a child process: one operation on a column; it must not come back.
+int refuseInChild(const QString& operation, const QString& table, const QString& column)
+{
+    TestAppDir dir;
+    if (!Database::openAll().ok)
+        return 2;
+    RecordView view(DatabaseKind::Main, table);
+    view.addRow();
+    if (operation == QLatin1String("value"))
+        view.value(column);
+    else if (operation == QLatin1String("text"))
+        view.text(column);
+    else if (operation == QLatin1String("setValue"))
+        view.setValue(column, QStringLiteral("x"));
+    else if (operation == QLatin1String("selectBy"))
+        view.selectBy(column, QStringLiteral("x"));
+    return 0;
+}
+
+} // namespace
+
+class TestRecordView : public QObject {
+    Q_OBJECT
+private slots:
+    void unknownColumnFailsAnAssertion_data();
+    void unknownColumnFailsAnAssertion();
+    void unknownColumnIsLoggedAndNeverStored();
+    void valueWithoutARowIsDroppedAndTheWriteFails();
+};
+
+void TestRecordView::unknownColumnFailsAnAssertion_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    // clang-format off
+    QTest::newRow("read, misspelt") << "value" << "IDE" << "Cod";
+    QTest::newRow("read as text, column of another table") << "text" << "IDE" << "75";
+    QTest::newRow("write, column of another table") << "setValue" << "Answer" << "QU";
+    QTest::newRow("write, misspelt") << "setValue" << "IDE" << "FNmae";
+    QTest::newRow("select") << "selectBy" << "Answer" << "Kode";
+    QTest::newRow("select, a name that would splice SQL") << "selectBy" << "IDE" << "Code\" OR 1=1 --";
+    // clang-format on
+}
+
+void TestRecordView::unknownColumnFailsAnAssertion()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUORVIA_STRICT_CHECKS"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1(RefuseArgument), operation, table, column});
+    QVERIFY(child.waitForFinished(60000));
+    const QString errors = QString::fromUtf8(child.readAllStandardError());
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    QVERIFY2(errors.contains(QStringLiteral("table %1 has no column \"%2\"").arg(table, column)),
+             qPrintable(errors));
+}
+
+void TestRecordView::unknownColumnIsLoggedAndNeverStored()
+{
+#ifndef QT_NO_DEBUG
+    QSKIP("a debug build asserts instead");
+#endif
+    const QByteArray strict = qgetenv("QUORVIA_STRICT_CHECKS");
+    qunsetenv("QUORVIA_STRICT_CHECKS");
+    auto restore = qScopeGuard([&] {
+        if (!strict.isNull())
+            qputenv("QUORVIA_STRICT_CHECKS", strict);
+    });
+    TestAppDir dir;
+    QVERIFY(Database::openAll().ok);
+    RecordView ide(DatabaseKind::Main, QStringLiteral("IDE"));
+    ide.addRow();
+    ide.setValue(QStringLiteral("Code"), QStringLiteral("7"));
+    QTest::ignoreMessage(QtCriticalMsg, "RecordView::setValue: table IDE has no column \"Cod\"");
+    ide.setValue(QStringLiteral("Cod"), QStringLiteral("8"));
+    QTest::ignoreMessage(QtCriticalMsg, "RecordView::value: table IDE has no column \"Cod\"");
+    QVERIFY(ide.value(QStringLiteral("Cod")).isNull());
+
+    // Half a row is never stored in place of the whole one.
+    QVERIFY(!ide.writeRow());
+    QVERIFY(ide.lastError().contains(QStringLiteral("Cod")));
+    QCOMPARE(RecordView(DatabaseKind::Main, QStringLiteral("IDE")).count(), 0);
+
+    // The refusal belongs to that row: a fresh one is stored as usual.
+    ide.addRow();
+    ide.setValue(QStringLiteral("Code"), QStringLiteral("7"));
+    QVERIFY(ide.writeRow());
+    QCOMPARE(RecordView(DatabaseKind::Main, QStringLiteral("IDE")).count(), 1);
+}
+
+void TestRecordView::valueWithoutARowIsDroppedAndTheWriteFails()
+{
+    TestAppDir dir;
+    QVERIFY(Database::openAll().ok);
+    RecordView ide(DatabaseKind::Main, QStringLiteral("IDE"));
+    QVERIFY(!ide.hasRow());
+    ide.setValue(QStringLiteral("Code"), QStringLiteral("7"));
+    QVERIFY(ide.value(QStringLiteral("Code")).isNull());
+    QVERIFY(!ide.writeRow());
+    QCOMPARE(ide.count(), 0);
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 5 && args.at(1) == QLatin1String(RefuseArgument))
+        return refuseInChild(args.at(2), args.at(3), args.at(4));
+    TestRecordView test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_recordview.moc"
