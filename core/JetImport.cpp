@@ -135,9 +135,9 @@ QString ImportReport::summary() const
         constexpr qsizetype Listed = 30;
         for (qsizetype i = 0; i < skipped.size() && i < Listed; ++i) {
             const Skipped& s = skipped[i];
-            const QString where = s.table == u"IDE"      ? QStringLiteral("آزمودني")
-                                  : s.table == u"Answer" ? QStringLiteral("رديف پاسخ")
-                                                         : QStringLiteral("سؤال");
+            const QString where = s.table == Schema::IDE::Table      ? QStringLiteral("آزمودني")
+                                  : s.table == Schema::Answer::Table ? QStringLiteral("رديف پاسخ")
+                                                                     : QStringLiteral("سؤال");
             const QString code = s.code.trimmed().isEmpty() ? QStringLiteral("بدون کد")
                                                             : QStringLiteral("کد «%1»").arg(s.code);
             lines << QStringLiteral("%1 با %2: %3.").arg(where, code, s.why);
@@ -156,15 +156,14 @@ ImportReport JetImport::buildMain(const QString& jetPath, const QString& target)
     const JetReader::Result old = JetReader::read(jetPath, {ideName, answerName, qusName});
     if (!old.ok())
         return failed(readFailure(old.outcome));
-    const QStringList ideColumns = without(Schema::ide().columnNames(), QStringLiteral("ID"));
-    const QStringList answerColumns = without(Schema::answer().columnNames(), QStringLiteral("ID"));
+    const QStringList ideColumns = without(Schema::ide().columnNames(), Schema::IDE::ID);
+    const QStringList answerColumns = without(Schema::answer().columnNames(), Schema::Answer::ID);
     for (const auto& [table, columns] : {std::pair{ideName, ideColumns}, std::pair{answerName, answerColumns},
                                          std::pair{qusName, Schema::qus().columnNames()}})
         if (const QString problem = missingColumns(old.table(table), table, columns); !problem.isEmpty())
             return failed(problem);
 
     const auto fill = [&](QSqlDatabase& db, ImportReport& report) {
-        const auto code = QStringLiteral("Code");
         // Subjects, in the old table's order.
         {
             const JetTable& ide = old.table(ideName);
@@ -173,18 +172,18 @@ ImportReport JetImport::buildMain(const QString& jetPath, const QString& target)
                 return false;
             QSet<QString> taken;
             for (const QStringList& row : ide.rows) {
-                const QString subject = row[ide.column(code)];
+                const QString subject = row[ide.column(Schema::IDE::Code)];
                 QString why;
                 if (subject.trimmed().isEmpty())
                     why = QStringLiteral("کد آزمودني خالي است");
                 else if (taken.contains(subject))
                     why = QStringLiteral("اين کد پيش از اين براي آزمودني ديگري آمده است");
                 for (const ScaleInfo& scale : ScaleTable()) {
-                    const QString score = row[ide.column(scale.scoreColumn.toString())];
+                    const QString score = row[ide.column(Schema::IDE::score(scale.index))];
                     bool number = true;
                     if (why.isEmpty() && !score.isEmpty() && (score.toInt(&number), !number))
-                        why =
-                            QStringLiteral("نمره %1 «%2» عدد نيست").arg(scale.scoreColumn.toString(), score);
+                        why = QStringLiteral("نمره %1 «%2» عدد نيست")
+                                  .arg(Schema::IDE::score(scale.index), score);
                 }
                 if (!why.isEmpty()) {
                     report.skipped << ImportReport::Skipped{ideName, subject, why};
@@ -206,14 +205,14 @@ ImportReport JetImport::buildMain(const QString& jetPath, const QString& target)
                 return false;
             QSet<QString> taken;
             for (const QStringList& row : answer.rows) {
-                const QString subject = row[answer.column(code)];
+                const QString subject = row[answer.column(Schema::Answer::Code)];
                 QString why;
                 if (subject.trimmed().isEmpty())
                     why = QStringLiteral("کد آزمودني خالي است");
                 else if (taken.contains(subject))
                     why = QStringLiteral("براي اين کد پيش از اين رديف پاسخ آمده است");
                 for (int item = 1; why.isEmpty() && item <= ItemCount; ++item) {
-                    const QString value = row[answer.column(QString::number(item))].trimmed();
+                    const QString value = row[answer.column(Schema::Answer::item(item))].trimmed();
                     if (!isResponse(value))
                         why = QStringLiteral("پاسخ سؤال %1 «%2» است و بايد يکي از اعداد 1 تا 6 يا خالي باشد")
                                   .arg(item)
@@ -225,7 +224,7 @@ ImportReport JetImport::buildMain(const QString& jetPath, const QString& target)
                 }
                 insert.bindValue(0, subject);
                 for (int item = 1; item <= ItemCount; ++item)
-                    insert.bindValue(item, stored(row[answer.column(QString::number(item))].trimmed()));
+                    insert.bindValue(item, stored(row[answer.column(Schema::Answer::item(item))].trimmed()));
                 if (!insert.exec())
                     return false;
                 taken.insert(subject);
@@ -236,11 +235,13 @@ ImportReport JetImport::buildMain(const QString& jetPath, const QString& target)
         {
             const JetTable& qus = old.table(qusName);
             QSqlQuery update(db);
-            if (!update.prepare(QStringLiteral("UPDATE \"QUS\" SET \"QU\" = ? WHERE \"code\" = ?")))
+            if (!update.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                                    .arg(Schema::quote(qusName), Schema::quote(Schema::QUS::QU),
+                                         Schema::quote(Schema::QUS::Code))))
                 return false;
             QSet<int> done;
             for (const QStringList& row : qus.rows) {
-                const QString itemText = row[qus.column(QStringLiteral("code"))];
+                const QString itemText = row[qus.column(Schema::QUS::Code)];
                 bool number = false;
                 const int item = itemText.trimmed().toInt(&number);
                 if (!number || item < 1 || item > ItemCount || done.contains(item)) {
@@ -248,7 +249,7 @@ ImportReport JetImport::buildMain(const QString& jetPath, const QString& target)
                         qusName, itemText, QStringLiteral("شماره سؤال بايد يکي از 1 تا 75 و يک بار باشد")};
                     continue;
                 }
-                update.bindValue(0, row[qus.column(QStringLiteral("QU"))]);
+                update.bindValue(0, row[qus.column(Schema::QUS::QU)]);
                 update.bindValue(1, item);
                 if (!update.exec())
                     return false;
@@ -267,7 +268,7 @@ ImportReport JetImport::buildSettings(const QString& jetPath, const QString& tar
     const JetReader::Result old = JetReader::read(jetPath, {themeName}, 1);
     if (!old.ok())
         return failed(readFailure(old.outcome));
-    const QStringList columns = without(Schema::theme().columnNames(), QStringLiteral("ID"));
+    const QStringList columns = without(Schema::theme().columnNames(), Schema::Theme::ID);
     const JetTable& theme = old.table(themeName);
     if (const QString problem = missingColumns(theme, themeName, columns); !problem.isEmpty())
         return failed(problem);
@@ -280,14 +281,15 @@ ImportReport JetImport::buildSettings(const QString& jetPath, const QString& tar
         for (const QString& c : columns)
             sets << Schema::quote(c) + QStringLiteral(" = ?");
         QSqlQuery update(db);
-        if (!update.prepare(QStringLiteral("UPDATE \"Theme\" SET %1").arg(sets.join(u','))))
+        if (!update.prepare(
+                QStringLiteral("UPDATE %1 SET %2").arg(Schema::quote(themeName), sets.join(u','))))
             return false;
         for (int i = 0; i < columns.size(); ++i) {
             const QString value = row[theme.column(columns[i])];
-            if (columns[i] == u"Check1") {
+            if (columns[i] == Schema::Theme::Check1) {
                 // Yes/no: Access writes -1 (or 1) for yes.
                 update.bindValue(i, value.toInt() != 0 ? 1 : 0);
-            } else if (columns[i] == u"TH") {
+            } else if (columns[i] == Schema::Theme::TH) {
                 bool number = false;
                 const int th = value.toInt(&number);
                 update.bindValue(i, number ? QVariant(th) : QVariant(1));

@@ -1,17 +1,18 @@
 #include "QuestionRecord.h"
 
 #include "RecordView.h"
+#include "Schema.h"
 
 namespace quorvia {
 
 QuestionRecord QuestionRecord::fromView(const RecordView& view)
 {
-    return {view.value(QStringLiteral("code")).toInt(), view.text(QStringLiteral("QU"))};
+    return {view.value(Schema::QUS::Code).toInt(), view.text(Schema::QUS::QU)};
 }
 
 void QuestionRecord::textTo(RecordView& view) const
 {
-    view.setValue(QStringLiteral("QU"), text);
+    view.setValue(Schema::QUS::QU, text);
 }
 
 } // namespace quorvia

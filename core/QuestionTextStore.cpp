@@ -3,14 +3,15 @@
 #include "QuestionRecord.h"
 #include "Questionnaire.h"
 #include "RecordView.h"
+#include "Schema.h"
 #include "Transaction.h"
 
 namespace quorvia {
 
 namespace {
 
-const QString Table = QStringLiteral("QUS");
-const QString CodeColumn = QStringLiteral("code");
+const QString& Table = Schema::QUS::Table;
+const QString& CodeColumn = Schema::QUS::Code;
 
 } // namespace
 

@@ -5,6 +5,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <array>
+
 namespace quorvia {
 
 namespace {
@@ -38,16 +40,57 @@ QStringList TableDef::columnNames() const
     return names;
 }
 
+const QStringList& Schema::IDE::identity()
+{
+    static const QStringList names{Code, FName, LName, Sen, Jens, Taahol, Tahsil, Date, Time, Group};
+    return names;
+}
+
+const QString& Schema::IDE::score(int scale)
+{
+    static const std::array<QString, ScaleCount> names = [] {
+        std::array<QString, ScaleCount> n;
+        for (const ScaleInfo& s : ScaleTable())
+            n[s.index] = s.scoreColumn.toString();
+        return n;
+    }();
+    static const QString none;
+    return scale >= 0 && scale < ScaleCount ? names[scale] : none;
+}
+
+const QString& Schema::Answer::item(int item)
+{
+    static const std::array<QString, ItemCount> names = [] {
+        std::array<QString, ItemCount> n;
+        for (int i = 1; i <= ItemCount; ++i)
+            n[i - 1] = QString::number(i);
+        return n;
+    }();
+    static const QString none;
+    return item >= 1 && item <= ItemCount ? names[item - 1] : none;
+}
+
+const QString& Schema::Theme::contact(int index)
+{
+    static const std::array<QString, ContactCount> names = [] {
+        std::array<QString, ContactCount> n;
+        for (int i = 0; i < ContactCount; ++i)
+            n[i] = QStringLiteral("T%1").arg(i + 1);
+        return n;
+    }();
+    static const QString none;
+    return index >= 0 && index < ContactCount ? names[index] : none;
+}
+
 const TableDef& Schema::ide()
 {
     static const TableDef table = [] {
-        TableDef t{QStringLiteral("IDE"), {}};
-        t.columns.push_back({QStringLiteral("ID"), QStringLiteral("INTEGER PRIMARY KEY")});
-        for (const char* name :
-             {"Code", "FName", "LName", "Sen", "Jens", "Taahol", "Tahsil", "Date", "Time", "Group"})
-            t.columns.push_back({QString::fromLatin1(name), QStringLiteral("TEXT")});
-        for (const ScaleInfo& s : ScaleTable())
-            t.columns.push_back({s.scoreColumn.toString(), QStringLiteral("INTEGER")});
+        TableDef t{IDE::Table, {}};
+        t.columns.push_back({IDE::ID, QStringLiteral("INTEGER PRIMARY KEY")});
+        for (const QString& name : IDE::identity())
+            t.columns.push_back({name, QStringLiteral("TEXT")});
+        for (int k = 0; k < ScaleCount; ++k)
+            t.columns.push_back({IDE::score(k), QStringLiteral("INTEGER")});
         return t;
     }();
     return table;
@@ -56,11 +99,11 @@ const TableDef& Schema::ide()
 const TableDef& Schema::answer()
 {
     static const TableDef table = [] {
-        TableDef t{QStringLiteral("Answer"), {}};
-        t.columns.push_back({QStringLiteral("ID"), QStringLiteral("INTEGER PRIMARY KEY")});
-        t.columns.push_back({QStringLiteral("Code"), QStringLiteral("TEXT")});
+        TableDef t{Answer::Table, {}};
+        t.columns.push_back({Answer::ID, QStringLiteral("INTEGER PRIMARY KEY")});
+        t.columns.push_back({Answer::Code, QStringLiteral("TEXT")});
         for (int i = 1; i <= ItemCount; ++i)
-            t.columns.push_back({QString::number(i), QStringLiteral("TEXT")});
+            t.columns.push_back({Answer::item(i), QStringLiteral("TEXT")});
         return t;
     }();
     return table;
@@ -68,21 +111,22 @@ const TableDef& Schema::answer()
 
 const TableDef& Schema::qus()
 {
-    static const TableDef table{QStringLiteral("QUS"),
-                                {{QStringLiteral("code"), QStringLiteral("INTEGER")},
-                                 {QStringLiteral("QU"), QStringLiteral("TEXT")}}};
+    static const TableDef table{QUS::Table,
+                                {{QUS::Code, QStringLiteral("INTEGER")}, {QUS::QU, QStringLiteral("TEXT")}}};
     return table;
 }
 
 const TableDef& Schema::theme()
 {
     static const TableDef table = [] {
-        TableDef t{QStringLiteral("Theme"), {}};
-        t.columns.push_back({QStringLiteral("ID"), QStringLiteral("INTEGER PRIMARY KEY")});
-        t.columns.push_back({QStringLiteral("TH"), QStringLiteral("INTEGER")});
-        t.columns.push_back({QStringLiteral("Check1"), QStringLiteral("INTEGER")});
-        for (const char* name : {"Name", "Adress", "T1", "T2", "T3", "T4", "T5", "T6"})
-            t.columns.push_back({QString::fromLatin1(name), QStringLiteral("TEXT")});
+        TableDef t{Theme::Table, {}};
+        t.columns.push_back({Theme::ID, QStringLiteral("INTEGER PRIMARY KEY")});
+        t.columns.push_back({Theme::TH, QStringLiteral("INTEGER")});
+        t.columns.push_back({Theme::Check1, QStringLiteral("INTEGER")});
+        t.columns.push_back({Theme::Name, QStringLiteral("TEXT")});
+        t.columns.push_back({Theme::Adress, QStringLiteral("TEXT")});
+        for (int i = 0; i < Theme::ContactCount; ++i)
+            t.columns.push_back({Theme::contact(i), QStringLiteral("TEXT")});
         return t;
     }();
     return table;
@@ -100,12 +144,12 @@ std::vector<IndexDef> Schema::indexes(DatabaseKind kind)
     if (kind == DatabaseKind::Settings)
         return {};
     return {
-        {QStringLiteral("IDE_Code"), QStringLiteral("IDE"), QStringLiteral("Code")},
-        {QStringLiteral("IDE_FName"), QStringLiteral("IDE"), QStringLiteral("FName")},
-        {QStringLiteral("IDE_LName"), QStringLiteral("IDE"), QStringLiteral("LName")},
-        {QStringLiteral("IDE_Group"), QStringLiteral("IDE"), QStringLiteral("Group")},
-        {QStringLiteral("Answer_Code"), QStringLiteral("Answer"), QStringLiteral("Code")},
-        {QStringLiteral("QUS_code"), QStringLiteral("QUS"), QStringLiteral("code")},
+        {QStringLiteral("IDE_Code"), IDE::Table, IDE::Code},
+        {QStringLiteral("IDE_FName"), IDE::Table, IDE::FName},
+        {QStringLiteral("IDE_LName"), IDE::Table, IDE::LName},
+        {QStringLiteral("IDE_Group"), IDE::Table, IDE::Group},
+        {QStringLiteral("Answer_Code"), Answer::Table, Answer::Code},
+        {QStringLiteral("QUS_code"), QUS::Table, QUS::Code},
     };
 }
 
@@ -139,7 +183,8 @@ bool Schema::create(QSqlDatabase& db, DatabaseKind kind, QString* error)
                         error);
     if (ok && kind == DatabaseKind::Main) {
         QSqlQuery insert(db);
-        ok = insert.prepare(QStringLiteral("INSERT INTO \"QUS\" (\"code\", \"QU\") VALUES (?, ?)"));
+        ok = insert.prepare(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
+                                .arg(quote(QUS::Table), quote(QUS::Code), quote(QUS::QU)));
         for (int item = 1; ok && item <= ItemCount; ++item) {
             insert.bindValue(0, item);
             insert.bindValue(1, placeholderQuestion(item));
@@ -149,7 +194,9 @@ bool Schema::create(QSqlDatabase& db, DatabaseKind kind, QString* error)
             *error = insert.lastError().text();
     }
     if (ok && kind == DatabaseKind::Settings)
-        ok = exec(db, QStringLiteral("INSERT INTO \"Theme\" (\"ID\", \"TH\", \"Check1\") VALUES (1, 1, 0)"),
+        ok = exec(db,
+                  QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (1, 1, 0)")
+                      .arg(quote(Theme::Table), quote(Theme::ID), quote(Theme::TH), quote(Theme::Check1)),
                   error);
     if (!ok) {
         db.rollback();
@@ -206,7 +253,7 @@ bool Schema::check(QSqlDatabase& db, DatabaseKind kind, QString* problem)
     if (kind == DatabaseKind::Settings) {
         // The settings are one row that is only ever updated; without it nothing could be kept.
         QSqlQuery rows(db);
-        if (!rows.exec(QStringLiteral("SELECT count(*) FROM \"Theme\"")) || !rows.next() ||
+        if (!rows.exec(QStringLiteral("SELECT count(*) FROM %1").arg(quote(Theme::Table))) || !rows.next() ||
             rows.value(0).toLongLong() < 1) {
             if (problem)
                 *problem = QStringLiteral("رديف تنظيمات در جدول Theme نيست");

@@ -29,9 +29,59 @@ struct IndexDef {
     QString column;
 };
 
-/// The tables, columns and indexes of both databases, and their creation and checking.
+/// The tables, columns and indexes of both databases, and their creation and checking. Every
+/// table and column is named here once; the rest of the program uses these names.
 class Schema {
 public:
+    /// Subjects: identity and the fifteen scale scores (main database).
+    struct IDE {
+        static inline const QString Table = QStringLiteral("IDE");
+        static inline const QString ID = QStringLiteral("ID");
+        static inline const QString Code = QStringLiteral("Code");
+        static inline const QString FName = QStringLiteral("FName");
+        static inline const QString LName = QStringLiteral("LName");
+        static inline const QString Sen = QStringLiteral("Sen");
+        static inline const QString Jens = QStringLiteral("Jens");
+        static inline const QString Taahol = QStringLiteral("Taahol");
+        static inline const QString Tahsil = QStringLiteral("Tahsil");
+        static inline const QString Date = QStringLiteral("Date");
+        static inline const QString Time = QStringLiteral("Time");
+        static inline const QString Group = QStringLiteral("Group");
+        /// Code … Group, in stored order.
+        static const QStringList& identity();
+        /// Score column of scale 0 … 14, as the scale table names it.
+        static const QString& score(int scale);
+    };
+
+    /// One row of responses per subject (main database).
+    struct Answer {
+        static inline const QString Table = QStringLiteral("Answer");
+        static inline const QString ID = QStringLiteral("ID");
+        static inline const QString Code = QStringLiteral("Code");
+        /// Response column of item 1 … 75 ("1" … "75").
+        static const QString& item(int item);
+    };
+
+    /// The question texts (main database).
+    struct QUS {
+        static inline const QString Table = QStringLiteral("QUS");
+        static inline const QString Code = QStringLiteral("code");
+        static inline const QString QU = QStringLiteral("QU");
+    };
+
+    /// The clinic's one settings row (settings database).
+    struct Theme {
+        static inline const QString Table = QStringLiteral("Theme");
+        static inline const QString ID = QStringLiteral("ID");
+        static inline const QString TH = QStringLiteral("TH");
+        static inline const QString Check1 = QStringLiteral("Check1");
+        static inline const QString Name = QStringLiteral("Name");
+        static inline const QString Adress = QStringLiteral("Adress");
+        /// Contact column 0 … 5 ("T1" … "T6").
+        static const QString& contact(int index);
+        static constexpr int ContactCount = 6;
+    };
+
     static const TableDef& ide();
     static const TableDef& answer();
     static const TableDef& qus();

@@ -75,8 +75,8 @@ QString ServerSchema::createStatement(const TableDef& table)
 bool ServerSchema::isUnique(const IndexDef& index)
 {
     // With several workstations writing, only the server can keep codes unique.
-    return (index.table == Schema::ide().name || index.table == Schema::answer().name) &&
-           index.column == QLatin1String("Code");
+    return (index.table == Schema::IDE::Table && index.column == Schema::IDE::Code) ||
+           (index.table == Schema::Answer::Table && index.column == Schema::Answer::Code);
 }
 
 bool ServerSchema::create(QSqlDatabase& db, QString* error)
@@ -99,7 +99,9 @@ bool ServerSchema::create(QSqlDatabase& db, QString* error)
     }
     if (ok) {
         QSqlQuery insert(db);
-        ok = insert.prepare(QStringLiteral("INSERT INTO \"QUS\" (\"code\", \"QU\") VALUES (?, ?)"));
+        ok = insert.prepare(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
+                                .arg(Schema::quote(Schema::QUS::Table), Schema::quote(Schema::QUS::Code),
+                                     Schema::quote(Schema::QUS::QU)));
         for (int item = 1; ok && item <= ItemCount; ++item) {
             insert.bindValue(0, item);
             insert.bindValue(1, Schema::placeholderQuestion(item));
@@ -109,7 +111,11 @@ bool ServerSchema::create(QSqlDatabase& db, QString* error)
             *error = insert.lastError().text();
     }
     // The first row of the fresh table gets rowid, and so ID, 1.
-    ok = ok && exec(db, QStringLiteral("INSERT INTO \"Theme\" (\"TH\", \"Check1\") VALUES (1, 0)"), error);
+    ok = ok && exec(db,
+                    QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (1, 0)")
+                        .arg(Schema::quote(Schema::Theme::Table), Schema::quote(Schema::Theme::TH),
+                             Schema::quote(Schema::Theme::Check1)),
+                    error);
     if (!ok) {
         db.rollback();
         return false;
@@ -175,8 +181,8 @@ bool ServerSchema::check(QSqlDatabase& db, QString* problem)
         }
     }
     QSqlQuery rows(db);
-    if (!rows.exec(QStringLiteral("SELECT count(*) FROM \"Theme\"")) || !rows.next() ||
-        rows.value(0).toLongLong() < 1) {
+    if (!rows.exec(QStringLiteral("SELECT count(*) FROM %1").arg(Schema::quote(Schema::Theme::Table))) ||
+        !rows.next() || rows.value(0).toLongLong() < 1) {
         *problem = QStringLiteral("رديف تنظيمات در جدول Theme نيست");
         return false;
     }

@@ -52,7 +52,7 @@ QSqlQuery SubjectListQuery::run(const QString& where, const QStringList& values)
     query.prepare(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
                       .arg(quoted.join(u','), Schema::quote(Schema::ide().name),
                            where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where,
-                           Schema::quote(QStringLiteral("ID"))));
+                           Schema::quote(Schema::IDE::ID)));
     for (const QString& v : values)
         query.addBindValue(v);
     query.exec();

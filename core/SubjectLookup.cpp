@@ -1,6 +1,7 @@
 #include "SubjectLookup.h"
 
 #include "RecordView.h"
+#include "Schema.h"
 #include "SubjectCode.h"
 #include "Transaction.h"
 
@@ -8,12 +9,13 @@ namespace quorvia {
 
 namespace {
 
-const QString CodeColumn = QStringLiteral("Code");
+using IDE = Schema::IDE;
+using Answer = Schema::Answer;
 
 bool hasRow(const QString& table, const QString& code)
 {
     RecordView view(DatabaseKind::Main, table);
-    return view.selectBy(CodeColumn, code);
+    return view.selectBy(table == Answer::Table ? Answer::Code : IDE::Code, code);
 }
 
 bool addAnswerRow(const QString& code)
@@ -21,9 +23,9 @@ bool addAnswerRow(const QString& code)
     Transaction transaction(DatabaseKind::Main);
     if (!transaction.isActive())
         return false;
-    RecordView answer(DatabaseKind::Main, QStringLiteral("Answer"));
+    RecordView answer(DatabaseKind::Main, Answer::Table);
     answer.addRow();
-    answer.setValue(CodeColumn, code);
+    answer.setValue(Answer::Code, code);
     return answer.writeRow() && transaction.commit();
 }
 
@@ -38,7 +40,7 @@ SubjectLookup::Result SubjectLookup::find(const QString& typed, Needs needs, Mis
         return result;
     }
 
-    const QString neededTable = needs == Needs::AnswerRow ? QStringLiteral("Answer") : QStringLiteral("IDE");
+    const QString neededTable = needs == Needs::AnswerRow ? Answer::Table : IDE::Table;
     QString code = normalized;
     if (!hasRow(neededTable, code)) {
         // A row stored before codes were normalised keeps the exact text it was typed with.
@@ -47,8 +49,8 @@ SubjectLookup::Result SubjectLookup::find(const QString& typed, Needs needs, Mis
         code = typed;
     }
     result.code = code;
-    result.hasAnswerRow = needs == Needs::AnswerRow || hasRow(QStringLiteral("Answer"), code);
-    result.hasSubjectRow = needs == Needs::SubjectRow || hasRow(QStringLiteral("IDE"), code);
+    result.hasAnswerRow = needs == Needs::AnswerRow || hasRow(Answer::Table, code);
+    result.hasSubjectRow = needs == Needs::SubjectRow || hasRow(IDE::Table, code);
     result.outcome = Outcome::Found;
 
     if (!result.hasAnswerRow && missing == MissingAnswerRow::Add) {

@@ -14,12 +14,8 @@ namespace quorvia {
 
 namespace {
 
-const QStringList& identityColumns()
-{
-    static const QStringList names{"Code",   "FName",  "LName", "Sen",  "Jens",
-                                   "Taahol", "Tahsil", "Date",  "Time", "Group"};
-    return names;
-}
+using IDE = Schema::IDE;
+using Answer = Schema::Answer;
 
 QString subjectColumn(const QString& name)
 {
@@ -63,12 +59,12 @@ SubjectRowSource::SubjectRowSource(const SubjectSelection& selection, ExportColu
     case Kind::All:
         break;
     case Kind::Group:
-        m_where = subjectColumn(QStringLiteral("Group")) + QStringLiteral(" = ?");
+        m_where = subjectColumn(IDE::Group) + QStringLiteral(" = ?");
         m_values << selection.group;
         break;
     case Kind::Registered:
         // Dates are stored as year/month/day with zero-padded fields, so text order is date order.
-        m_where = subjectColumn(QStringLiteral("Date")) + QStringLiteral(" BETWEEN ? AND ?");
+        m_where = subjectColumn(IDE::Date) + QStringLiteral(" BETWEEN ? AND ?");
         m_values << FormatPersianDate(selection.from) << FormatPersianDate(selection.to);
         break;
     case Kind::Codes: {
@@ -77,7 +73,7 @@ SubjectRowSource::SubjectRowSource(const SubjectSelection& selection, ExportColu
         for (const QString& code : selection.codes)
             codes.append(code);
         m_where =
-            subjectColumn(QStringLiteral("Code")) +
+            subjectColumn(IDE::Code) +
             (Database::isServer() ? QStringLiteral(" IN (SELECT json_array_elements_text(CAST(? AS json)))")
                                   : QStringLiteral(" IN (SELECT value FROM json_each(?))"));
         m_values << QString::fromUtf8(QJsonDocument(codes).toJson(QJsonDocument::Compact));
@@ -88,15 +84,16 @@ SubjectRowSource::SubjectRowSource(const SubjectSelection& selection, ExportColu
 
 bool SubjectRowSource::run(QSqlQuery& query, const QString& what, std::optional<QVariantList> rows)
 {
-    QString text = QStringLiteral("SELECT %1 FROM \"IDE\" i").arg(what);
+    QString text = QStringLiteral("SELECT %1 FROM %2 i").arg(what, Schema::quote(IDE::Table));
     if (rows && (m_columns & ExportColumn::Responses))
         // The first Answer row of the code, found through the index on Answer(Code).
-        text += QStringLiteral(" LEFT JOIN \"Answer\" a ON a.\"ID\" = "
-                               "(SELECT MIN(\"ID\") FROM \"Answer\" WHERE \"Code\" = i.\"Code\")");
+        text += QStringLiteral(" LEFT JOIN %1 a ON a.%2 = (SELECT MIN(%2) FROM %1 WHERE %3 = %4)")
+                    .arg(Schema::quote(Answer::Table), Schema::quote(Answer::ID), Schema::quote(Answer::Code),
+                         subjectColumn(IDE::Code));
     if (!m_where.isEmpty())
         text += QStringLiteral(" WHERE ") + m_where;
     if (rows)
-        text += QStringLiteral(" ORDER BY i.\"ID\"");
+        text += QStringLiteral(" ORDER BY ") + subjectColumn(IDE::ID);
     query.setForwardOnly(true);
     if (!query.prepare(text)) {
         m_lastError = query.lastError().text();
@@ -131,11 +128,11 @@ bool SubjectRowSource::next(std::vector<ExportCell>& cells)
         QStringList what;
         QVariantList leading; // values bound in the select list, before those of the selection
         if (m_columns & ExportColumn::Identity)
-            for (const QString& c : identityColumns())
+            for (const QString& c : IDE::identity())
                 what << subjectColumn(c);
         if (m_columns & ExportColumn::Scores)
-            for (const ScaleInfo& s : ScaleTable())
-                what << subjectColumn(s.scoreColumn.toString());
+            for (int k = 0; k < ScaleCount; ++k)
+                what << subjectColumn(IDE::score(k));
         if (m_columns & ExportColumn::Responses) {
             // The 75 responses come as one text, joined by a character no response holds, which
             // is several times cheaper to read than 75 values; the row id serves a row that
@@ -143,12 +140,13 @@ bool SubjectRowSource::next(std::vector<ExportCell>& cells)
             // response gives an empty field), far cheaper for the database than 74 joins.
             QStringList items;
             for (int item = 1; item <= ItemCount; ++item)
-                items << QStringLiteral("a.") + Schema::quote(QString::number(item));
-            what << QStringLiteral("a.\"ID\"") << QStringLiteral("format(?, %1)").arg(items.join(u','));
+                items << QStringLiteral("a.") + Schema::quote(Answer::item(item));
+            what << QStringLiteral("a.") + Schema::quote(Answer::ID)
+                 << QStringLiteral("format(?, %1)").arg(items.join(u','));
             leading << QStringList(ItemCount, QStringLiteral("%s")).join(ResponseSeparator);
         }
         if (what.isEmpty())
-            what << QStringLiteral("i.\"ID\"");
+            what << subjectColumn(IDE::ID);
         m_query.emplace(Database::connection(DatabaseKind::Main));
         if (!run(*m_query, what.join(u','), leading)) {
             m_query.reset();
@@ -220,9 +218,10 @@ void SubjectRowSource::readResponses(const QVariant& answerRow, std::vector<Expo
 {
     QStringList items;
     for (int item = 1; item <= ItemCount; ++item)
-        items << Schema::quote(QString::number(item));
+        items << Schema::quote(Answer::item(item));
     QSqlQuery query(Database::connection(DatabaseKind::Main));
-    query.prepare(QStringLiteral("SELECT %1 FROM \"Answer\" WHERE \"ID\" = ?").arg(items.join(u',')));
+    query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                      .arg(items.join(u','), Schema::quote(Answer::Table), Schema::quote(Answer::ID)));
     query.addBindValue(answerRow);
     const bool found = query.exec() && query.next();
     for (int item = 0; item < ItemCount; ++item)

@@ -3,6 +3,7 @@
 #include "AnswerBoxKeys.h"
 #include "AnswerSheetTexts.h"
 #include "Digits.h"
+#include "Schema.h"
 #include "SubjectLookup.h"
 #include "SubjectRecord.h"
 #include "Transaction.h"
@@ -57,8 +58,8 @@ QPushButton* button(const QString& name, const QString& caption, QWidget* parent
 } // namespace
 
 Frmpas2::Frmpas2(QWidget* parent)
-    : QDialog(parent), m_subject(DatabaseKind::Main, QStringLiteral("IDE")),
-      m_answer(DatabaseKind::Main, QStringLiteral("Answer"))
+    : QDialog(parent), m_subject(DatabaseKind::Main, Schema::IDE::Table),
+      m_answer(DatabaseKind::Main, Schema::Answer::Table)
 {
     setObjectName(QStringLiteral("Frmpas2"));
     setWindowTitle(text(WindowCaption));
@@ -199,15 +200,15 @@ void Frmpas2::selectSubject()
     // The entries of the subject on screen are kept, not dropped, when another is selected:
     // when they cannot be stored, the subject stays on screen with them.
     if (hasPendingEntries() && !storeAnswers()) {
-        m_code->setText(m_answer.text(QStringLiteral("Code")));
+        m_code->setText(m_answer.text(Schema::Answer::Code));
         storeFailed();
         return;
     }
     m_counter = 0;
 
     const QString code = found.code;
-    m_subject.selectBy(QStringLiteral("Code"), code);
-    m_answer.selectBy(QStringLiteral("Code"), code);
+    m_subject.selectBy(Schema::IDE::Code, code);
+    m_answer.selectBy(Schema::Answer::Code, code);
 
     for (int item = 1; item <= ItemCount; ++item)
         fieldToBox(item);
@@ -220,7 +221,7 @@ void Frmpas2::selectSubject()
 void Frmpas2::fieldToBox(int item)
 {
     // A stored value no box can hold shows as an empty box rather than the previous content.
-    const int value = responseIn(m_answer.text(QString::number(item)));
+    const int value = responseIn(m_answer.text(Schema::Answer::item(item)));
     m_boxes[item - 1]->setText(value == 0 ? QString() : QString::number(value));
 }
 
@@ -230,7 +231,7 @@ void Frmpas2::boxChanged(int item)
         return;
     const int value = responseIn(m_boxes[item - 1]->text());
     // Written before counting, so that an autosave holds the change that triggered it.
-    m_answer.setValue(QString::number(item), value == 0 ? QString() : QString::number(value));
+    m_answer.setValue(Schema::Answer::item(item), value == 0 ? QString() : QString::number(value));
     fieldToBox(item); // a typed 0 leaves the box (a change of its own)
     if (item < ItemCount) {
         QLineEdit* next = m_boxes[item];

@@ -35,7 +35,7 @@ QString shown(const QString& value)
     return value.size() <= MaxShown ? value : value.left(MaxShown) + QStringLiteral("…");
 }
 
-const QString AnswerTable = QStringLiteral("Answer");
+const QString& AnswerTable = Schema::Answer::Table;
 
 } // namespace
 
@@ -80,13 +80,13 @@ ExchangeFile ExchangeFile::read(const QString& path)
 ExchangeFile ExchangeFile::fromFirstRow(const QStringList& columns, const std::optional<QStringList>& row)
 {
     for (int item = 1; item <= ItemCount; ++item)
-        if (!columns.contains(QString::number(item)))
+        if (!columns.contains(Schema::Answer::item(item)))
             return refused(text(MissingColumn).arg(item));
     if (!row)
         return refused(text(NoAnswerRow));
     ExchangeFile file;
     for (int item = 1; item <= ItemCount; ++item) {
-        const QString value = row->at(columns.indexOf(QString::number(item))).trimmed();
+        const QString value = row->at(columns.indexOf(Schema::Answer::item(item))).trimmed();
         if (!isResponse(value))
             return refused(text(BadValue).arg(QString::number(item), shown(value)));
         file.m_answers[item - 1] = value;

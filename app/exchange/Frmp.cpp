@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "ExchangeTexts.h"
 #include "RecordView.h"
+#include "Schema.h"
 #include "SubjectLookup.h"
 #include "Transaction.h"
 #include "WholeFileWriter.h"
@@ -26,8 +27,8 @@ namespace {
 
 using namespace exchange;
 
-const QString CodeColumn = QStringLiteral("Code");
-const QString AnswerTable = QStringLiteral("Answer");
+using IDE = Schema::IDE;
+using Answer = Schema::Answer;
 
 QString text(const char16_t* s)
 {
@@ -74,11 +75,11 @@ bool copyOver(const QString& from, const QString& to)
 // True when the subject's Answer row holds at least one answer.
 bool hasStoredAnswers(const QString& code)
 {
-    RecordView answer(DatabaseKind::Main, AnswerTable);
-    if (!answer.selectBy(CodeColumn, code))
+    RecordView answer(DatabaseKind::Main, Answer::Table);
+    if (!answer.selectBy(Answer::Code, code))
         return false;
     for (int item = 1; item <= ItemCount; ++item)
-        if (!answer.text(QString::number(item)).isEmpty())
+        if (!answer.text(Answer::item(item)).isEmpty())
             return true;
     return false;
 }
@@ -189,9 +190,9 @@ void Frmp::chooseSubject()
     }
 
     m_code = found.code;
-    RecordView ide(DatabaseKind::Main, QStringLiteral("IDE"));
-    ide.selectBy(CodeColumn, found.code);
-    m_name->setText(ide.text(QStringLiteral("FName")) + u' ' + ide.text(QStringLiteral("LName")));
+    RecordView ide(DatabaseKind::Main, IDE::Table);
+    ide.selectBy(IDE::Code, found.code);
+    m_name->setText(ide.text(IDE::FName) + u' ' + ide.text(IDE::LName));
     m_chooseFile->setEnabled(true);
     m_save->setEnabled(false);
 }
@@ -244,10 +245,10 @@ void Frmp::import()
     bool stored = false;
     {
         Transaction transaction(DatabaseKind::Main);
-        RecordView answer(DatabaseKind::Main, AnswerTable);
-        if (transaction.isActive() && answer.selectBy(CodeColumn, *m_code)) {
+        RecordView answer(DatabaseKind::Main, Answer::Table);
+        if (transaction.isActive() && answer.selectBy(Answer::Code, *m_code)) {
             for (int item = 1; item <= ItemCount; ++item)
-                answer.setValue(QString::number(item), m_fileValues->at(item - 1));
+                answer.setValue(Answer::item(item), m_fileValues->at(item - 1));
             stored = answer.writeRow() && transaction.commit();
         }
     }

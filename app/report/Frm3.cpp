@@ -5,6 +5,7 @@
 #include "ProfileReportPrint.h"
 #include "RecordView.h"
 #include "ReportPreview.h"
+#include "Schema.h"
 #include "kit/Fonts.h"
 #include "kit/Twips.h"
 
@@ -38,7 +39,7 @@ public:
 // The clinic settings row, re-read; the reports print once for it.
 int settingsRows()
 {
-    const RecordView theme(DatabaseKind::Settings, QStringLiteral("Theme"));
+    const RecordView theme(DatabaseKind::Settings, Schema::Theme::Table);
     return theme.hasRow() ? 1 : 0;
 }
 
@@ -93,7 +94,7 @@ QPushButton* Frm3::barButton(const QString& name, const QString& caption, int x,
 
 void Frm3::readClinicSettings()
 {
-    const RecordView theme(DatabaseKind::Settings, QStringLiteral("Theme"));
+    const RecordView theme(DatabaseKind::Settings, Schema::Theme::Table);
     const ClinicSettings settings = ClinicSettings::fromView(theme);
     m_clinicName = settings.name;
     m_clinicAddress = settings.adress;

@@ -1,6 +1,7 @@
 #include "FrmkLID.h"
 
 #include "AnswerRecord.h"
+#include "Schema.h"
 #include "SubjectLookup.h"
 #include "Transaction.h"
 #include "kit/Dialogs.h"
@@ -28,8 +29,6 @@ namespace quorvia {
 
 namespace {
 
-const QString CodeColumn = QStringLiteral("Code");
-
 QFrame* hiddenPanel(const QString& name, QWidget* parent)
 {
     auto* frame = new QFrame(parent);
@@ -53,9 +52,8 @@ QPushButton* button(const QString& name, const QString& caption, QWidget* parent
 } // namespace
 
 FrmkLID::FrmkLID(QWidget* parent)
-    : QWidget(parent, Qt::Window), m_theme(DatabaseKind::Settings, QStringLiteral("Theme")),
-      m_subject(DatabaseKind::Main, QStringLiteral("IDE")),
-      m_answer(DatabaseKind::Main, QStringLiteral("Answer"))
+    : QWidget(parent, Qt::Window), m_theme(DatabaseKind::Settings, Schema::Theme::Table),
+      m_subject(DatabaseKind::Main, Schema::IDE::Table), m_answer(DatabaseKind::Main, Schema::Answer::Table)
 {
     setObjectName(QStringLiteral("FrmkLID"));
     setWindowTitle(QStringLiteral("کليد گذاري"));
@@ -108,21 +106,22 @@ QFrame* FrmkLID::buildIdentityPanel()
 {
     QFrame* panel = hiddenPanel(QStringLiteral("Frame5"), this);
     struct Field {
-        const char* column;
+        const QString& column;
         const char16_t* label;
         int row;
         int pair;
     };
-    static constexpr Field fields[] = {
-        {"Code", u":کدآزمودني", 0, 0},
-        {"FName", u" :نام", 0, 1},
-        {"LName", u" :نام خانوادگي", 0, 2},
-        {"Jens", u" :جنس", 0, 3},
-        {"Sen", u" :سن", 0, 4},
-        {"Taahol", u" :وضعيت تاهل", 1, 0},
-        {"Tahsil", u" :ميزان تحصيلات", 1, 1},
-        {"Date", u" :تاريخ", 1, 2},
-        {"Time", u" :ساعت", 1, 3},
+    using IDE = Schema::IDE;
+    static const Field fields[] = {
+        {IDE::Code, u":کدآزمودني", 0, 0},
+        {IDE::FName, u" :نام", 0, 1},
+        {IDE::LName, u" :نام خانوادگي", 0, 2},
+        {IDE::Jens, u" :جنس", 0, 3},
+        {IDE::Sen, u" :سن", 0, 4},
+        {IDE::Taahol, u" :وضعيت تاهل", 1, 0},
+        {IDE::Tahsil, u" :ميزان تحصيلات", 1, 1},
+        {IDE::Date, u" :تاريخ", 1, 2},
+        {IDE::Time, u" :ساعت", 1, 3},
     };
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(6);
@@ -130,7 +129,7 @@ QFrame* FrmkLID::buildIdentityPanel()
     for (std::size_t i = 0; i < std::size(fields); ++i) {
         const Field& f = fields[i];
         auto* box = new QLineEdit(panel);
-        box->setObjectName(QString::fromLatin1(f.column));
+        box->setObjectName(f.column);
         SingleLineValidator::install(box);
         auto* label = new QLabel(QString::fromUtf16(f.label), panel);
         label->setBuddy(box);
@@ -172,7 +171,7 @@ QFrame* FrmkLID::buildScorePanel()
         const int column = k < 8 ? 0 : 3;
         auto* caption = new QLabel(scale.caption.toString(), panel);
         auto* box = new QLineEdit(panel);
-        box->setObjectName(scale.scoreColumn.toString());
+        box->setObjectName(Schema::IDE::score(scale.index));
         box->setReadOnly(true);
         box->setAlignment(Qt::AlignCenter);
         box->setFixedWidth(60);
@@ -246,13 +245,13 @@ void FrmkLID::selectSubject()
     }
     // A code without an Answer row leaves the subject on display and in the IDE view as it was.
     const QString& code = found.code;
-    if (!found.found() || !m_answer.selectBy(CodeColumn, code)) {
+    if (!found.found() || !m_answer.selectBy(Schema::Answer::Code, code)) {
         Dialogs::autoConfirm(this, QStringLiteral("فردي با اين مشخصات وجود ندارد"));
         m_answer.reread();
         return;
     }
     const AnswerRecord answers = AnswerRecord::fromView(m_answer);
-    m_subject.selectBy(CodeColumn, code); // no IDE row: scores are shown but not stored
+    m_subject.selectBy(Schema::IDE::Code, code); // no IDE row: scores are shown but not stored
     m_code = code;
     m_summary = ScoreSummary::fromAnswers(answers.answers);
     showIdentity();
@@ -273,9 +272,8 @@ void FrmkLID::showIdentity()
 {
     const bool found = m_subject.hasRow();
     for (const IdentityBox& field : m_identity)
-        IdentityValues::showValue(field.box,
-                                  found ? m_subject.text(QString::fromLatin1(field.column)) : QString());
-    m_group = found ? m_subject.text(QStringLiteral("Group")) : QString();
+        IdentityValues::showValue(field.box, found ? m_subject.text(field.column) : QString());
+    m_group = found ? m_subject.text(Schema::IDE::Group) : QString();
 }
 
 bool FrmkLID::writePendingIdentity()
@@ -284,7 +282,7 @@ bool FrmkLID::writePendingIdentity()
         return false;
     for (const IdentityBox& field : m_identity)
         if (field.box->isModified())
-            m_subject.setValue(QString::fromLatin1(field.column), field.box->text());
+            m_subject.setValue(field.column, field.box->text());
     return true;
 }
 
@@ -296,7 +294,7 @@ void FrmkLID::computeAndStore()
 
     if (writePendingIdentity()) {
         for (const ScaleInfo& scale : ScaleTable())
-            m_subject.setValue(scale.scoreColumn.toString(), m_summary.scores[scale.index].toInt());
+            m_subject.setValue(Schema::IDE::score(scale.index), m_summary.scores[scale.index].toInt());
         storeSubject();
     }
     m_identityPanel->show();
@@ -358,8 +356,8 @@ void FrmkLID::printScoreSheet()
             input.scores[k] = m_scoreBoxes[k]->text();
         // The sheet prints once for the subject's Answer row, looked up afresh: a row removed
         // meanwhile leaves nothing to print.
-        RecordView answer(DatabaseKind::Main, QStringLiteral("Answer"));
-        rows = answer.selectBy(CodeColumn, m_code) ? 1 : 0;
+        RecordView answer(DatabaseKind::Main, Schema::Answer::Table);
+        rows = answer.selectBy(Schema::Answer::Code, m_code) ? 1 : 0;
     }
     ReportPreview* preview = nullptr;
     const auto outcome = ScoreSheetPrint::run(this, m_ready, rows, input, m_clinic,

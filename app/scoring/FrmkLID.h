@@ -97,7 +97,7 @@ private:
 
     // Identity boxes, by IDE column.
     struct IdentityBox {
-        const char* column;
+        QString column;
         QLineEdit* box;
     };
     std::array<IdentityBox, 9> m_identity{};

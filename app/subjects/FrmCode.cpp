@@ -3,6 +3,7 @@
 #include "FrmExport.h"
 #include "NameBox.h"
 #include "NameListModel.h"
+#include "Schema.h"
 #include "SubjectListModel.h"
 #include "SubjectLookup.h"
 #include "SubjectTexts.h"
@@ -34,9 +35,9 @@ constexpr int WindowWidth = 800;
 constexpr int WindowHeight = 500;
 constexpr int SidePanelWidth = 290;
 
-const QString FNameColumn = QStringLiteral("FName");
-const QString LNameColumn = QStringLiteral("LName");
-const QString GroupColumn = QStringLiteral("Group");
+const QString& FNameColumn = Schema::IDE::FName;
+const QString& LNameColumn = Schema::IDE::LName;
+const QString& GroupColumn = Schema::IDE::Group;
 
 QString text(const char16_t* s)
 {

@@ -1,17 +1,12 @@
 #include "SubjectDeletion.h"
 
+#include "Schema.h"
 #include "Transaction.h"
 
 namespace quorvia {
 
-namespace {
-
-const QString CodeColumn = QStringLiteral("Code");
-
-} // namespace
-
 SubjectDeletion::SubjectDeletion()
-    : m_ide(DatabaseKind::Main, QStringLiteral("IDE")), m_answer(DatabaseKind::Main, QStringLiteral("Answer"))
+    : m_ide(DatabaseKind::Main, Schema::IDE::Table), m_answer(DatabaseKind::Main, Schema::Answer::Table)
 {
 }
 
@@ -23,11 +18,11 @@ SubjectDeletion::Result SubjectDeletion::remove(const QString& code)
         Transaction transaction(DatabaseKind::Main);
         if (!transaction.isActive()) {
             m_lastError = QStringLiteral("no transaction");
-        } else if (!m_ide.selectBy(CodeColumn, code)) {
+        } else if (!m_ide.selectBy(Schema::IDE::Code, code)) {
             result = Result::NotFound;
         } else if (!m_ide.deleteRow()) {
             m_lastError = m_ide.lastError();
-        } else if (m_answer.selectBy(CodeColumn, code) && !m_answer.deleteRow()) {
+        } else if (m_answer.selectBy(Schema::Answer::Code, code) && !m_answer.deleteRow()) {
             m_lastError = m_answer.lastError();
         } else if (!transaction.commit()) {
             m_lastError = QStringLiteral("commit failed");

@@ -1,6 +1,7 @@
 #include "SubjectListModel.h"
 
 #include "LetterForms.h"
+#include "Schema.h"
 #include "SubjectListQuery.h"
 #include "SubjectTexts.h"
 
@@ -10,8 +11,8 @@ using namespace subjects;
 
 const QStringList& SubjectListModel::columns()
 {
-    static const QStringList names{QStringLiteral("Code"), QStringLiteral("FName"), QStringLiteral("LName"),
-                                   QStringLiteral("Group")};
+    static const QStringList names{Schema::IDE::Code, Schema::IDE::FName, Schema::IDE::LName,
+                                   Schema::IDE::Group};
     return names;
 }
 

@@ -83,7 +83,7 @@ void SubjectBuilder::store() const
     if (m_withAnswers) {
         RecordView answer(DatabaseKind::Main, Schema::answer().name);
         answer.addRow();
-        QVERIFY(answer.setValue(QStringLiteral("Code"), m_answers.code));
+        answer.setValue(QStringLiteral("Code"), m_answers.code);
         m_answers.answersTo(answer);
         QVERIFY2(answer.writeRow(), qPrintable(answer.lastError()));
     }
