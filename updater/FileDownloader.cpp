@@ -19,11 +19,6 @@ namespace quorvia::updater {
 
 namespace {
 
-QString text(const char16_t* s)
-{
-    return QString::fromUtf16(s);
-}
-
 // The leading decimal digits of a header value; 0 when it starts with none.
 qint64 leadingNumber(const QByteArray& value)
 {
@@ -132,8 +127,8 @@ void FileDownloader::report(const QString& text)
 
 void FileDownloader::reportWriteFailure(int code, const QString& description)
 {
-    report(text(CannotWrite) + QStringLiteral("\r\r") + text(ErrorSpace) + QString::number(code) +
-           text(ColonSpace) + description);
+    report(CannotWrite + QStringLiteral("\r\r") + ErrorSpace + QString::number(code) + ColonSpace +
+           description);
 }
 
 bool FileDownloader::DownloadFile(const QString& strURL, const QString& strDestination,
@@ -153,7 +148,7 @@ bool FileDownloader::DownloadFile(const QString& strURL, const QString& strDesti
     if (m_reply)
         m_reply->deleteLater();
 
-    emit DownloadEvents(text(GettingInfo));
+    emit DownloadEvents(GettingInfo);
     QCoreApplication::processEvents();
 
     QUrl url(strURL);
@@ -205,48 +200,48 @@ bool FileDownloader::checkStatus()
         if (error == QNetworkReply::ProtocolUnknownError ||
             error == QNetworkReply::ProtocolInvalidOperationError ||
             error == QNetworkReply::SslHandshakeFailedError)
-            report(text(ErrorColon) + m_reply->errorString() + text(Occurred));
+            report(ErrorColon + m_reply->errorString() + Occurred);
         else
-            report(text(NoConnection));
+            report(NoConnection);
         return false;
     }
     // The status line is always written in the HTTP/1.x form, so the code sits at 10 … 12.
     const QByteArray status = m_rawHeaders.mid(9, 3);
     if (status == "204") {
-        report(text(NothingToDownload));
+        report(NothingToDownload);
         return false;
     }
     if (status == "401") {
-        report(text(AuthorizationFailed));
+        report(AuthorizationFailed);
         return false;
     }
     if (status == "404") {
-        report(text(FileNotFoundStart) + QLatin1Char('"') + m_url + QLatin1Char('"') + text(FileNotFoundEnd));
+        report(FileNotFoundStart + QLatin1Char('"') + m_url + QLatin1Char('"') + FileNotFoundEnd);
         return false;
     }
     if (status != "200" && status != "206") {
         const qsizetype cr = m_rawHeaders.indexOf('\r');
-        const QString line = cr < 0 ? text(NoLine) : QString::fromLatin1(m_rawHeaders.left(cr + 1));
-        report(text(ServerResponse) + QStringLiteral("\r\r") + line);
+        const QString line = cr < 0 ? NoLine : QString::fromLatin1(m_rawHeaders.left(cr + 1));
+        report(ServerResponse + QStringLiteral("\r\r") + line);
         return false;
     }
 
     m_expected = leadingNumber(header("Content-Length"));
     if (m_expected == 0) {
         // Without a length the download could never be told complete from cut short.
-        report(text(NothingToDownload));
+        report(NothingToDownload);
         return false;
     }
 
     if (m_required > 0 && m_expected != m_required) {
-        report(text(LengthMismatch));
+        report(LengthMismatch);
         return false;
     }
 
     const QString folder = QFileInfo(m_destination).path();
     const qint64 free = m_freeSpace(folder);
     if (free >= 0 && free < m_expected) {
-        report(text(NoSpace));
+        report(NoSpace);
         return false;
     }
     QCoreApplication::processEvents();
@@ -301,7 +296,7 @@ bool FileDownloader::finish()
         if (!m_file && !QFileInfo::exists(m_destination))
             m_cancel = true;
         else if (!m_cancel)
-            report(text(ConnectionReset));
+            report(ConnectionReset);
         m_file.reset(); // an uncommitted save file leaves nothing behind
         if (QFileInfo(m_destination).isFile())
             QFile::remove(m_destination);

@@ -25,11 +25,6 @@ namespace quorvia::updater {
 
 namespace {
 
-QString text(const char16_t* s)
-{
-    return QString::fromUtf16(s);
-}
-
 // Twips to pixels at 96 dots per inch.
 constexpr int px(int twips)
 {
@@ -80,10 +75,10 @@ Progress::Progress(QWidget* parent)
       })
 {
     setObjectName(QStringLiteral("Progress"));
-    setWindowTitle(text(WindowCaption));
+    setWindowTitle(WindowCaption);
     setLayoutDirection(Qt::RightToLeft);
 
-    auto* title = new QLabel(text(ProductName), this);
+    auto* title = new QLabel(ProductName, this);
     title->setObjectName(QStringLiteral("Label3"));
     title->setFont(tahoma(22, true));
     title->setStyleSheet(QStringLiteral("color: #1d3f6e; background: transparent;"));
@@ -114,13 +109,13 @@ Progress::Progress(QWidget* parent)
     m_percent->setAlignment(Qt::AlignCenter);
     m_percent->setGeometry(466, 66, 80, 44);
 
-    m_update = button(QStringLiteral("cmdUpdate"), text(DownloadCaption), QStringLiteral("#a8e6a1"), this);
+    m_update = button(QStringLiteral("cmdUpdate"), DownloadCaption, QStringLiteral("#a8e6a1"), this);
     m_update->setGeometry(400, 124, 140, 42);
-    auto* exit = button(QStringLiteral("Command1"), text(ExitCaption), QStringLiteral("#f4a6a6"), this);
+    auto* exit = button(QStringLiteral("Command1"), ExitCaption, QStringLiteral("#f4a6a6"), this);
     exit->setGeometry(20, 124, 140, 42);
 
     // Setting holders below the visible part of the window.
-    auto* addressLabel = new QLabel(text(AddressLabel), this);
+    auto* addressLabel = new QLabel(AddressLabel, this);
     addressLabel->setObjectName(QStringLiteral("Label1"));
     addressLabel->setGeometry(20, 220, 100, 20);
     addressLabel->hide();
@@ -175,17 +170,17 @@ void Progress::setApplicationDir(const QString& dir)
 
 void Progress::setIdle()
 {
-    m_update->setText(text(DownloadCaption));
+    m_update->setText(DownloadCaption);
     m_bar->setValue(0);
 }
 
 void Progress::updateClicked()
 {
-    if (m_update->text() == text(DownloadCaption)) {
+    if (m_update->text() == DownloadCaption) {
         // A cancelled download may still be unwinding; it must end before a new one starts.
         if (m_downloader->isBusy() || m_fetching)
             return;
-        m_update->setText(text(CancelCaption));
+        m_update->setText(CancelCaption);
         m_bar->setValue(0);
         m_downloadUrl = m_address->text();
         m_release = fetchRelease();
@@ -195,7 +190,7 @@ void Progress::updateClicked()
         }
         m_release.reset();
         // Every way out of the download leaves the window idle (a cancel has already done so).
-        if (m_update->text() == text(CancelCaption))
+        if (m_update->text() == CancelCaption)
             setIdle();
     } else {
         m_fetch->abort();
@@ -220,17 +215,17 @@ std::optional<ReleaseInfo> Progress::fetchRelease()
         return std::nullopt; // cancelled or closed: nothing to say
 
     std::optional<ReleaseInfo> info;
-    const char16_t* refusal = nullptr;
+    const QString* refusal = nullptr;
     if (!release || !signature)
-        refusal = ReleaseMissing;
+        refusal = &ReleaseMissing;
     else if (!m_verifier.verify(*release, *signature))
-        refusal = ReleaseSignatureInvalid;
+        refusal = &ReleaseSignatureInvalid;
     else if (!(info = ReleaseInfo::parse(*release)) || info->file != setupFileName(m_downloadUrl))
-        refusal = ReleaseUnreadable;
+        refusal = &ReleaseUnreadable;
     else if (!info->isNewerThan(InstalledMajor, InstalledMinor))
-        refusal = ReleaseNotNewer; // an older, genuinely signed setup is never installed again
+        refusal = &ReleaseNotNewer; // an older, genuinely signed setup is never installed again
     if (refusal) {
-        m_message(QMessageBox::Critical, text(ErrorTitle), text(refusal));
+        m_message(QMessageBox::Critical, ErrorTitle, *refusal);
         return std::nullopt;
     }
     return info;
@@ -238,27 +233,27 @@ std::optional<ReleaseInfo> Progress::fetchRelease()
 
 void Progress::downloadFailed(const QString& error)
 {
-    m_message(QMessageBox::Critical, text(ErrorTitle), error);
+    m_message(QMessageBox::Critical, ErrorTitle, error);
     setIdle();
     m_downloader->Cancel();
 }
 
 void Progress::downloadComplete()
 {
-    m_message(QMessageBox::Information, text(SuccessTitle), text(Completed));
+    m_message(QMessageBox::Information, SuccessTitle, Completed);
     setIdle();
 
     // Only the exact setup that the signed release file describes is ever run; anything else
     // is removed. The digest was taken while the setup arrived, so it is never read again.
     const QString setup = destination();
-    const char16_t* refusal = nullptr;
+    const QString* refusal = nullptr;
     if (!m_release || m_downloader->receivedLength() != m_release->length)
-        refusal = LengthMismatch;
+        refusal = &LengthMismatch;
     else if (m_downloader->receivedSha256() != m_release->sha256)
-        refusal = SetupHashMismatch;
+        refusal = &SetupHashMismatch;
     if (refusal) {
         QFile::remove(setup);
-        m_message(QMessageBox::Critical, text(ErrorTitle), text(refusal));
+        m_message(QMessageBox::Critical, ErrorTitle, *refusal);
         return;
     }
     // The download is written without the execute permission; a verified setup gets it, and
@@ -267,7 +262,7 @@ void Progress::downloadComplete()
                                         QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
                                         QFile::ExeOther;
     if (!QFile::setPermissions(setup, runnable) || !m_start(setup, {QDir(m_appDir).absolutePath()})) {
-        m_message(QMessageBox::Critical, text(ErrorTitle), text(SetupNotStarted));
+        m_message(QMessageBox::Critical, ErrorTitle, SetupNotStarted);
         return;
     }
     close();

@@ -1,25 +1,29 @@
 #pragma once
 
+#include <QString>
+
 // The texts the answer-sheet window shows, exactly as the clinic sees them.
 
 namespace quorvia::answersheet {
 
-inline constexpr char16_t WindowCaption[] = u"پاسخنامه";
-inline constexpr char16_t Instructions[] =
+using namespace Qt::StringLiterals;
+
+inline const QString WindowCaption = u"پاسخنامه"_s;
+inline const QString Instructions =
     u"جهت گزينه کاملاً غلط عدد1 ، گزينه تقريباً غلط عدد 2 ، گزينه بيشتر درست است تا غلط عدد 3 ، گزينه اندکي "
     u"درست عدد 4 ، گزينه تقريباً درست عدد 5،  گزينه کاملاً درست عدد6 و گزينه هاي بدون پاسخ عدد 0 را وارد "
-    u"نماييد";
-inline constexpr char16_t SelectCaption[] = u"انتخاب آزمودني";
-inline constexpr char16_t SaveCaption[] = u"ذخيره";
-inline constexpr char16_t ExitCaption[] = u"خروج";
-inline constexpr char16_t CodeMissing[] = u"شما بايد شماره آزمودني مورد نظر را وارد كنيد";
-inline constexpr char16_t NoSuchSubject[] = u"فردي با اين مشخصات وجود ندارد";
-inline constexpr char16_t SelectFirst[] =
-    u"ابتدا کدآزمودني مورد نظر را وارد نموده سپس روي انتخاب آزمودني کليک كنيد";
-inline constexpr char16_t Saved[] = u"تغييرات با موفقيت ذخيره گرديد";
-inline constexpr char16_t SaveChangesQuestion[] = u"تغييرات ذخيره شود؟";
+    u"نماييد"_s;
+inline const QString SelectCaption = u"انتخاب آزمودني"_s;
+inline const QString SaveCaption = u"ذخيره"_s;
+inline const QString ExitCaption = u"خروج"_s;
+inline const QString CodeMissing = u"شما بايد شماره آزمودني مورد نظر را وارد كنيد"_s;
+inline const QString NoSuchSubject = u"فردي با اين مشخصات وجود ندارد"_s;
+inline const QString SelectFirst =
+    u"ابتدا کدآزمودني مورد نظر را وارد نموده سپس روي انتخاب آزمودني کليک كنيد"_s;
+inline const QString Saved = u"تغييرات با موفقيت ذخيره گرديد"_s;
+inline const QString SaveChangesQuestion = u"تغييرات ذخيره شود؟"_s;
 
 // Shown when a row could not be stored, so that a failure is never taken for a save.
-inline constexpr char16_t StoreFailed[] = u"ذخيره اطلاعات انجام نشد";
+inline const QString StoreFailed = u"ذخيره اطلاعات انجام نشد"_s;
 
 } // namespace quorvia::answersheet

@@ -28,11 +28,6 @@ namespace {
 
 using namespace answersheet;
 
-QString text(const char16_t* s)
-{
-    return QString::fromUtf16(s);
-}
-
 // The grid's columns: items 1–20, 21–40, 41–60 and 61–75, with a wider gap after every tenth.
 constexpr int ItemsPerColumn = 20;
 constexpr int ItemsPerBlock = 10;
@@ -62,14 +57,14 @@ Frmpas2::Frmpas2(QWidget* parent)
       m_answer(DatabaseKind::Main, Schema::Answer::Table)
 {
     setObjectName(QStringLiteral("Frmpas2"));
-    setWindowTitle(text(WindowCaption));
+    setWindowTitle(WindowCaption);
     setLayoutDirection(Qt::RightToLeft);
     setFont(uiFont(11));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setModal(true);
 
-    m_instructions = new QLabel(text(Instructions), this);
+    m_instructions = new QLabel(Instructions, this);
     m_instructions->setObjectName(QStringLiteral("SkinLabel1"));
     m_instructions->setFont(uiFont(12));
     m_instructions->setWordWrap(true);
@@ -94,9 +89,9 @@ Frmpas2::Frmpas2(QWidget* parent)
     m_code->setAlignment(Qt::AlignCenter);
     connect(m_code, &QLineEdit::returnPressed, this, &Frmpas2::selectSubject);
 
-    auto* select = button(QStringLiteral("Command3"), text(SelectCaption), this);
-    auto* saveButton = button(QStringLiteral("Command1"), text(SaveCaption), this);
-    auto* exit = button(QStringLiteral("Command2"), text(ExitCaption), this);
+    auto* select = button(QStringLiteral("Command3"), SelectCaption, this);
+    auto* saveButton = button(QStringLiteral("Command1"), SaveCaption, this);
+    auto* exit = button(QStringLiteral("Command2"), ExitCaption, this);
     for (QPushButton* b : {select, saveButton, exit})
         b->setAutoDefault(false); // Enter in the code box selects, nothing else
     connect(select, &QPushButton::clicked, this, &Frmpas2::selectSubject);
@@ -185,11 +180,11 @@ void Frmpas2::selectSubject()
     const SubjectLookup::Result found =
         SubjectLookup::find(typed, SubjectLookup::Needs::SubjectRow, SubjectLookup::MissingAnswerRow::Add);
     if (found.outcome == SubjectLookup::Outcome::NoCode) {
-        Dialogs::autoConfirm(this, text(CodeMissing));
+        Dialogs::autoConfirm(this, CodeMissing);
         return;
     }
     if (found.outcome == SubjectLookup::Outcome::NotFound) {
-        Dialogs::autoConfirm(this, text(NoSuchSubject));
+        Dialogs::autoConfirm(this, NoSuchSubject);
         return;
     }
     if (!found.found()) {
@@ -253,7 +248,7 @@ void Frmpas2::countChange()
 
 void Frmpas2::storeFailed()
 {
-    Dialogs::message(this, text(StoreFailed), QStringLiteral("پيام"), QMessageBox::Warning);
+    Dialogs::message(this, StoreFailed, QStringLiteral("پيام"), QMessageBox::Warning);
 }
 
 bool Frmpas2::storeAnswers()
@@ -277,13 +272,13 @@ void Frmpas2::save()
 {
     // Without a selected subject there is nothing to store.
     if (m_code->text().isEmpty() || !hasSubject()) {
-        Dialogs::autoConfirm(this, text(SelectFirst));
+        Dialogs::autoConfirm(this, SelectFirst);
         return;
     }
     const bool stored = storeAnswers();
     m_counter = 0;
     if (stored)
-        Dialogs::autoConfirm(this, text(Saved));
+        Dialogs::autoConfirm(this, Saved);
     else
         storeFailed();
 }
@@ -292,7 +287,7 @@ void Frmpas2::reject()
 {
     if (hasPendingEntries()) {
         const auto answer =
-            Dialogs::message(this, text(SaveChangesQuestion), QString(), QMessageBox::Question,
+            Dialogs::message(this, SaveChangesQuestion, QString(), QMessageBox::Question,
                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
         if (answer == QMessageBox::Yes) {
             if (!storeAnswers()) {

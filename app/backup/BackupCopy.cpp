@@ -39,17 +39,17 @@ bool BackupCopy::copy(const QString& source, const QString& destination, QString
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return fail(error, QString::fromUtf16(backup::SourceUnreadable));
+        return fail(error, backup::SourceUnreadable);
     const qint64 length = in.size();
 
     // The new copy sits beside the old file until it is complete, so it needs the whole length.
     const qint64 available = freeBytesFor(destination);
     if (available >= 0 && available < length)
-        return fail(error, QString::fromUtf16(backup::NotEnoughSpace));
+        return fail(error, backup::NotEnoughSpace);
 
     WholeFileWriter out(destination);
     if (!out.open())
-        return fail(error, QString::fromUtf16(backup::DestinationUnwritable));
+        return fail(error, backup::DestinationUnwritable);
 
     QElapsedTimer sinceYield;
     sinceYield.start();
@@ -58,9 +58,9 @@ bool BackupCopy::copy(const QString& source, const QString& destination, QString
         // The kernel copies the block where it can; the one sync is at commit().
         const qint64 got = out.copyFrom(in, want);
         if (got < 0)
-            return fail(error, QString::fromUtf16(backup::DestinationIncomplete));
+            return fail(error, backup::DestinationIncomplete);
         if (got != want)
-            return fail(error, QString::fromUtf16(backup::SourceChanged));
+            return fail(error, backup::SourceChanged);
         done += got;
         // Events wait at most a few milliseconds, so the window stays responsive.
         if (done == length || sinceYield.hasExpired(YieldEveryMs)) {
@@ -69,10 +69,10 @@ bool BackupCopy::copy(const QString& source, const QString& destination, QString
         }
 
         if (betweenBlocks && !betweenBlocks())
-            return fail(error, QString::fromUtf16(backup::CopyStopped));
+            return fail(error, backup::CopyStopped);
     }
     if (!out.commit())
-        return fail(error, QString::fromUtf16(backup::DestinationIncomplete));
+        return fail(error, backup::DestinationIncomplete);
     return true;
 }
 

@@ -15,16 +15,16 @@ namespace quorvia {
 
 namespace {
 
-bool refuse(QString* problem, const char16_t* why)
+bool refuse(QString* problem, const QString& why)
 {
     if (problem)
-        *problem = QString::fromUtf16(why);
+        *problem = why;
     return false;
 }
 
 bool isBackupName(const QString& name)
 {
-    return name.endsWith(QString::fromUtf16(backup::BackupExtension), Qt::CaseInsensitive);
+    return name.endsWith(backup::BackupExtension, Qt::CaseInsensitive);
 }
 
 // The folders whose files the program uses.

@@ -75,12 +75,12 @@ QSize ExitPictures::size()
 
 QPixmap ExitPictures::confirm(Look look)
 {
-    return draw(Sign::Tick, QString::fromUtf16(exitwindow::ConfirmWord), look);
+    return draw(Sign::Tick, exitwindow::ConfirmWord, look);
 }
 
 QPixmap ExitPictures::cancel(Look look)
 {
-    return draw(Sign::NoEntry, QString::fromUtf16(exitwindow::CancelWord), look);
+    return draw(Sign::NoEntry, exitwindow::CancelWord, look);
 }
 
 } // namespace quorvia

@@ -1,14 +1,18 @@
 #pragma once
 
+#include <QString>
+
 // The texts of the exit confirmation, exactly as the clinic sees them.
 
 namespace quorvia::exitwindow {
 
-inline constexpr char16_t InitialTitle[] = u"تهيه نسخه پشتيبان";
-inline constexpr char16_t Question[] = u"آيا براي خروج از برنامه اطمينان داريد";
-inline constexpr char16_t BlinkTitleA[] = u" تهيه نسخه پشتيبان";
-inline constexpr char16_t BlinkTitleB[] = u"پشتيبان گيري";
-inline constexpr char16_t ConfirmWord[] = u"تأيد";
-inline constexpr char16_t CancelWord[] = u"انصراف";
+using namespace Qt::StringLiterals;
+
+inline const QString InitialTitle = u"تهيه نسخه پشتيبان"_s;
+inline const QString Question = u"آيا براي خروج از برنامه اطمينان داريد"_s;
+inline const QString BlinkTitleA = u" تهيه نسخه پشتيبان"_s;
+inline const QString BlinkTitleB = u"پشتيبان گيري"_s;
+inline const QString ConfirmWord = u"تأيد"_s;
+inline const QString CancelWord = u"انصراف"_s;
 
 } // namespace quorvia::exitwindow

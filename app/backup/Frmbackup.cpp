@@ -43,11 +43,6 @@ constexpr int WindowWidth = 500;
 constexpr int WindowHeight = 220;
 const QString LineBreak = QStringLiteral("\r\n");
 
-QString text(const char16_t* s)
-{
-    return QString::fromUtf16(s);
-}
-
 QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
 {
     auto* b = new QPushButton(caption, parent);
@@ -59,9 +54,9 @@ QPushButton* button(const QString& name, const QString& caption, QWidget* parent
 
 QString helpText()
 {
-    return text(HelpBackupBefore) + text(BackupDone) + text(HelpBackupAfter) + QStringLiteral("\n\n") +
-           text(RestoreHeading) + QLatin1Char('\n') + text(HelpRestoreBefore) + text(RestoreDone) +
-           text(HelpRestoreAfter) + QStringLiteral("\n\n") + text(Farewell);
+    return HelpBackupBefore + BackupDone + HelpBackupAfter + QStringLiteral("\n\n") + RestoreHeading +
+           QLatin1Char('\n') + HelpRestoreBefore + RestoreDone + HelpRestoreAfter + QStringLiteral("\n\n") +
+           Farewell;
 }
 
 } // namespace
@@ -69,7 +64,7 @@ QString helpText()
 Frmbackup::Frmbackup(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("Frmbackup"));
-    setWindowTitle(text(WindowCaption));
+    setWindowTitle(WindowCaption);
     setLayoutDirection(Qt::RightToLeft);
     setFont(uiFont(11));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -97,13 +92,13 @@ QString Frmbackup::clockText(const QTime& time)
 
 QString Frmbackup::defaultBackupName(const QString& dateText, const QString& clockText)
 {
-    return text(ProductName) + text(NameDatePiece) + dateText + text(NameTimePiece) + clockText +
-           text(NameClosePiece) + text(BackupExtension);
+    return ProductName + NameDatePiece + dateText + NameTimePiece + clockText + NameClosePiece +
+           BackupExtension;
 }
 
 QString Frmbackup::backupFolder()
 {
-    return appFile(text(BackupFolder));
+    return appFile(BackupFolder);
 }
 
 void Frmbackup::buildUi()
@@ -136,7 +131,7 @@ void Frmbackup::buildUi()
     rows->setVerticalSpacing(14);
     auto addRow = [&](int row, const QString& chooseName, const QString& boxName, const QString& actionName,
                       const QString& actionCaption) {
-        QPushButton* choose = button(chooseName, text(ChooseCaption), this);
+        QPushButton* choose = button(chooseName, ChooseCaption, this);
         choose->setFixedWidth(40);
         auto* box = new QLineEdit(this);
         box->setObjectName(boxName);
@@ -151,9 +146,9 @@ void Frmbackup::buildUi()
         return std::pair{choose, box};
     };
     auto [b1, text1] = addRow(0, QStringLiteral("b1"), QStringLiteral("Text1"),
-                              QStringLiteral("VisualButtonEx2"), text(BackupCaption));
+                              QStringLiteral("VisualButtonEx2"), BackupCaption);
     auto [b2, text2] = addRow(1, QStringLiteral("b2"), QStringLiteral("Text2"),
-                              QStringLiteral("VisualButtonEx3"), text(RestoreCaption));
+                              QStringLiteral("VisualButtonEx3"), RestoreCaption);
     m_destination = text1;
     m_source = text2;
     outer->addLayout(rows);
@@ -167,8 +162,8 @@ void Frmbackup::buildUi()
             &Frmbackup::restore);
 
     auto* footer = new QHBoxLayout;
-    QPushButton* help = button(QStringLiteral("Command3"), text(HelpCaption), this);
-    QPushButton* exit = button(QStringLiteral("Command1"), text(ExitCaption), this);
+    QPushButton* help = button(QStringLiteral("Command3"), HelpCaption, this);
+    QPushButton* exit = button(QStringLiteral("Command1"), ExitCaption, this);
     for (QPushButton* b : {help, exit})
         b->setMinimumSize(100, 34);
     footer->addWidget(help);
@@ -207,7 +202,7 @@ void Frmbackup::buildHelpPanel()
     helpText->setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
     helpText->moveCursor(QTextCursor::Start);
     layout->addWidget(helpText);
-    QPushButton* close = button(QStringLiteral("Command2"), text(ExitCaption), m_help);
+    QPushButton* close = button(QStringLiteral("Command2"), ExitCaption, m_help);
     close->setMinimumSize(100, 34);
     layout->addWidget(close, 0, Qt::AlignHCenter);
     connect(close, &QPushButton::clicked, m_help, &QWidget::hide);
@@ -223,15 +218,14 @@ void Frmbackup::chooseDestination()
 {
     const QString proposed =
         QDir(backupFolder()).filePath(defaultBackupName(m_nameDate->text(), m_clock->text()));
-    const QString name = Dialogs::saveFileName(this, text(SaveDialogCaption), proposed, text(BackupFilter));
+    const QString name = Dialogs::saveFileName(this, SaveDialogCaption, proposed, BackupFilter);
     if (!name.isEmpty())
         m_destination->setText(QFileInfo(name).absoluteFilePath());
 }
 
 void Frmbackup::chooseSource()
 {
-    const QString name =
-        Dialogs::openFileName(this, text(OpenDialogCaption), backupFolder(), text(BackupFilter));
+    const QString name = Dialogs::openFileName(this, OpenDialogCaption, backupFolder(), BackupFilter);
     if (!name.isEmpty())
         m_source->setText(QFileInfo(name).absoluteFilePath());
 }
@@ -240,29 +234,29 @@ void Frmbackup::backUp()
 {
     const QString destination = m_destination->text();
     if (destination.isEmpty()) {
-        Dialogs::message(this, text(BackupPathMissing), text(ErrorTitle), QMessageBox::Warning);
+        Dialogs::message(this, BackupPathMissing, ErrorTitle, QMessageBox::Warning);
         return;
     }
     // Never over the program's own files or over something that is not a file.
     QString refused;
     if (!BackupDestination::check(destination, &refused)) {
-        Dialogs::message(this, text(CopyFailed) + LineBreak + refused, QString(), QMessageBox::Critical);
+        Dialogs::message(this, CopyFailed + LineBreak + refused, QString(), QMessageBox::Critical);
         return;
     }
     if (QFileInfo::exists(destination) &&
-        Dialogs::message(this, text(ReplaceQuestion), QString(), QMessageBox::NoIcon,
+        Dialogs::message(this, ReplaceQuestion, QString(), QMessageBox::NoIcon,
                          QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
-        Dialogs::message(this, text(BackupNotMade), QString(), QMessageBox::Information);
+        Dialogs::message(this, BackupNotMade, QString(), QMessageBox::Information);
         return;
     }
     QString why;
-    switch (copyThroughStore(Direction::BackUp, destination, text(CopyFailed), &why)) {
+    switch (copyThroughStore(Direction::BackUp, destination, CopyFailed, &why)) {
     case Outcome::Copied:
-        Dialogs::message(this, text(BackupDone), QString());
+        Dialogs::message(this, BackupDone, QString());
         close();
         break;
     case Outcome::ReopenFailed:
-        Dialogs::message(this, why, text(OtherBackupFailureTitle), QMessageBox::Critical);
+        Dialogs::message(this, why, OtherBackupFailureTitle, QMessageBox::Critical);
         break;
     case Outcome::CopyFailed:
         break;
@@ -276,12 +270,12 @@ void Frmbackup::restore()
 {
     const QString source = m_source->text();
     if (source.isEmpty()) {
-        Dialogs::message(this, text(RestorePathMissing), text(ErrorTitle), QMessageBox::Warning);
+        Dialogs::message(this, RestorePathMissing, ErrorTitle, QMessageBox::Warning);
         return;
     }
-    if (Dialogs::message(this, text(RestoreQuestion), QString(), QMessageBox::NoIcon,
+    if (Dialogs::message(this, RestoreQuestion, QString(), QMessageBox::NoIcon,
                          QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
-        Dialogs::message(this, text(RestoreNotMade), QString());
+        Dialogs::message(this, RestoreNotMade, QString());
         return;
     }
     // An old installation's backup (a Jet main database) is brought over into a new database,
@@ -294,12 +288,12 @@ void Frmbackup::restore()
     // Only a main database of this program may replace the current one.
     QString problem;
     if (!MainDatabaseFile::check(source, &problem)) {
-        Dialogs::message(this, text(NotAMainDatabase) + LineBreak + problem, QString(), QMessageBox::Warning);
+        Dialogs::message(this, NotAMainDatabase + LineBreak + problem, QString(), QMessageBox::Warning);
         return;
     }
     QString why;
-    const Outcome outcome = copyThroughStore(Direction::Restore, source, text(RestoreFailed), &why);
-    finishRestore(outcome, why, text(RestoreDone));
+    const Outcome outcome = copyThroughStore(Direction::Restore, source, RestoreFailed, &why);
+    finishRestore(outcome, why, RestoreDone);
 }
 
 void Frmbackup::finishRestore(Outcome outcome, const QString& why, const QString& doneText)
@@ -310,7 +304,7 @@ void Frmbackup::finishRestore(Outcome outcome, const QString& why, const QString
         close();
         break;
     case Outcome::ReopenFailed:
-        Dialogs::message(this, why + text(OtherRestoreFailure), text(ErrorTitle), QMessageBox::Warning);
+        Dialogs::message(this, why + OtherRestoreFailure, ErrorTitle, QMessageBox::Warning);
         break;
     case Outcome::CopyFailed:
         break;
@@ -327,14 +321,14 @@ void Frmbackup::restoreOldBackup(const QString& source)
     const ImportReport report = JetImport::buildMain(source, built);
     QApplication::restoreOverrideCursor();
     if (!report.ok) {
-        Dialogs::message(this, text(NotAMainDatabase) + LineBreak + report.problem, QString(),
+        Dialogs::message(this, NotAMainDatabase + LineBreak + report.problem, QString(),
                          QMessageBox::Warning);
         return;
     }
     QString why;
-    const Outcome outcome = copyThroughStore(Direction::Restore, built, text(RestoreFailed), &why);
+    const Outcome outcome = copyThroughStore(Direction::Restore, built, RestoreFailed, &why);
     QFile::remove(built);
-    finishRestore(outcome, why, text(RestoreDone) + LineBreak + LineBreak + report.summary());
+    finishRestore(outcome, why, RestoreDone + LineBreak + LineBreak + report.summary());
 }
 
 Frmbackup::Outcome Frmbackup::copyThroughStore(Direction direction, const QString& file,

@@ -16,11 +16,6 @@ namespace {
 
 const QString CheckConnection = QStringLiteral("quorvia-restore-check");
 
-QString text(const char16_t* s)
-{
-    return QString::fromUtf16(s);
-}
-
 bool refuse(QString* problem, const QString& why)
 {
     if (problem)
@@ -34,10 +29,10 @@ bool wholeByHeader(const QString& path, QString* problem)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return refuse(problem, text(backup::SourceUnreadable));
+        return refuse(problem, backup::SourceUnreadable);
     const QByteArray header = file.read(100);
     if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
-        return refuse(problem, text(backup::NotADatabaseFile));
+        return refuse(problem, backup::NotADatabaseFile);
     const auto* bytes = reinterpret_cast<const uchar*>(header.constData());
     const quint16 rawPageSize = qFromBigEndian<quint16>(bytes + 16);
     const qint64 pageSize = rawPageSize == 1 ? 65536 : rawPageSize;
@@ -46,9 +41,9 @@ bool wholeByHeader(const QString& path, QString* problem)
     const quint32 validFor = qFromBigEndian<quint32>(bytes + 92);
     // The page count in the header is only meaningful when it was written with the last change.
     if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0 || pageCount == 0 || validFor != changeCounter)
-        return refuse(problem, text(backup::DamagedDatabase));
+        return refuse(problem, backup::DamagedDatabase);
     if (file.size() != pageSize * pageCount)
-        return refuse(problem, text(backup::IncompleteDatabase));
+        return refuse(problem, backup::IncompleteDatabase);
     return true;
 }
 
@@ -68,7 +63,7 @@ bool realTables(QSqlDatabase& db, QString* problem)
         q.prepare(QStringLiteral("SELECT type FROM sqlite_master WHERE name = ? COLLATE NOCASE"));
         q.addBindValue(table->name);
         if (!q.exec() || !q.next() || q.value(0).toString() != QLatin1String("table"))
-            return refuse(problem, text(backup::NotATable).arg(table->name));
+            return refuse(problem, backup::NotATable.arg(table->name));
     }
     return true;
 }
@@ -89,11 +84,11 @@ bool MainDatabaseFile::check(const QString& path, QString* problem)
         db.setDatabaseName(info.absoluteFilePath());
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (!db.open()) {
-            refuse(problem, text(backup::SourceUnreadable));
+            refuse(problem, backup::SourceUnreadable);
         } else if (Schema::check(db, DatabaseKind::Main, problem) && realTables(db, problem)) {
             ok = intact(db);
             if (!ok)
-                refuse(problem, text(backup::DamagedDatabase));
+                refuse(problem, backup::DamagedDatabase);
         }
         db.close();
     }

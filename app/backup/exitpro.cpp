@@ -27,17 +27,12 @@ using namespace exitwindow;
 
 constexpr int BlinkMs = 500;
 
-QString text(const char16_t* s)
-{
-    return QString::fromUtf16(s);
-}
-
 } // namespace
 
 exitpro::exitpro(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("exitpro"));
-    setWindowTitle(text(InitialTitle));
+    setWindowTitle(InitialTitle);
     setLayoutDirection(Qt::RightToLeft);
     setFixedSize(pxRect(0, 0, 4365, 3330).size());
     QPalette background = palette();
@@ -51,7 +46,7 @@ exitpro::exitpro(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWind
 
 void exitpro::buildUi()
 {
-    auto* question = new QLabel(text(Question), this);
+    auto* question = new QLabel(Question, this);
     question->setObjectName(QStringLiteral("Label1"));
     question->setFont(uiFont(13));
     question->setAlignment(Qt::AlignCenter);
@@ -120,12 +115,12 @@ void exitpro::startBlink()
     QTimer* second = timer(QStringLiteral("Timer3"));
     QTimer* copy = timer(QStringLiteral("tmCaptionAnimate"));
     connect(first, &QTimer::timeout, this, [this, first, second] {
-        setWindowTitle(text(BlinkTitleA));
+        setWindowTitle(BlinkTitleA);
         first->stop();
         second->start();
     });
     connect(second, &QTimer::timeout, this, [this, first, second] {
-        setWindowTitle(text(BlinkTitleB));
+        setWindowTitle(BlinkTitleB);
         second->stop();
         first->start();
     });

@@ -18,11 +18,6 @@ namespace {
 
 using namespace exchange;
 
-QString text(const char16_t* s)
-{
-    return QString::fromUtf16(s);
-}
-
 bool isResponse(const QString& value)
 {
     return value.isEmpty() || (value.size() == 1 && value[0] >= u'1' && value[0] <= u'6');
@@ -50,7 +45,7 @@ ExchangeFile ExchangeFile::read(const QString& path)
 {
     switch (fileKindOf(path)) {
     case FileKind::Missing:
-        return refused(text(Unreadable));
+        return refused(Unreadable);
     case FileKind::SQLite: {
         const QString name =
             QStringLiteral("quorvia-exchange-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -62,33 +57,33 @@ ExchangeFile ExchangeFile::read(const QString& path)
     case FileKind::Jet4:
         return readJet(path);
     case FileKind::Empty:
-        return refused(text(KindEmpty));
+        return refused(KindEmpty);
     case FileKind::AccessNew:
-        return refused(text(KindAccessNew));
+        return refused(KindAccessNew);
     case FileKind::Zip:
-        return refused(text(KindZip));
+        return refused(KindZip);
     case FileKind::Pdf:
-        return refused(text(KindPdf));
+        return refused(KindPdf);
     case FileKind::Picture:
-        return refused(text(KindPicture));
+        return refused(KindPicture);
     case FileKind::Other:
         break;
     }
-    return refused(text(NotDatabase));
+    return refused(NotDatabase);
 }
 
 ExchangeFile ExchangeFile::fromFirstRow(const QStringList& columns, const std::optional<QStringList>& row)
 {
     for (int item = 1; item <= ItemCount; ++item)
         if (!columns.contains(Schema::Answer::item(item)))
-            return refused(text(MissingColumn).arg(item));
+            return refused(MissingColumn.arg(item));
     if (!row)
-        return refused(text(NoAnswerRow));
+        return refused(NoAnswerRow);
     ExchangeFile file;
     for (int item = 1; item <= ItemCount; ++item) {
         const QString value = row->at(columns.indexOf(Schema::Answer::item(item))).trimmed();
         if (!isResponse(value))
-            return refused(text(BadValue).arg(QString::number(item), shown(value)));
+            return refused(BadValue.arg(QString::number(item), shown(value)));
         file.m_answers[item - 1] = value;
     }
     return file;
@@ -101,18 +96,18 @@ ExchangeFile ExchangeFile::readJet(const QString& path)
     case JetReader::Outcome::Read:
         break;
     case JetReader::Outcome::NotJet:
-        return refused(text(NotDatabase));
+        return refused(NotDatabase);
     case JetReader::Outcome::Unsupported:
-        return refused(text(KindAccessNew));
+        return refused(KindAccessNew);
     case JetReader::Outcome::Damaged:
     case JetReader::Outcome::TimedOut:
-        return refused(text(Damaged));
+        return refused(Damaged);
     case JetReader::Outcome::NoHelper:
-        return refused(text(NoJetReader));
+        return refused(NoJetReader);
     }
     const JetTable& table = result.table(AnswerTable);
     if (!table.present)
-        return refused(text(NoAnswerTable));
+        return refused(NoAnswerTable);
     return fromFirstRow(table.columns,
                         table.rows.isEmpty() ? std::nullopt : std::optional<QStringList>(table.rows.first()));
 }
@@ -124,19 +119,19 @@ ExchangeFile ExchangeFile::readSqlite(const QString& connectionName, const QStri
     // Outside input: never written to, never created.
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     if (!db.open())
-        return refused(text(Unreadable));
+        return refused(Unreadable);
 
     {
         // Only a real table is read: a view may run without end. The first read also tells
         // whether the file is a database at all.
         QSqlQuery kind(db);
         if (!kind.prepare(QStringLiteral("SELECT type FROM sqlite_master WHERE name = ? COLLATE NOCASE")))
-            return refused(text(NotDatabase));
+            return refused(NotDatabase);
         kind.addBindValue(AnswerTable);
         if (!kind.exec())
-            return refused(text(NotDatabase));
+            return refused(NotDatabase);
         if (!kind.next() || kind.value(0).toString() != u"table")
-            return refused(text(NoAnswerTable));
+            return refused(NoAnswerTable);
     }
 
     QStringList columns;
@@ -146,7 +141,7 @@ ExchangeFile ExchangeFile::readSqlite(const QString& connectionName, const QStri
         row.setForwardOnly(true);
         if (!row.exec(
                 QStringLiteral("SELECT * FROM %1 ORDER BY rowid LIMIT 1").arg(Schema::quote(AnswerTable))))
-            return refused(text(Unreadable));
+            return refused(Unreadable);
         const QSqlRecord record = row.record();
         for (int i = 0; i < record.count(); ++i)
             columns << record.fieldName(i);
@@ -155,7 +150,7 @@ ExchangeFile ExchangeFile::readSqlite(const QString& connectionName, const QStri
             for (int i = 0; i < record.count(); ++i)
                 first->append(row.value(i).toString());
         } else if (row.lastError().isValid()) {
-            return refused(text(Unreadable));
+            return refused(Unreadable);
         }
     }
     ExchangeFile file = fromFirstRow(columns, first);

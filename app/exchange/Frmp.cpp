@@ -30,11 +30,6 @@ using namespace exchange;
 using IDE = Schema::IDE;
 using Answer = Schema::Answer;
 
-QString text(const char16_t* s)
-{
-    return QString::fromUtf16(s);
-}
-
 QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
 {
     auto* b = new QPushButton(caption, parent);
@@ -46,9 +41,9 @@ QPushButton* button(const QString& name, const QString& caption, QWidget* parent
     return b;
 }
 
-QLabel* caption(const char16_t* s, QWidget* parent)
+QLabel* caption(const QString& s, QWidget* parent)
 {
-    auto* label = new QLabel(text(s), parent);
+    auto* label = new QLabel(s, parent);
     label->setFont(uiFont(11));
     return label;
 }
@@ -87,7 +82,7 @@ bool hasStoredAnswers(const QString& code)
 // Qt's form of the "name|pattern" filter.
 QString dialogFilter()
 {
-    const QStringList parts = text(FileFilter).split(u'|');
+    const QStringList parts = FileFilter.split(u'|');
     return QStringLiteral("%1 (%2)").arg(parts.value(0), parts.value(1));
 }
 
@@ -118,10 +113,10 @@ Frmp::Frmp(QWidget* parent) : QDialog(parent)
     auto* buttons = new QGridLayout;
     buttons->setHorizontalSpacing(8);
     buttons->setVerticalSpacing(8);
-    m_chooseSubject = button(QStringLiteral("Print_Btn"), text(ChooseSubjectCaption), this);
-    m_chooseFile = button(QStringLiteral("Send_Btn"), text(ChooseFileCaption), this);
-    m_save = button(QStringLiteral("Save_Btn"), text(SaveCaption), this);
-    m_exit = button(QStringLiteral("Exit_Btn"), text(ExitCaption), this);
+    m_chooseSubject = button(QStringLiteral("Print_Btn"), ChooseSubjectCaption, this);
+    m_chooseFile = button(QStringLiteral("Send_Btn"), ChooseFileCaption, this);
+    m_save = button(QStringLiteral("Save_Btn"), SaveCaption, this);
+    m_exit = button(QStringLiteral("Exit_Btn"), ExitCaption, this);
     buttons->addWidget(m_chooseSubject, 0, 0);
     buttons->addWidget(m_chooseFile, 0, 1);
     buttons->addWidget(m_save, 1, 0);
@@ -131,7 +126,7 @@ Frmp::Frmp(QWidget* parent) : QDialog(parent)
 
     auto* downloadRow = new QHBoxLayout;
     downloadRow->setSpacing(8);
-    m_download = new QLineEdit(text(SubjectEditionDownload), this);
+    m_download = new QLineEdit(SubjectEditionDownload, this);
     m_download->setObjectName(QStringLiteral("Text3"));
     m_download->setReadOnly(true);
     m_download->setLayoutDirection(Qt::LeftToRight); // a web address reads left to right
@@ -167,17 +162,16 @@ QString Frmp::workingCopyPath()
 
 void Frmp::chooseSubject()
 {
-    const std::optional<QString> typed =
-        Dialogs::input(this, text(CodePrompt), text(CodePromptTitle), QString());
+    const std::optional<QString> typed = Dialogs::input(this, CodePrompt, CodePromptTitle, QString());
     // A registered subject without an Answer row gets one, holding only its code.
     const SubjectLookup::Result found = SubjectLookup::find(
         typed.value_or(QString()), SubjectLookup::Needs::SubjectRow, SubjectLookup::MissingAnswerRow::Add);
     if (found.outcome == SubjectLookup::Outcome::NoCode) {
-        Dialogs::autoConfirm(this, text(CodeMissing));
+        Dialogs::autoConfirm(this, CodeMissing);
         return;
     }
     if (found.outcome == SubjectLookup::Outcome::NotFound) {
-        Dialogs::autoConfirm(this, text(NoSuchSubject));
+        Dialogs::autoConfirm(this, NoSuchSubject);
         return;
     }
     if (!found.found()) {
@@ -185,7 +179,7 @@ void Frmp::chooseSubject()
         m_name->clear();
         m_chooseFile->setEnabled(false);
         m_save->setEnabled(false);
-        Dialogs::message(this, text(SubjectNotReady), text(MessageTitle), QMessageBox::Critical);
+        Dialogs::message(this, SubjectNotReady, MessageTitle, QMessageBox::Critical);
         return;
     }
 
@@ -207,17 +201,17 @@ void Frmp::chooseFile()
     // Checked before anything is written: a bad file leaves the working copy and the state alone.
     const ExchangeFile checked = ExchangeFile::read(chosen);
     if (!checked.isValid()) {
-        Dialogs::message(this, checked.problem(), text(FileTitle), QMessageBox::Warning);
+        Dialogs::message(this, checked.problem(), FileTitle, QMessageBox::Warning);
         readWorkingCopy();
         return;
     }
     const bool copied = copyOver(chosen, workingCopyPath());
     readWorkingCopy();
     if (copied && m_fileValues) {
-        Dialogs::message(this, text(FileLoaded), text(FileTitle), QMessageBox::Information);
+        Dialogs::message(this, FileLoaded, FileTitle, QMessageBox::Information);
         m_save->setEnabled(true);
     } else {
-        Dialogs::message(this, text(FileLoadFailed), text(FileTitle), QMessageBox::Warning);
+        Dialogs::message(this, FileLoadFailed, FileTitle, QMessageBox::Warning);
     }
 }
 
@@ -239,7 +233,7 @@ void Frmp::import()
         return;
     // Answers already stored are replaced only when the user says so.
     if (hasStoredAnswers(*m_code) &&
-        Dialogs::message(this, text(ReplaceQuestion), text(MessageTitle), QMessageBox::Question,
+        Dialogs::message(this, ReplaceQuestion, MessageTitle, QMessageBox::Question,
                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
     bool stored = false;
@@ -253,9 +247,9 @@ void Frmp::import()
         }
     }
     if (stored)
-        Dialogs::message(this, text(Saved), text(MessageTitle), QMessageBox::Warning);
+        Dialogs::message(this, Saved, MessageTitle, QMessageBox::Warning);
     else
-        Dialogs::message(this, text(SaveFailed), text(MessageTitle), QMessageBox::Critical);
+        Dialogs::message(this, SaveFailed, MessageTitle, QMessageBox::Critical);
 }
 
 } // namespace quorvia

@@ -47,10 +47,9 @@ ReportTemplate DetailReport::makeTemplate()
         elements << ReportElement::rule(indexed("rowRule", i + 1), QLine(Box.left(), y, right, y));
     }
 
-    const auto header = [](const char* name, int x, int width, const char16_t* caption) {
+    const auto header = [](const char* name, int x, int width, const QString& caption) {
         return ReportElement::label(QString::fromLatin1(name), QRect(x, HeaderTop, width, HeaderHeight),
-                                    reportfonts::caption(), Qt::AlignHCenter | Qt::AlignVCenter,
-                                    QString::fromUtf16(caption));
+                                    reportfonts::caption(), Qt::AlignHCenter | Qt::AlignVCenter, caption);
     };
     elements << header("schemasHeader", 7696, 2784, SchemasHeader)
              << header("fivesHeader", 4336, 3162, FivesHeader)

@@ -9,15 +9,10 @@ namespace {
 
 constexpr int LineHeight = 372;
 
-QString text(const char16_t* s)
-{
-    return QString::fromUtf16(s);
-}
-
-ReportElement caption(const char* name, int x, int y, int width, const char16_t* caption)
+ReportElement caption(const char* name, int x, int y, int width, const QString& caption)
 {
     return ReportElement::label(QString::fromLatin1(name), QRect(x, y, width, LineHeight),
-                                reportfonts::caption(), Qt::AlignRight, text(caption));
+                                reportfonts::caption(), Qt::AlignRight, caption);
 }
 
 ReportElement value(const char* name, int x, int y, int width)
@@ -36,7 +31,7 @@ QList<ReportElement> ProfileReportFrame::headerElements()
         ReportElement::label(QStringLiteral("clinicName"), QRect(1548, 40, 9105, 540),
                              reportfonts::clinicName(), Qt::AlignHCenter),
         ReportElement::label(QStringLiteral("title"), QRect(4090, 655, 3437, 1045), reportfonts::title(),
-                             Qt::AlignHCenter, text(ChartTitle)),
+                             Qt::AlignHCenter, ChartTitle),
         caption("dateCaption", 2479, 1671, 450, ChartDateCaption),
         value("date", 1135, 1671, 1350),
         caption("nameCaption", 9408, 2060, 1353, ChartNameCaption),

@@ -1,34 +1,38 @@
 #pragma once
 
+#include <QString>
+
 // The fixed texts of the printed reports, exactly as the clinic sees them.
 
 namespace quorvia::reporttexts {
 
+using namespace Qt::StringLiterals;
+
 // Score sheet.
-inline constexpr char16_t ScoreSheetTitle[] = u"گزارش نتيجه تست رويکرد طرحواره - محور يانگ فرم 75 سوالي";
-inline constexpr char16_t FirstNameCaption[] = u"نام ";
-inline constexpr char16_t LastNameCaption[] = u"نام خانوادگي";
-inline constexpr char16_t AgeCaption[] = u"سن";
-inline constexpr char16_t EducationCaption[] = u"ميزان تحصيلات";
-inline constexpr char16_t DateCaption[] = u"تاريخ";
-inline constexpr char16_t AddressPrefix[] = u"آدرس: ";
+inline const QString ScoreSheetTitle = u"گزارش نتيجه تست رويکرد طرحواره - محور يانگ فرم 75 سوالي"_s;
+inline const QString FirstNameCaption = u"نام "_s;
+inline const QString LastNameCaption = u"نام خانوادگي"_s;
+inline const QString AgeCaption = u"سن"_s;
+inline const QString EducationCaption = u"ميزان تحصيلات"_s;
+inline const QString DateCaption = u"تاريخ"_s;
+inline const QString AddressPrefix = u"آدرس: "_s;
 // Shown when the sheet was already printed for this selection.
-inline constexpr char16_t NotReady[] =
-    u"ابتدا روي انتخاب ـزمودني کليک کرده سپس کد آزمودني را وارد کنيد بعد روي پرينت کليک کنيد ";
+inline const QString NotReady =
+    u"ابتدا روي انتخاب ـزمودني کليک کرده سپس کد آزمودني را وارد کنيد بعد روي پرينت کليک کنيد "_s;
 
 // Chart report and detailed-scores report (same header).
-inline constexpr char16_t ChartTitle[] = u"پرسشنامه طرحواره محور يانگ فرم 75سوالي ";
-inline constexpr char16_t ChartDateCaption[] = u"تاريخ:";
-inline constexpr char16_t ChartNameCaption[] = u"نام و نام خانوادگي:";
-inline constexpr char16_t ChartAgeCaption[] = u"سن:";
-inline constexpr char16_t ChartGenderCaption[] = u"جنس:";
-inline constexpr char16_t ChartMaritalCaption[] = u"تاهل:";
-inline constexpr char16_t ChartEducationCaption[] = u"ميزان تحصيلات";
-inline constexpr char16_t ChartUnansweredCaption[] = u"تعداد سوالات بدون پاسخ:";
+inline const QString ChartTitle = u"پرسشنامه طرحواره محور يانگ فرم 75سوالي "_s;
+inline const QString ChartDateCaption = u"تاريخ:"_s;
+inline const QString ChartNameCaption = u"نام و نام خانوادگي:"_s;
+inline const QString ChartAgeCaption = u"سن:"_s;
+inline const QString ChartGenderCaption = u"جنس:"_s;
+inline const QString ChartMaritalCaption = u"تاهل:"_s;
+inline const QString ChartEducationCaption = u"ميزان تحصيلات"_s;
+inline const QString ChartUnansweredCaption = u"تعداد سوالات بدون پاسخ:"_s;
 
 // Detailed-scores table headers.
-inline constexpr char16_t SchemasHeader[] = u"طرحواره ها";
-inline constexpr char16_t FivesHeader[] = u"عباراتي که نمره آنها 5 مي باشد";
-inline constexpr char16_t SixesHeader[] = u"عباراتي که نمره آنها 6 مي باشد";
+inline const QString SchemasHeader = u"طرحواره ها"_s;
+inline const QString FivesHeader = u"عباراتي که نمره آنها 5 مي باشد"_s;
+inline const QString SixesHeader = u"عباراتي که نمره آنها 6 مي باشد"_s;
 
 } // namespace quorvia::reporttexts

@@ -12,7 +12,7 @@ ScoreSheetPrint::Outcome ScoreSheetPrint::run(QWidget* parent, const QString& re
                                               QWidget* previewOwner)
 {
     if (readyFlag.isEmpty()) {
-        Dialogs::autoConfirm(parent, QString::fromUtf16(reporttexts::NotReady), NotReadyConfirmMs);
+        Dialogs::autoConfirm(parent, reporttexts::NotReady, NotReadyConfirmMs);
         return Outcome::NotReady;
     }
     // Without the subject's row the detail band would not print: an empty sheet is no print.

@@ -45,7 +45,7 @@ ReportTemplate ScoreSheetReport::makeTemplate()
       << ReportElement::label(QStringLiteral("clinicName"), QRect(630, 189, 6105, 510),
                               reportfonts::clinicName(), Qt::AlignHCenter | Qt::AlignVCenter)
       << ReportElement::label(QStringLiteral("title"), QRect(630, 1071, 6105, 510), reportfonts::title(),
-                              Qt::AlignHCenter | Qt::AlignVCenter, QString::fromUtf16(ScoreSheetTitle));
+                              Qt::AlignHCenter | Qt::AlignVCenter, ScoreSheetTitle);
 
     for (int i = 0; i < int(IdentityRows.size()); ++i) {
         const int y = IdentityRows[i];
@@ -63,7 +63,7 @@ ReportTemplate ScoreSheetReport::makeTemplate()
         const char* value;
         int left;
         int right;
-        const char16_t* text;
+        const QString& text;
         int valueTop;
     };
     const IdentityColumn columns[] = {
@@ -78,7 +78,7 @@ ReportTemplate ScoreSheetReport::makeTemplate()
         const int x = c.left + CellInset;
         const int width = c.right - c.left - 2 * CellInset;
         e << ReportElement::label(QString::fromLatin1(c.caption), QRect(x, CaptionTop, width, CaptionHeight),
-                                  reportfonts::caption(), centred, QString::fromUtf16(c.text))
+                                  reportfonts::caption(), centred, c.text)
           << ReportElement::label(QString::fromLatin1(c.value),
                                   QRect(x, c.valueTop, width, ValueBottom - c.valueTop), reportfonts::value(),
                                   centred);
@@ -132,8 +132,7 @@ bool ScoreSheetReport::fill(ReportTemplate& report, const ScoreSheetInput& input
     ok &= report.setCaption(band, QStringLiteral("age"), input.age);
     ok &= report.setCaption(band, QStringLiteral("education"), input.education);
     ok &= report.setCaption(band, QStringLiteral("date"), input.date);
-    ok &= report.setCaption(band, QStringLiteral("address"),
-                            QString::fromUtf16(reporttexts::AddressPrefix) + input.address);
+    ok &= report.setCaption(band, QStringLiteral("address"), reporttexts::AddressPrefix + input.address);
     for (int k = 0; k < ScaleCount; ++k)
         ok &= report.setCaption(band, indexed("score", k), input.scores[k]);
     ok &= report.setCaption(band, QStringLiteral("contact"), clinic.contactText);

@@ -19,11 +19,6 @@ namespace quorvia {
 
 namespace {
 
-QString text(const char16_t* persian)
-{
-    return QString::fromUtf16(persian);
-}
-
 // The bitmap is a by-product for the user's convenience: the document embeds the picture
 // itself, so a bitmap that cannot be written does not stop the export.
 void writeBitmap(const QImage& chart, const QString& path)
@@ -39,19 +34,19 @@ QString notCreatedMessage(const QString& path, DocxWriter::Error error)
     QString reason;
     switch (error) {
     case DocxWriter::Error::FolderMissing:
-        reason = text(FolderMissing);
+        reason = FolderMissing;
         break;
     case DocxWriter::Error::ReadOnly:
-        reason = text(ReadOnly);
+        reason = ReadOnly;
         break;
     default:
-        reason = text(WriteFailed);
+        reason = WriteFailed;
         break;
     }
-    QString message = text(NotCreated) + QStringLiteral("\n\n") +
-                      leftToRightRun(QDir::toNativeSeparators(path)) + QStringLiteral("\n\n") + reason;
+    QString message = NotCreated + QStringLiteral("\n\n") + leftToRightRun(QDir::toNativeSeparators(path)) +
+                      QStringLiteral("\n\n") + reason;
     if (QFileInfo::exists(path))
-        message += QStringLiteral("\n") + text(EarlierKept);
+        message += QStringLiteral("\n") + EarlierKept;
     return message;
 }
 
@@ -71,20 +66,20 @@ QString WordExport::bitmapPath()
 QString WordExport::createdMessage()
 {
     using namespace wordexporttexts;
-    return text(CreatedFirst) + QStringLiteral("\n\n\n\n") + text(CreatedLast);
+    return CreatedFirst + QStringLiteral("\n\n\n\n") + CreatedLast;
 }
 
 QString WordExport::notOpenedMessage(const QString& path)
 {
     using namespace wordexporttexts;
-    return text(CreatedFirst) + QStringLiteral("\n\n") + leftToRightRun(QDir::toNativeSeparators(path)) +
-           QStringLiteral("\n\n") + text(CreatedLast) + QStringLiteral("\n\n") + text(NoViewer);
+    return CreatedFirst + QStringLiteral("\n\n") + leftToRightRun(QDir::toNativeSeparators(path)) +
+           QStringLiteral("\n\n") + CreatedLast + QStringLiteral("\n\n") + NoViewer;
 }
 
 WordExport::Outcome WordExport::run(QWidget* parent, const QImage& capture, const QImage& picture,
                                     const QString& exportText)
 {
-    const QString title = text(wordexporttexts::MessageTitle);
+    const QString title = wordexporttexts::MessageTitle;
     if (!capture.isNull())
         writeBitmap(capture, bitmapPath());
 

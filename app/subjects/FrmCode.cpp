@@ -39,11 +39,6 @@ const QString& FNameColumn = Schema::IDE::FName;
 const QString& LNameColumn = Schema::IDE::LName;
 const QString& GroupColumn = Schema::IDE::Group;
 
-QString text(const char16_t* s)
-{
-    return QString::fromUtf16(s);
-}
-
 QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
 {
     auto* b = new QPushButton(caption, parent);
@@ -69,7 +64,7 @@ void emptyBox(QComboBox* box)
 FrmCode::FrmCode(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmCode"));
-    setWindowTitle(text(WindowCaption));
+    setWindowTitle(WindowCaption);
     setLayoutDirection(Qt::RightToLeft);
     setFont(uiFont(11));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -89,14 +84,14 @@ FrmCode::FrmCode(QWidget* parent) : QDialog(parent)
     buildSearchBoxes(side);
     buildDeletionPanel(side);
     sideLayout->addStretch(1);
-    auto* exportButton = button(QStringLiteral("CommandExcel"), text(ExportCaption), side);
+    auto* exportButton = button(QStringLiteral("CommandExcel"), ExportCaption, side);
     sideLayout->addWidget(exportButton);
     connect(exportButton, &QPushButton::clicked, this, [this] {
         FrmExport window(this);
         window.setCurrentList(m_list);
         window.exec();
     });
-    m_exit = button(QStringLiteral("Command6"), text(ExitCaption), side);
+    m_exit = button(QStringLiteral("Command6"), ExitCaption, side);
     sideLayout->addWidget(m_exit);
     connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -153,11 +148,11 @@ void FrmCode::buildSearchBoxes(QWidget* panel)
                        QStringLiteral("E"), QStringLiteral("F"), QStringLiteral("G")});
     emptyBox(m_group);
 
-    const std::pair<const char16_t*, QComboBox*> rows[] = {
+    const std::pair<const QString&, QComboBox*> rows[] = {
         {FNameLabel, m_fName}, {LNameLabel, m_lName}, {GroupLabel, m_group}};
     for (const auto& [label, box] : rows) {
         box->setMinimumHeight(30);
-        auto* caption = new QLabel(text(label), frame);
+        auto* caption = new QLabel(label, frame);
         caption->setFont(uiFont(11));
         caption->setBuddy(box);
         form->addRow(caption, box);
@@ -186,14 +181,14 @@ void FrmCode::connectSearch(QComboBox* box, const QString& column)
 
 void FrmCode::buildDeletionPanel(QWidget* panel)
 {
-    auto* frame = new QGroupBox(text(DeletionCaption), panel);
+    auto* frame = new QGroupBox(DeletionCaption, panel);
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setFont(uiFont(12));
     auto* rows = new QVBoxLayout(frame);
     rows->setContentsMargins(12, 12, 12, 14);
     rows->setSpacing(10);
 
-    auto* label = new QLabel(text(CodeLabel), frame);
+    auto* label = new QLabel(CodeLabel, frame);
     label->setFont(uiFont(11));
     rows->addWidget(label);
 
@@ -206,7 +201,7 @@ void FrmCode::buildDeletionPanel(QWidget* panel)
     m_code->setMinimumHeight(30);
     m_code->setAlignment(Qt::AlignCenter);
     label->setBuddy(m_code);
-    m_delete = button(QStringLiteral("Command2"), text(DeleteCaption), frame);
+    m_delete = button(QStringLiteral("Command2"), DeleteCaption, frame);
     m_delete->setMinimumWidth(90);
     line->addWidget(m_code, 1);
     line->addWidget(m_delete);
@@ -267,15 +262,15 @@ void FrmCode::deleteSubject()
 {
     const SubjectLookup::Result found = SubjectLookup::find(m_code->text(), SubjectLookup::Needs::SubjectRow);
     if (found.outcome == SubjectLookup::Outcome::NoCode) {
-        Dialogs::autoConfirm(this, text(CodeMissing));
+        Dialogs::autoConfirm(this, CodeMissing);
         return;
     }
     const QString& code = found.code;
     if (!found.found()) {
-        Dialogs::autoConfirm(this, text(NoSuchSubject));
+        Dialogs::autoConfirm(this, NoSuchSubject);
         return;
     }
-    if (Dialogs::message(this, text(ConfirmDeletion), QString(), QMessageBox::Question,
+    if (Dialogs::message(this, ConfirmDeletion, QString(), QMessageBox::Question,
                          QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
 
@@ -286,7 +281,7 @@ void FrmCode::deleteSubject()
         showList(std::nullopt);
         reloadNames(m_fName, m_firstNames);
         reloadNames(m_lName, m_lastNames);
-        Dialogs::autoConfirm(this, text(Deleted));
+        Dialogs::autoConfirm(this, Deleted);
         m_code->clear();
         m_code->setFocus();
         return;
@@ -295,9 +290,9 @@ void FrmCode::deleteSubject()
     // Nothing was deleted: the list shows again what it showed.
     showList(m_search);
     if (result == SubjectDeletion::Result::NotFound)
-        Dialogs::autoConfirm(this, text(NoSuchSubject));
+        Dialogs::autoConfirm(this, NoSuchSubject);
     else
-        Dialogs::message(this, text(DeleteFailed), text(MessageTitle), QMessageBox::Warning);
+        Dialogs::message(this, DeleteFailed, MessageTitle, QMessageBox::Warning);
 }
 
 } // namespace quorvia

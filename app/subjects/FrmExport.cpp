@@ -36,11 +36,6 @@ constexpr char DefaultFileName[] = "quorvia-export.xlsx";
 // The window answers clicks (Cancel among them) at least this often while exporting.
 constexpr qint64 EventsEveryMs = 30;
 
-QString text(const char16_t* s)
-{
-    return QString::fromUtf16(s);
-}
-
 QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
 {
     auto* b = new QPushButton(caption, parent);
@@ -69,7 +64,7 @@ QLineEdit* dateBox(const QString& name, QWidget* parent)
 FrmExport::FrmExport(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmExport"));
-    setWindowTitle(text(ExportCaption));
+    setWindowTitle(ExportCaption);
     setLayoutDirection(Qt::RightToLeft);
     setFont(uiFont(11));
     setModal(true);
@@ -89,9 +84,9 @@ FrmExport::FrmExport(QWidget* parent) : QDialog(parent)
     layout->addWidget(m_progress);
 
     auto* buttons = new QHBoxLayout;
-    m_save = button(QStringLiteral("CommandSave"), text(ExportSave), this);
+    m_save = button(QStringLiteral("CommandSave"), ExportSave, this);
     m_save->setDefault(true);
-    m_cancel = button(QStringLiteral("CommandCancel"), text(ExportCancel), this);
+    m_cancel = button(QStringLiteral("CommandCancel"), ExportCancel, this);
     buttons->addStretch(1);
     buttons->addWidget(m_save);
     buttons->addWidget(m_cancel);
@@ -107,19 +102,19 @@ FrmExport::FrmExport(QWidget* parent) : QDialog(parent)
 
 QWidget* FrmExport::buildSubjects()
 {
-    auto* frame = new QGroupBox(text(ExportSubjectsFrame), this);
+    auto* frame = new QGroupBox(ExportSubjectsFrame, this);
     frame->setObjectName(QStringLiteral("FrameSubjects"));
     auto* grid = new QGridLayout(frame);
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(8);
 
-    m_all = new QRadioButton(text(ExportAll), frame);
+    m_all = new QRadioButton(ExportAll, frame);
     m_all->setObjectName(QStringLiteral("OptionAll"));
-    m_byGroup = new QRadioButton(text(ExportGroup), frame);
+    m_byGroup = new QRadioButton(ExportGroup, frame);
     m_byGroup->setObjectName(QStringLiteral("OptionGroup"));
-    m_byDate = new QRadioButton(text(ExportDates), frame);
+    m_byDate = new QRadioButton(ExportDates, frame);
     m_byDate->setObjectName(QStringLiteral("OptionDate"));
-    m_byList = new QRadioButton(text(ExportList), frame);
+    m_byList = new QRadioButton(ExportList, frame);
     m_byList->setObjectName(QStringLiteral("OptionList"));
     auto* choices = new QButtonGroup(frame);
     for (QRadioButton* option : {m_all, m_byGroup, m_byDate, m_byList})
@@ -136,7 +131,7 @@ QWidget* FrmExport::buildSubjects()
     auto* dates = new QHBoxLayout;
     dates->setSpacing(8);
     dates->addWidget(m_from);
-    dates->addWidget(new QLabel(text(ExportDatesTo), frame));
+    dates->addWidget(new QLabel(ExportDatesTo, frame));
     dates->addWidget(m_to);
     dates->addStretch(1);
 
@@ -157,15 +152,15 @@ QWidget* FrmExport::buildSubjects()
 
 QWidget* FrmExport::buildColumns()
 {
-    auto* frame = new QGroupBox(text(ExportColumnsFrame), this);
+    auto* frame = new QGroupBox(ExportColumnsFrame, this);
     frame->setObjectName(QStringLiteral("FrameColumns"));
     auto* row = new QHBoxLayout(frame);
     row->setSpacing(16);
-    m_identity = new QCheckBox(text(ExportIdentity), frame);
+    m_identity = new QCheckBox(ExportIdentity, frame);
     m_identity->setObjectName(QStringLiteral("CheckIdentity"));
-    m_scores = new QCheckBox(text(ExportScores), frame);
+    m_scores = new QCheckBox(ExportScores, frame);
     m_scores->setObjectName(QStringLiteral("CheckScores"));
-    m_responses = new QCheckBox(text(ExportResponses), frame);
+    m_responses = new QCheckBox(ExportResponses, frame);
     m_responses->setObjectName(QStringLiteral("CheckResponses"));
     for (QCheckBox* box : {m_identity, m_scores, m_responses}) {
         box->setChecked(true);
@@ -185,8 +180,8 @@ QWidget* FrmExport::buildFile()
     m_file->setObjectName(QStringLiteral("TextFile"));
     m_file->setLayoutDirection(Qt::LeftToRight); // a path reads from left to right
     m_file->setMinimumWidth(360);
-    m_browse = button(QStringLiteral("CommandBrowse"), text(ExportBrowse), panel);
-    row->addWidget(new QLabel(text(ExportFileLabel), panel));
+    m_browse = button(QStringLiteral("CommandBrowse"), ExportBrowse, panel);
+    row->addWidget(new QLabel(ExportFileLabel, panel));
     row->addWidget(m_file, 1);
     row->addWidget(m_browse);
     connect(m_browse, &QPushButton::clicked, this, &FrmExport::browse);
@@ -209,7 +204,7 @@ void FrmExport::setCurrentList(QAbstractItemModel* list)
 
 void FrmExport::browse()
 {
-    const QString name = Dialogs::saveFileName(this, text(ExportCaption), m_file->text(), text(ExportFilter));
+    const QString name = Dialogs::saveFileName(this, ExportCaption, m_file->text(), ExportFilter);
     if (name.isEmpty())
         return;
     m_file->setText(QDir::toNativeSeparators(name));
@@ -221,7 +216,7 @@ std::optional<PersianDate> FrmExport::typedDate(QLineEdit* box)
     const PersianDate date = parsePersianDate(box->text());
     if (date.isValid())
         return date;
-    Dialogs::autoConfirm(this, text(ExportBadDate));
+    Dialogs::autoConfirm(this, ExportBadDate);
     box->setFocus();
     box->selectAll();
     return std::nullopt;
@@ -239,7 +234,7 @@ std::optional<SubjectSelection> FrmExport::selection()
         if (!to)
             return std::nullopt;
         if (dateOfPersian(to->year, to->month, to->day) < dateOfPersian(from->year, from->month, from->day)) {
-            Dialogs::autoConfirm(this, text(ExportDatesReversed));
+            Dialogs::autoConfirm(this, ExportDatesReversed);
             m_to->setFocus();
             return std::nullopt;
         }
@@ -261,7 +256,7 @@ QString FrmExport::destination()
 {
     QString path = m_file->text().trimmed();
     if (path.isEmpty()) {
-        Dialogs::autoConfirm(this, text(ExportNoFile));
+        Dialogs::autoConfirm(this, ExportNoFile);
         m_file->setFocus();
         return {};
     }
@@ -274,7 +269,7 @@ QString FrmExport::destination()
         m_file->setText(QDir::toNativeSeparators(path));
     }
     if (QFileInfo::exists(path) && path != m_chosenPath &&
-        Dialogs::message(this, text(ExportReplace), text(MessageTitle), QMessageBox::Question,
+        Dialogs::message(this, ExportReplace, MessageTitle, QMessageBox::Question,
                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return {};
     // The documents folder is the user's own: created when missing. Any other folder must exist.
@@ -295,7 +290,7 @@ void FrmExport::save()
     if (m_responses->isChecked())
         columns |= ExportColumn::Responses;
     if (!columns) {
-        Dialogs::autoConfirm(this, text(ExportNoColumns));
+        Dialogs::autoConfirm(this, ExportNoColumns);
         return;
     }
     const std::optional<SubjectSelection> chosen = selection();
@@ -327,21 +322,21 @@ void FrmExport::save()
     case SubjectExport::Result::Written:
         m_progress->setRange(0, int(std::min<qint64>(exporter.rowsWritten(), INT_MAX)));
         m_progress->setValue(m_progress->maximum());
-        Dialogs::autoConfirm(this, text(ExportDone));
+        Dialogs::autoConfirm(this, ExportDone);
         break;
     case SubjectExport::Result::NoSubject:
-        Dialogs::autoConfirm(this, text(ExportNoSubject));
+        Dialogs::autoConfirm(this, ExportNoSubject);
         break;
     case SubjectExport::Result::Cancelled:
         m_progress->setValue(0);
-        Dialogs::autoConfirm(this, text(ExportCancelled));
+        Dialogs::autoConfirm(this, ExportCancelled);
         break;
     case SubjectExport::Result::Failed:
         m_progress->setValue(0);
         Dialogs::message(this,
-                         text(ExportFailed) + QStringLiteral("\n\n") + QDir::toNativeSeparators(path) +
+                         ExportFailed + QStringLiteral("\n\n") + QDir::toNativeSeparators(path) +
                              QStringLiteral("\n") + exporter.errorString(),
-                         text(MessageTitle), QMessageBox::Warning);
+                         MessageTitle, QMessageBox::Warning);
         break;
     }
 }

@@ -50,10 +50,10 @@ QVariant SubjectListModel::headerData(int section, Qt::Orientation orientation, 
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QSqlQueryModel::headerData(section, orientation, role);
-    static const char16_t* const headings[] = {CodeHeading, FNameHeading, LNameHeading, GroupHeading};
+    const QString* const headings[] = {&CodeHeading, &FNameHeading, &LNameHeading, &GroupHeading};
     if (section < 0 || section >= int(std::size(headings)))
         return {};
-    return QString::fromUtf16(headings[section]);
+    return *headings[section];
 }
 
 QVariant SubjectListModel::data(const QModelIndex& index, int role) const

@@ -23,11 +23,6 @@ namespace quorvia {
 
 namespace {
 
-QString text(const char16_t* s)
-{
-    return QString::fromUtf16(s);
-}
-
 // A version file is a few bytes; more than this is not one.
 constexpr qint64 MaxVersionFileBytes = 64 * 1024;
 
@@ -76,15 +71,15 @@ FrmUpdate::FrmUpdate(QWidget* parent)
     m_title->setFont(uiFont(18));
     m_title->setAlignment(Qt::AlignCenter);
 
-    auto* instruction = new QLabel(text(update::Instruction), this);
+    auto* instruction = new QLabel(update::Instruction, this);
     instruction->setObjectName(QStringLiteral("SkinLabel1"));
     instruction->setFont(uiFont(12));
     instruction->setWordWrap(true);
     instruction->setAlignment(Qt::AlignCenter);
     instruction->setMinimumWidth(380);
 
-    m_check = button(QStringLiteral("Command1"), text(update::CheckCaption), this);
-    auto* exit = button(QStringLiteral("Command2"), text(update::ExitCaption), this);
+    m_check = button(QStringLiteral("Command1"), update::CheckCaption, this);
+    auto* exit = button(QStringLiteral("Command2"), update::ExitCaption, this);
     connect(m_check, &QPushButton::clicked, this, &FrmUpdate::check);
     connect(exit, &QPushButton::clicked, this, &FrmUpdate::reject); // Esc does the same
 
@@ -156,7 +151,7 @@ void FrmUpdate::reject()
 void FrmUpdate::check()
 {
     m_check->setEnabled(false);
-    setWindowTitle(text(update::PleaseWait));
+    setWindowTitle(update::PleaseWait);
     m_abandoned = false;
     bool newer = false;
     bool started = false;
@@ -182,9 +177,9 @@ void FrmUpdate::check()
     }
     // The pointer is back to normal while a message waits for the user.
     if (newer)
-        Dialogs::message(this, text(update::UpdaterMissing), QString(), QMessageBox::Critical);
+        Dialogs::message(this, update::UpdaterMissing, QString(), QMessageBox::Critical);
     else
-        Dialogs::message(this, text(update::LatestOrOffline), QString(), QMessageBox::Information);
+        Dialogs::message(this, update::LatestOrOffline, QString(), QMessageBox::Information);
     setIdleTitle();
     m_check->setEnabled(true);
 }

@@ -1,18 +1,22 @@
 #pragma once
 
+#include <QString>
+
 // The texts the update window shows, exactly as the clinic sees them.
 
 namespace quorvia::update {
 
-inline constexpr char16_t Instruction[] =
-    u"جهت به روز رساني نرم افزار ابتدا اتصال به اينترنت را چک کنيد سپس روي دکمه آپديت کليک کنيد";
-inline constexpr char16_t CheckCaption[] = u"بررسي آپديت جديد";
-inline constexpr char16_t ExitCaption[] = u"خروج";
-inline constexpr char16_t PleaseWait[] = u"Please wait...";
-inline constexpr char16_t LatestOrOffline[] =
-    u"شما آخرين ورژن نرم افزار را داريد و يا اينکه ارتباط شما با اينترنت برقرار نمي باشد ";
+using namespace Qt::StringLiterals;
+
+inline const QString Instruction =
+    u"جهت به روز رساني نرم افزار ابتدا اتصال به اينترنت را چک کنيد سپس روي دکمه آپديت کليک کنيد"_s;
+inline const QString CheckCaption = u"بررسي آپديت جديد"_s;
+inline const QString ExitCaption = u"خروج"_s;
+inline const QString PleaseWait = u"Please wait..."_s;
+inline const QString LatestOrOffline =
+    u"شما آخرين ورژن نرم افزار را داريد و يا اينکه ارتباط شما با اينترنت برقرار نمي باشد "_s;
 
 // Shown when the updater program cannot be started, so that the window does not just stay silent.
-inline constexpr char16_t UpdaterMissing[] = u"برنامه بروز رساني پيدا نشد يا اجرا نشد";
+inline const QString UpdaterMissing = u"برنامه بروز رساني پيدا نشد يا اجرا نشد"_s;
 
 } // namespace quorvia::update
