@@ -143,6 +143,33 @@ private:
     int m_shots = 0;
 };
 
+// A small file system of its own as the application directory, for cases that fill the disk;
+// the databases are closed on it and the directory put back when this goes.
+class AppDirOnSmallDisk {
+public:
+    AppDirOnSmallDisk() : m_disk(4 * 1024 * 1024)
+    {
+        if (!m_disk.isMounted())
+            return;
+        Database::closeAll();
+        setAppDir(m_disk.path());
+    }
+    ~AppDirOnSmallDisk()
+    {
+        if (!m_disk.isMounted())
+            return;
+        Database::closeAll();
+        setAppDir(QString());
+    }
+    AppDirOnSmallDisk(const AppDirOnSmallDisk&) = delete;
+    AppDirOnSmallDisk& operator=(const AppDirOnSmallDisk&) = delete;
+
+    SmallFileSystem& disk() { return m_disk; }
+
+private:
+    SmallFileSystem m_disk;
+};
+
 // One window that stores something: how to reach the store, what it must keep on screen when
 // the store fails, and what the tables hold once it succeeded.
 struct Store {
@@ -487,15 +514,10 @@ void TestStoreFailures::databaseOnAFullDisk_data()
 void TestStoreFailures::databaseOnAFullDisk()
 {
     QFETCH(QString, store);
-    SmallFileSystem disk(4 * 1024 * 1024);
+    AppDirOnSmallDisk appDir;
+    SmallFileSystem& disk = appDir.disk();
     if (!disk.isMounted())
         QSKIP(qPrintable(disk.whyNot()));
-    Database::closeAll();
-    setAppDir(disk.path());
-    auto restore = qScopeGuard([] {
-        Database::closeAll();
-        setAppDir(QString());
-    });
     fillDatabases();
     Store s = makeStore(store);
     QVERIFY(!QTest::currentTestFailed());
@@ -520,15 +542,10 @@ void TestStoreFailures::filesOnAFullDisk_data()
 void TestStoreFailures::filesOnAFullDisk()
 {
     QFETCH(QString, file);
-    SmallFileSystem disk(4 * 1024 * 1024);
+    AppDirOnSmallDisk appDir;
+    SmallFileSystem& disk = appDir.disk();
     if (!disk.isMounted())
         QSKIP(qPrintable(disk.whyNot()));
-    Database::closeAll();
-    setAppDir(disk.path());
-    auto restore = qScopeGuard([] {
-        Database::closeAll();
-        setAppDir(QString());
-    });
     QVERIFY(AppFixture::openDatabases());
     QTemporaryDir elsewhere;
 

@@ -11,6 +11,8 @@
 #include <QUuid>
 #include <QtTest>
 
+#include <optional>
+
 using namespace quorvia;
 using quorvia::test::ServerDatabase;
 
@@ -137,31 +139,51 @@ QByteArray fileHash(const QString& path)
 class TestServerFileCopy : public QObject {
     Q_OBJECT
 
+    // Every case starts from a fresh server database with the program's tables and a folder of
+    // its own for files.
+    std::optional<ServerDatabase> m_server;
+    std::optional<Connection> m_connection;
+    std::optional<QTemporaryDir> m_dir;
+
+    QSqlDatabase& server() { return m_connection->db(); }
+
 private slots:
+    void init()
+    {
+        m_server.emplace();
+        QUORVIA_REQUIRE_SERVER(*m_server);
+        m_connection.emplace(m_server->connect(uniqueName()));
+        QString error;
+        QVERIFY2(ServerSchema::create(server(), &error), qPrintable(error));
+        m_dir.emplace();
+        QVERIFY(m_dir->isValid());
+    }
+
+    void cleanup()
+    {
+        m_connection.reset();
+        m_server.reset();
+        m_dir.reset();
+    }
+
     // Files to the server and back: every row, value and NULL as it was, across several blocks.
     void filesToServerAndBack()
     {
-        ServerDatabase server;
-        QUORVIA_REQUIRE_SERVER(server);
-        QTemporaryDir dir;
-        const QString main = dir.filePath(QStringLiteral("quorvia.adz"));
-        const QString settings = dir.filePath(QStringLiteral("quorvia2.adz"));
+        const QString main = m_dir->filePath(QStringLiteral("quorvia.adz"));
+        const QString settings = m_dir->filePath(QStringLiteral("quorvia2.adz"));
         const int subjects = 2 * ServerFileCopy::BlockRows + 17;
         makeFiles(main, settings, subjects);
-        Connection s(server.connect(uniqueName()));
-        QString error;
-        QVERIFY2(ServerSchema::create(s.db(), &error), qPrintable(error));
 
-        const CopyReport in = ServerFileCopy::toServer(s.db(), main, settings, ServerFileCopy::Mode::Add);
+        const CopyReport in = ServerFileCopy::toServer(server(), main, settings, ServerFileCopy::Mode::Add);
         QVERIFY2(in.ok, qPrintable(in.error));
         QCOMPARE(in.subjects, subjects);
         QCOMPARE(in.answers, subjects);
         QCOMPARE(in.questions, 1); // only the text the clinic wrote
         QVERIFY(in.settings);
 
-        const QString backMain = dir.filePath(QStringLiteral("back.adz"));
-        const QString backSettings = dir.filePath(QStringLiteral("back2.adz"));
-        const CopyReport out = ServerFileCopy::toFile(s.db(), backMain, backSettings);
+        const QString backMain = m_dir->filePath(QStringLiteral("back.adz"));
+        const QString backSettings = m_dir->filePath(QStringLiteral("back2.adz"));
+        const CopyReport out = ServerFileCopy::toFile(server(), backMain, backSettings);
         QVERIFY2(out.ok, qPrintable(out.error));
         QCOMPARE(out.subjects, subjects);
         QCOMPARE(out.questions, ItemCount);
@@ -214,36 +236,31 @@ private slots:
         QFETCH(QString, damage);
         QFETCH(QString, conflict);
         QFETCH(QString, duplicate);
-        ServerDatabase server;
-        QUORVIA_REQUIRE_SERVER(server);
-        QTemporaryDir dir;
-        Connection s(server.connect(uniqueName()));
-        QString error;
-        QVERIFY2(ServerSchema::create(s.db(), &error), qPrintable(error));
         // The server holds the subjects 501 and 502 of another workstation.
-        const QString first = dir.filePath(QStringLiteral("first.adz"));
+        const QString first = m_dir->filePath(QStringLiteral("first.adz"));
         makeFiles(first, QString(), 2, 501);
-        QVERIFY(ServerFileCopy::toServer(s.db(), first, QString(), ServerFileCopy::Mode::Add).ok);
-        const QStringList ideBefore = rows(s.db(), Schema::ide(), QStringLiteral("rowid"));
-        const QStringList qusBefore = rows(s.db(), Schema::qus(), QStringLiteral("rowid"));
+        QVERIFY(ServerFileCopy::toServer(server(), first, QString(), ServerFileCopy::Mode::Add).ok);
+        const QStringList ideBefore = rows(server(), Schema::ide(), QStringLiteral("rowid"));
+        const QStringList qusBefore = rows(server(), Schema::qus(), QStringLiteral("rowid"));
 
-        const QString main = dir.filePath(QStringLiteral("quorvia.adz"));
-        const QString settings = dir.filePath(QStringLiteral("quorvia2.adz"));
+        const QString main = m_dir->filePath(QStringLiteral("quorvia.adz"));
+        const QString settings = m_dir->filePath(QStringLiteral("quorvia2.adz"));
         makeFiles(main, settings, ServerFileCopy::BlockRows + 3);
         {
             Connection f(openFile(main));
             QVERIFY(run(f.db(), damage));
         }
-        const CopyReport report = ServerFileCopy::toServer(s.db(), main, settings, ServerFileCopy::Mode::Add);
+        const CopyReport report =
+            ServerFileCopy::toServer(server(), main, settings, ServerFileCopy::Mode::Add);
         QVERIFY(!report.ok);
         QVERIFY(!report.error.isEmpty());
         QCOMPARE(report.conflicts, conflict.isEmpty() ? QStringList() : QStringList{conflict});
         QCOMPARE(report.duplicates, duplicate.isEmpty() ? QStringList() : QStringList{duplicate});
         QCOMPARE(report.subjects, 0);
-        QCOMPARE(rows(s.db(), Schema::ide(), QStringLiteral("rowid")), ideBefore);
-        QCOMPARE(count(s.db(), QStringLiteral("Answer")), 2);
-        QCOMPARE(rows(s.db(), Schema::qus(), QStringLiteral("rowid")), qusBefore);
-        QCOMPARE(rows(s.db(), Schema::theme(), QStringLiteral("rowid")).value(0).section(u'|', 0, 0),
+        QCOMPARE(rows(server(), Schema::ide(), QStringLiteral("rowid")), ideBefore);
+        QCOMPARE(count(server(), QStringLiteral("Answer")), 2);
+        QCOMPARE(rows(server(), Schema::qus(), QStringLiteral("rowid")), qusBefore);
+        QCOMPARE(rows(server(), Schema::theme(), QStringLiteral("rowid")).value(0).section(u'|', 0, 0),
                  QStringLiteral("1")); // settings row untouched (TH still 1)
     }
 
@@ -260,10 +277,7 @@ private slots:
     {
         QFETCH(QByteArray, content);
         QFETCH(QString, sql);
-        ServerDatabase server;
-        QUORVIA_REQUIRE_SERVER(server);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("x.adz"));
+        const QString path = m_dir->filePath(QStringLiteral("x.adz"));
         if (sql.isEmpty()) {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -273,14 +287,11 @@ private slots:
             QVERIFY(run(f.db(), sql));
         }
         const QByteArray before = fileHash(path);
-        Connection s(server.connect(uniqueName()));
-        QString error;
-        QVERIFY2(ServerSchema::create(s.db(), &error), qPrintable(error));
         const CopyReport report =
-            ServerFileCopy::toServer(s.db(), path, QString(), ServerFileCopy::Mode::Replace);
+            ServerFileCopy::toServer(server(), path, QString(), ServerFileCopy::Mode::Replace);
         QVERIFY(!report.ok);
         QVERIFY2(report.error.startsWith(path), qPrintable(report.error));
-        QCOMPARE(count(s.db(), QStringLiteral("QUS")), ItemCount);
+        QCOMPARE(count(server(), QStringLiteral("QUS")), ItemCount);
         QCOMPARE(fileHash(path), before);
     }
 
@@ -288,17 +299,11 @@ private slots:
     // follow the highest of them.
     void replaceKeepsTheFilesRows()
     {
-        ServerDatabase server;
-        QUORVIA_REQUIRE_SERVER(server);
-        QTemporaryDir dir;
-        Connection s(server.connect(uniqueName()));
-        QString error;
-        QVERIFY2(ServerSchema::create(s.db(), &error), qPrintable(error));
-        const QString current = dir.filePath(QStringLiteral("current.adz"));
+        const QString current = m_dir->filePath(QStringLiteral("current.adz"));
         makeFiles(current, QString(), 30, 900);
-        QVERIFY(ServerFileCopy::toServer(s.db(), current, QString(), ServerFileCopy::Mode::Add).ok);
+        QVERIFY(ServerFileCopy::toServer(server(), current, QString(), ServerFileCopy::Mode::Add).ok);
 
-        const QString backup = dir.filePath(QStringLiteral("backup.mdbB"));
+        const QString backup = m_dir->filePath(QStringLiteral("backup.mdbB"));
         makeFiles(backup, QString(), 5);
         {
             Connection f(openFile(backup));
@@ -306,14 +311,14 @@ private slots:
                 run(f.db(), QStringLiteral("UPDATE \"IDE\" SET \"ID\" = \"ID\" + 40 WHERE \"Code\" = '5'")));
         }
         const CopyReport report =
-            ServerFileCopy::toServer(s.db(), backup, QString(), ServerFileCopy::Mode::Replace);
+            ServerFileCopy::toServer(server(), backup, QString(), ServerFileCopy::Mode::Replace);
         QVERIFY2(report.ok, qPrintable(report.error));
         QCOMPARE(report.subjects, 5);
         Connection f(openFile(backup));
         for (const TableDef* table : {&Schema::ide(), &Schema::answer(), &Schema::qus()})
-            QCOMPARE(rows(s.db(), *table, QStringLiteral("rowid")),
+            QCOMPARE(rows(server(), *table, QStringLiteral("rowid")),
                      rows(f.db(), *table, QStringLiteral("rowid")));
-        QSqlQuery q(s.db());
+        QSqlQuery q(server());
         QVERIFY(q.exec(QStringLiteral("SELECT max(\"ID\") FROM \"IDE\"")) && q.next());
         QCOMPARE(q.value(0).toLongLong(), 45);
         QVERIFY(q.exec(QStringLiteral("INSERT INTO \"IDE\" (\"Code\") VALUES ('77') RETURNING \"ID\"")) &&
@@ -324,36 +329,30 @@ private slots:
     // Stopped part-way, neither the server nor a file in the destination's place has changed.
     void stoppedCopyChangesNothing()
     {
-        ServerDatabase server;
-        QUORVIA_REQUIRE_SERVER(server);
-        QTemporaryDir dir;
-        Connection s(server.connect(uniqueName()));
-        QString error;
-        QVERIFY2(ServerSchema::create(s.db(), &error), qPrintable(error));
-        const QString current = dir.filePath(QStringLiteral("current.adz"));
+        const QString current = m_dir->filePath(QStringLiteral("current.adz"));
         makeFiles(current, QString(), 3 * ServerFileCopy::BlockRows, 5000);
-        QVERIFY(ServerFileCopy::toServer(s.db(), current, QString(), ServerFileCopy::Mode::Add).ok);
-        const QStringList serverBefore = rows(s.db(), Schema::ide(), QStringLiteral("rowid"));
+        QVERIFY(ServerFileCopy::toServer(server(), current, QString(), ServerFileCopy::Mode::Add).ok);
+        const QStringList serverBefore = rows(server(), Schema::ide(), QStringLiteral("rowid"));
 
         int blocks = 0;
         const auto stopAtSecond = [&blocks] { return ++blocks < 2; };
-        const QString backup = dir.filePath(QStringLiteral("backup.adz"));
+        const QString backup = m_dir->filePath(QStringLiteral("backup.adz"));
         makeFiles(backup, QString(), 3 * ServerFileCopy::BlockRows);
-        const CopyReport restore =
-            ServerFileCopy::toServer(s.db(), backup, QString(), ServerFileCopy::Mode::Replace, stopAtSecond);
+        const CopyReport restore = ServerFileCopy::toServer(server(), backup, QString(),
+                                                            ServerFileCopy::Mode::Replace, stopAtSecond);
         QVERIFY(!restore.ok);
         QVERIFY(restore.stopped);
-        QCOMPARE(rows(s.db(), Schema::ide(), QStringLiteral("rowid")), serverBefore);
+        QCOMPARE(rows(server(), Schema::ide(), QStringLiteral("rowid")), serverBefore);
 
-        const QString destination = dir.filePath(QStringLiteral("old.adz"));
+        const QString destination = m_dir->filePath(QStringLiteral("old.adz"));
         QFile::copy(backup, destination);
         const QByteArray destinationBefore = fileHash(destination);
         blocks = 0;
-        const CopyReport out = ServerFileCopy::toFile(s.db(), destination, QString(), stopAtSecond);
+        const CopyReport out = ServerFileCopy::toFile(server(), destination, QString(), stopAtSecond);
         QVERIFY(!out.ok);
         QVERIFY(out.stopped);
         QCOMPARE(fileHash(destination), destinationBefore);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 3); // nothing left beside it
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files).size(), 3); // nothing left beside it
     }
 };
 
