@@ -16,8 +16,10 @@
 #include "Dialogs.h"
 #include "DirectionMarks.h"
 #include "Fonts.h"
+#include "MainWindowTexts.h"
 #include "QuestionEditor.h"
 #include "RegistrationPanel.h"
+#include "Schema.h"
 #include "SettingsPanel.h"
 #include "SingleInstance.h"
 #include "Skin.h"
@@ -38,7 +40,11 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace quorvia {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -50,15 +56,28 @@ void openLink(const QString& address)
     QDesktopServices::openUrl(QUrl(address)); // a link that cannot be opened does nothing
 }
 
+const QString RegisterButton = u"Command1"_s;
+const QString ExitButton = u"Command6"_s;
+
+/// One button of the main menu.
+struct MenuRow {
+    QString name;
+    QString caption;
+    QString hint; // shown while the pointer is over the button; empty: none
+    bool needsSubjects;
+    bool closesPanels;
+    std::function<void()> action;
+};
+
 } // namespace
 
 Frm1::Frm1(QWidget* parent)
-    : QWidget(parent), m_themeFlag(DatabaseKind::Settings, QStringLiteral("Theme")),
-      m_themeDetails(DatabaseKind::Settings, QStringLiteral("Theme")),
-      m_answer(DatabaseKind::Main, QStringLiteral("Answer")), m_qus(DatabaseKind::Main, QStringLiteral("QUS"))
+    : QWidget(parent), m_themeFlag(DatabaseKind::Settings, Schema::Theme::Table),
+      m_themeDetails(DatabaseKind::Settings, Schema::Theme::Table),
+      m_answer(DatabaseKind::Main, Schema::Answer::Table), m_qus(DatabaseKind::Main, Schema::QUS::Table)
 {
     setObjectName(QStringLiteral("Frm1"));
-    setWindowTitle(QStringLiteral("Quorvia"));
+    setWindowTitle(mainwindow::Title);
     setLayoutDirection(Qt::RightToLeft);
     setFont(uiFont(11));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -74,10 +93,10 @@ Frm1::Frm1(QWidget* parent)
     if (lock != SingleInstance::Outcome::Held) {
         m_refused = true;
         if (lock == SingleInstance::Outcome::Running)
-            Dialogs::message(this, QStringLiteral("برنامه در حال اجراست"), QStringLiteral("Warnnig"),
+            Dialogs::message(this, mainwindow::AlreadyRunning, mainwindow::AlreadyRunningTitle,
                              QMessageBox::Information, QMessageBox::Ok);
         else
-            Dialogs::message(this, SingleInstance::notWritableMessage(), QStringLiteral("Quorvia"),
+            Dialogs::message(this, SingleInstance::notWritableMessage(), mainwindow::Title,
                              QMessageBox::Critical);
         QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
                                   Qt::QueuedConnection);
@@ -86,7 +105,7 @@ Frm1::Frm1(QWidget* parent)
 
     // 3. – 5.
     move(pxPoint(2340, 765));
-    m_version->setText(QStringLiteral("Quorvia %1.%2").arg(QUORVIA_VERSION_MAJOR).arg(QUORVIA_VERSION_MINOR));
+    m_version->setText(mainwindow::Version.arg(QUORVIA_VERSION_MAJOR).arg(QUORVIA_VERSION_MINOR));
     m_skinName = applyCurrentSkin(this);
 
     // 6. – 7.
@@ -111,10 +130,10 @@ void Frm1::buildUi()
     m_version->setLayoutDirection(Qt::LeftToRight);
     m_version->setAlignment(Qt::AlignCenter);
 
-    auto* help = new QPushButton(QStringLiteral("Help"), this);
+    auto* help = new QPushButton(mainwindow::HelpCaption, this);
     help->setObjectName(QStringLiteral("CmdHelp"));
     help->setLayoutDirection(Qt::LeftToRight);
-    help->setToolTip(QStringLiteral("براي مشاهده اين قسمت بايد به اينترنت کانکت شويد"));
+    help->setToolTip(mainwindow::HelpHint);
     help->setFixedWidth(90);
     connect(help, &QPushButton::clicked, this, [] { openLink(WebLinks::helpPage()); });
 
@@ -123,76 +142,8 @@ void Frm1::buildUi()
     header->addWidget(m_heading, 1);
     header->addWidget(help);
 
-    // The menu, top to bottom.
-    m_menu = new QFrame(this);
-    m_menu->setObjectName(QStringLiteral("Frame7"));
-    m_menu->setFrameShape(QFrame::StyledPanel);
-    m_menu->setMouseTracking(true);
-    m_menu->installEventFilter(this);
-    m_menu->setFixedWidth(210);
-    auto* menuLayout = new QVBoxLayout(m_menu);
-    menuLayout->setContentsMargins(10, 10, 10, 10);
-    menuLayout->setSpacing(7);
-
-    m_register =
-        menuButton(QStringLiteral("Command1"), QStringLiteral("ثبت نام آزمودني"),
-                   QStringLiteral(" شما بايد هر آزمودني را ابتدا ثبت نام کرده و سپس روي دکمه اجراي تست کليک "
-                                  "کرده و کد آزمودني را وارد کنيد"));
-    auto* runTest =
-        menuButton(QStringLiteral("Command2"), QStringLiteral("اجراي تست"),
-                   QStringLiteral(" جهت جواب دادن به سؤالها روي اين دکمه کليک کنيد و کد آزمودني مورد نظر "
-                                  "را وارد کنيد "));
-    auto* scoring = menuButton(QStringLiteral("Command3"), QStringLiteral("کليد گذاري"),
-                               QStringLiteral(" جهت کليد گذاري روي اين دکمه کليک مي کنيد"));
-    auto* subjects =
-        menuButton(QStringLiteral("Command4"), QStringLiteral("نمايش کد آزمودني"),
-                   QStringLiteral(" درصورتيکه کد آزمودني را فراموش کرده ايد با کليک بر روي  اين قسمت مي "
-                                  "توانيد آن را بدست بياوريد"));
-    auto* answerSheet = menuButton(QStringLiteral("Cmdpasokh"), QStringLiteral("پاسخنامه"), QString());
-    auto* subjectFile = menuButton(QStringLiteral("Command5"), QStringLiteral("فايل آزمودني"), QString());
-    auto* settings =
-        menuButton(QStringLiteral("Command9"), QStringLiteral("تنظيمات"),
-                   QStringLiteral("با کليک بر روي اين دکمه شمامي توانيد:1- تم برنامه را عوض کنيد 2- نام و "
-                                  "آدرس کلينيک را وارد کنيد"));
-    auto* about = menuButton(QStringLiteral("Command12"), QStringLiteral("درباره ما"), QString());
-    auto* update = menuButton(QStringLiteral("Cmdupdate7"), QStringLiteral("بروز رساني"), QString());
-    auto* exit = menuButton(QStringLiteral("Command6"), QStringLiteral("خروج"), QString());
-    menuLayout->addStretch();
-
-    connect(m_register, &QPushButton::clicked, this, &Frm1::openRegistration);
-    connect(runTest, &QPushButton::clicked, this, [this] {
-        if (!hasSubjects() || !closeAllPanels())
-            return;
-        runTestWindow(this);
-    });
-    connect(scoring, &QPushButton::clicked, this, [this] {
-        if (!hasSubjects() || !closeAllPanels())
-            return;
-        openScoringWindow(this, m_clinic);
-    });
-    connect(subjects, &QPushButton::clicked, this, [this] {
-        if (!hasSubjects() || !closeAllPanels())
-            return;
-        runSubjectList(this);
-    });
-    connect(answerSheet, &QPushButton::clicked, this, [this] { runAnswerSheet(this); });
-    connect(subjectFile, &QPushButton::clicked, this, [this] {
-        if (closeAllPanels())
-            runSubjectFile(this);
-    });
-    connect(settings, &QPushButton::clicked, this, &Frm1::openSettings);
-    connect(about, &QPushButton::clicked, this, [this] {
-        if (closeAllPanels())
-            runAboutWindow(this);
-    });
-    connect(update, &QPushButton::clicked, this, [this] {
-        runUpdateWindow(this, [this] {
-            // The updater takes over: the program ends without the exit window.
-            m_endingForUpdate = true;
-            QCoreApplication::quit();
-        });
-    });
-    connect(exit, &QPushButton::clicked, this, &Frm1::exitProgram);
+    buildMenu();
+    auto* exit = m_menu->findChild<QPushButton*>(ExitButton);
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(esc, &QShortcut::activated, exit, &QPushButton::click);
 
@@ -203,7 +154,7 @@ void Frm1::buildUi()
     m_banner = new QLabel(m_content);
     m_banner->setObjectName(QStringLiteral("Picture1"));
     m_banner->setCursor(Qt::PointingHandCursor);
-    m_banner->setToolTip(QStringLiteral("جهت ورود به سايت کليک کنيد"));
+    m_banner->setToolTip(mainwindow::BannerHint);
     m_banner->setAlignment(Qt::AlignCenter);
     m_banner->installEventFilter(this);
     stack->addWidget(m_banner, 0, 0);
@@ -243,16 +194,14 @@ void Frm1::buildUi()
     body->addWidget(m_content, 1);
 
     // Links to the maker.
-    auto* channel = new QPushButton(QStringLiteral("عضويت در کانال"), this);
+    auto* channel = new QPushButton(mainwindow::ChannelCaption, this);
     channel->setObjectName(QStringLiteral("Cmandkanal"));
     connect(channel, &QPushButton::clicked, this, [] { openLink(WebLinks::telegramChannel()); });
-    auto* softwareList = new QPushButton(QStringLiteral("دانلود ليست نرم افزار "), this);
+    auto* softwareList = new QPushButton(mainwindow::SoftwareListCaption, this);
     softwareList->setObjectName(QStringLiteral("Command14"));
     connect(softwareList, &QPushButton::clicked, this, [] { openLink(WebLinks::softwareList()); });
-    auto* notice = new QLabel(
-        QStringLiteral("براي اطلاع از آخرين به روز رساني هاي نرم افزار در کانال تلگرام %1 عضو شويد")
-            .arg(leftToRightRun(WebLinks::telegramChannelName())),
-        this);
+    auto* notice =
+        new QLabel(mainwindow::ChannelNotice.arg(leftToRightRun(WebLinks::telegramChannelName())), this);
     notice->setObjectName(QStringLiteral("SkinLabel21_10"));
     notice->setWordWrap(true);
     auto* links = new QHBoxLayout;
@@ -277,6 +226,50 @@ void Frm1::buildUi()
     layout->addLayout(body, 1);
     layout->addLayout(links);
     layout->addWidget(m_hint);
+}
+
+void Frm1::buildMenu()
+{
+    m_menu = new QFrame(this);
+    m_menu->setObjectName(QStringLiteral("Frame7"));
+    m_menu->setFrameShape(QFrame::StyledPanel);
+    m_menu->setMouseTracking(true);
+    m_menu->installEventFilter(this);
+    m_menu->setFixedWidth(210);
+    auto* menuLayout = new QVBoxLayout(m_menu);
+    menuLayout->setContentsMargins(10, 10, 10, 10);
+    menuLayout->setSpacing(7);
+
+    using namespace mainwindow;
+    // One row per button, top to bottom. A row that needs subjects does nothing while none is
+    // registered; one that closes the panels does nothing when the user keeps an unstored text.
+    const MenuRow rows[] = {
+        // object name, caption, hint, needs subjects, closes panels, action
+        {RegisterButton, RegisterCaption, RegisterHint, false, true, [this] { showRegistration(); }},
+        {u"Command2"_s, RunTestCaption, RunTestHint, true, true, [this] { runTestWindow(this); }},
+        {u"Command3"_s, ScoringCaption, ScoringHint, true, true,
+         [this] { openScoringWindow(this, m_clinic); }},
+        {u"Command4"_s, SubjectListCaption, SubjectListHint, true, true, [this] { runSubjectList(this); }},
+        {u"Cmdpasokh"_s, AnswerSheetCaption, {}, false, false, [this] { runAnswerSheet(this); }},
+        {u"Command5"_s, SubjectFileCaption, {}, false, true, [this] { runSubjectFile(this); }},
+        {u"Command9"_s, SettingsCaption, SettingsHint, false, true, [this] { showSettings(); }},
+        {u"Command12"_s, AboutCaption, {}, false, true, [this] { runAboutWindow(this); }},
+        {u"Cmdupdate7"_s, UpdateCaption, {}, false, false, [this] { startUpdate(); }},
+        // Exit rereads the views first and closes the panels itself.
+        {ExitButton, ExitCaption, {}, false, false, [this] { exitProgram(); }},
+    };
+    for (const MenuRow& row : rows) {
+        QPushButton* button = menuButton(row.name, row.caption, row.hint);
+        connect(button, &QPushButton::clicked, this, [this, row] {
+            if (row.needsSubjects && !hasSubjects())
+                return;
+            if (row.closesPanels && !closeAllPanels())
+                return;
+            row.action();
+        });
+    }
+    menuLayout->addStretch();
+    m_register = m_menu->findChild<QPushButton*>(RegisterButton);
 }
 
 QPushButton* Frm1::menuButton(const QString& name, const QString& caption, const QString& hint)
@@ -330,10 +323,8 @@ bool Frm1::closeAllPanels()
     return true;
 }
 
-void Frm1::openRegistration()
+void Frm1::showRegistration()
 {
-    if (!closeAllPanels())
-        return;
     m_registration->open();
     m_register->setEnabled(false);
     updateBanner();
@@ -343,10 +334,24 @@ bool Frm1::openSettings()
 {
     if (!closeAllPanels())
         return false;
+    showSettings();
+    return true;
+}
+
+void Frm1::showSettings()
+{
     m_settings->show();
     m_settings->raise();
     updateBanner();
-    return true;
+}
+
+void Frm1::startUpdate()
+{
+    runUpdateWindow(this, [this] {
+        // The updater takes over: the program ends without the exit window.
+        m_endingForUpdate = true;
+        QCoreApplication::quit();
+    });
 }
 
 void Frm1::openTheme()

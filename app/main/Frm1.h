@@ -54,11 +54,13 @@ protected:
 
 private:
     void buildUi();
+    void buildMenu();
     QPushButton* menuButton(const QString& name, const QString& caption, const QString& hint);
     void readClinicSettings();
     void loadLogo();
-    void openRegistration();
+    void showRegistration();
     bool openSettings();
+    void showSettings();
     void openTheme();
     void openClinicDetails();
     void openQuestionEditor();
@@ -67,6 +69,7 @@ private:
     void showHint(const QString& text);
     void clearHint();
     void updateBanner();
+    void startUpdate();
     void exitProgram();
 
     RecordView m_themeFlag;

@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QMessageBox>
@@ -69,8 +70,10 @@ private slots:
     void codeStoredMeanwhileByAnotherWorkstation();
     void ageKeyFilter();
     void menuNeedsASubject();
+    void menuButtons_data();
+    void menuButtons();
     void hints();
-    void updateSubjectFileAndAboutButtons();
+    void updateAnswerSheetSubjectFileAndAboutButtons();
     void closingHandsOverToTheExitWindow_data();
     void closingHandsOverToTheExitWindow();
     void secondInstanceIsRefused();
@@ -481,6 +484,65 @@ void TestFrm1::menuNeedsASubject()
     QVERIFY(!find<QWidget>(&w, "Frame10")->isVisibleTo(&w));
 }
 
+void TestFrm1::menuButtons_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("register")
+        << 0 << "Command1"
+        << "ثبت نام آزمودني"
+        << " شما بايد هر آزمودني را ابتدا ثبت نام کرده و سپس روي دکمه اجراي تست کليک کرده "
+           "و کد آزمودني را وارد کنيد";
+    QTest::newRow("test")
+        << 1 << "Command2"
+        << "اجراي تست"
+        << " جهت جواب دادن به سؤالها روي اين دکمه کليک کنيد و کد آزمودني مورد نظر را وارد کنيد ";
+    QTest::newRow("scoring") << 2 << "Command3"
+                             << "کليد گذاري"
+                             << " جهت کليد گذاري روي اين دکمه کليک مي کنيد";
+    QTest::newRow("subject list")
+        << 3 << "Command4"
+        << "نمايش کد آزمودني"
+        << " درصورتيکه کد آزمودني را فراموش کرده ايد با کليک بر روي  اين قسمت مي توانيد آن را بدست بياوريد";
+    QTest::newRow("answer sheet") << 4 << "Cmdpasokh"
+                                  << "پاسخنامه"
+                                  << "";
+    QTest::newRow("subject file") << 5 << "Command5"
+                                  << "فايل آزمودني"
+                                  << "";
+    QTest::newRow("settings")
+        << 6 << "Command9"
+        << "تنظيمات"
+        << "با کليک بر روي اين دکمه شمامي توانيد:1- تم برنامه را عوض کنيد 2- نام و آدرس کلينيک را وارد کنيد";
+    QTest::newRow("about") << 7 << "Command12"
+                           << "درباره ما"
+                           << "";
+    QTest::newRow("update") << 8 << "Cmdupdate7"
+                            << "بروز رساني"
+                            << "";
+    QTest::newRow("exit") << 9 << "Command6"
+                          << "خروج"
+                          << "";
+}
+
+void TestFrm1::menuButtons()
+{
+    QFETCH(int, position);
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, hint);
+    Frm1 w;
+    w.show();
+    auto* button = find<QPushButton>(&w, name.toLatin1().constData());
+    QCOMPARE(find<QWidget>(&w, "Frame7")->layout()->indexOf(button), position); // top to bottom
+    QCOMPARE(button->text(), caption);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(button, &enter);
+    QCOMPARE(w.hintText(), hint); // no hint: the line stays hidden
+}
+
 void TestFrm1::hints()
 {
     Frm1 w;
@@ -515,7 +577,7 @@ void TestFrm1::hints()
     QVERIFY(w.hintText().isEmpty());
 }
 
-void TestFrm1::updateSubjectFileAndAboutButtons()
+void TestFrm1::updateAnswerSheetSubjectFileAndAboutButtons()
 {
     Frm1 w;
     w.show();
@@ -530,6 +592,17 @@ void TestFrm1::updateSubjectFileAndAboutButtons()
     QVERIFY(update.fired());
     QCOMPARE(name, QStringLiteral("FrmUpdate"));
     QVERIFY(find<QWidget>(&w, "Frame10")->isVisibleTo(&w)); // the panels stay as they are
+
+    // So do they under the answer sheet.
+    ModalWidgetTimer sheet([&](QWidget* modal) {
+        name = modal->objectName();
+        modal->close();
+    });
+    sheet.start();
+    find<QPushButton>(&w, "Cmdpasokh")->click();
+    QVERIFY(sheet.fired());
+    QCOMPARE(name, QStringLiteral("Frmpas2"));
+    QVERIFY(find<QWidget>(&w, "Frame10")->isVisibleTo(&w));
 
     // The subject file button closes the panels first, then opens its window modally.
     ModalWidgetTimer file([&](QWidget* modal) {
