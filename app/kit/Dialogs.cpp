@@ -1,5 +1,7 @@
 #include "Dialogs.h"
 
+#include "KitTexts.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -55,7 +57,7 @@ QMessageBox::StandardButton Dialogs::message(QWidget* parent, const QString& tex
 
 void Dialogs::autoConfirm(QWidget* parent, const QString& text, int intervalMs)
 {
-    const QString title = QStringLiteral("پيام");
+    const QString& title = kit::MessageTitle;
     seam().log.append({QStringLiteral("message"), title, text, QMessageBox::NoIcon});
     if (!seam().answers.empty()) {
         seam().answers.pop_front();

@@ -1,5 +1,7 @@
 #include "IdentityValues.h"
 
+#include "KitTexts.h"
+
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -8,12 +10,12 @@ namespace quorvia {
 
 QStringList IdentityValues::maritalStatuses()
 {
-    return {QStringLiteral("مجرد"), QStringLiteral("متأهل"), QStringLiteral("مطلقه"), QStringLiteral("بيوه")};
+    return kit::MaritalStatuses;
 }
 
 QStringList IdentityValues::genders()
 {
-    return {QStringLiteral("مرد"), QStringLiteral("زن")};
+    return kit::Genders;
 }
 
 QStringList IdentityValues::groups()
@@ -24,10 +26,7 @@ QStringList IdentityValues::groups()
 
 QStringList IdentityValues::commonEducation()
 {
-    return {QStringLiteral("زير ديپلم"),     QStringLiteral("ديپلم"),        QStringLiteral("فوق ديپلم"),
-            QStringLiteral("کارداني"),       QStringLiteral("کارشناسي"),     QStringLiteral("کارشناسي ارشد"),
-            QStringLiteral("کارشناسی ارشد"), QStringLiteral("دکتري"),        QStringLiteral("دکترای تخصصی"),
-            QStringLiteral("فوق لیسانس"),    QStringLiteral("كارشناسي ارشد")};
+    return kit::CommonEducation;
 }
 
 void IdentityValues::fitBox(QLineEdit* box, const QStringList& samples)

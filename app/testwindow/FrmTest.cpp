@@ -3,12 +3,14 @@
 #include "Digits.h"
 #include "QuestionRecord.h"
 #include "Questionnaire.h"
+#include "Schema.h"
 #include "SubjectLookup.h"
 #include "TestWindowTexts.h"
 #include "Transaction.h"
 #include "kit/Dialogs.h"
 #include "kit/Fonts.h"
 #include "kit/IdentityValues.h"
+#include "kit/KitTexts.h"
 #include "kit/NumberKeyFilter.h"
 #include "kit/SingleLineValidator.h"
 #include "kit/Skin.h"
@@ -30,6 +32,7 @@ namespace quorvia {
 namespace {
 
 using namespace testwindow;
+using IDE = Schema::IDE;
 
 // The window is laid out in fixed positions, like the question label whose place is fixed in
 // twips; the client area is as wide as that label plus its margins on both sides.
@@ -38,11 +41,6 @@ constexpr int WindowWidth = 2 * QuestionRect.x() + QuestionRect.width();
 constexpr int WindowHeight = 540;
 constexpr int ButtonTop = 490;
 constexpr int ButtonHeight = 36;
-
-QString text(const char16_t* s)
-{
-    return QString::fromUtf16(s);
-}
 
 QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
 {
@@ -70,11 +68,11 @@ qint64 numberIn(const QString& box)
 } // namespace
 
 FrmTest::FrmTest(QWidget* parent)
-    : QDialog(parent), m_subject(DatabaseKind::Main, QStringLiteral("IDE")),
-      m_answer(DatabaseKind::Main, QStringLiteral("Answer")), m_qus(DatabaseKind::Main, QStringLiteral("QUS"))
+    : QDialog(parent), m_subject(DatabaseKind::Main, Schema::IDE::Table),
+      m_answer(DatabaseKind::Main, Schema::Answer::Table), m_qus(DatabaseKind::Main, Schema::QUS::Table)
 {
     setObjectName(QStringLiteral("FrmTest"));
-    setWindowTitle(text(WindowCaption));
+    setWindowTitle(WindowCaption);
     setLayoutDirection(Qt::RightToLeft);
     setFont(uiFont(11));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -93,13 +91,13 @@ FrmTest::FrmTest(QWidget* parent)
 
 void FrmTest::buildInitialPage()
 {
-    m_heading = new QLabel(text(Heading), this);
+    m_heading = new QLabel(Heading, this);
     m_heading->setObjectName(QStringLiteral("SkinLabel3"));
     m_heading->setFont(uiFont(18));
     m_heading->setAlignment(Qt::AlignCenter);
     m_heading->setGeometry(QuestionRect.x(), 24, QuestionRect.width(), 48);
 
-    m_instructions = new QLabel(text(Instructions), this);
+    m_instructions = new QLabel(Instructions, this);
     m_instructions->setObjectName(QStringLiteral("SkinLabel4"));
     m_instructions->setFont(uiFont(15));
     m_instructions->setWordWrap(true);
@@ -116,16 +114,16 @@ void FrmTest::buildIdentityPanel()
     m_identity->setFont(uiFont(9));
 
     struct Field {
-        const char16_t* label;
-        const char* column;
+        const QString& label;
+        const QString& column;
         int row;
         int stretch; // share of the row's spare width
     };
     // Reading order, right to left in two rows; the rows mirror themselves under right to left.
     const Field fields[] = {
-        {CodeLabel, "Code", 0, 2},     {FNameLabel, "FName", 0, 4}, {LNameLabel, "LName", 0, 5},
-        {JensLabel, "Jens", 0, 2},     {SenLabel, "Sen", 0, 1},     {TaaholLabel, "Taahol", 1, 3},
-        {TahsilLabel, "Tahsil", 1, 4}, {DateLabel, "Date", 1, 4},   {TimeLabel, "Time", 1, 3},
+        {CodeLabel, IDE::Code, 0, 2},     {FNameLabel, IDE::FName, 0, 4}, {LNameLabel, IDE::LName, 0, 5},
+        {JensLabel, IDE::Jens, 0, 2},     {SenLabel, IDE::Sen, 0, 1},     {TaaholLabel, IDE::Taahol, 1, 3},
+        {TahsilLabel, IDE::Tahsil, 1, 4}, {DateLabel, IDE::Date, 1, 4},   {TimeLabel, IDE::Time, 1, 3},
     };
     auto* rows = new QVBoxLayout(m_identity);
     rows->setContentsMargins(12, 10, 12, 10);
@@ -136,19 +134,19 @@ void FrmTest::buildIdentityPanel()
         rows->addLayout(r);
     }
     for (const Field& f : fields) {
-        const QString column = QString::fromLatin1(f.column);
+        const QString& column = f.column;
         auto* box = new QLineEdit(m_identity);
         box->setObjectName(QStringLiteral("txt") + column);
         SingleLineValidator::install(box);
         box->setMinimumWidth(32);
-        auto* label = new QLabel(text(f.label), m_identity);
+        auto* label = new QLabel(f.label, m_identity);
         label->setObjectName(QStringLiteral("lbl") + column);
         label->setBuddy(box);
         if (!row[f.row]->isEmpty())
             row[f.row]->addSpacing(10);
         row[f.row]->addWidget(label);
         row[f.row]->addWidget(box, f.stretch);
-        if (column == QLatin1String("Code"))
+        if (column == IDE::Code)
             m_codeBox = box;
         else
             m_fields.append({column, box});
@@ -159,26 +157,25 @@ void FrmTest::buildIdentityPanel()
 
     // Date and time are shown whole.
     for (const auto& [column, sample] :
-         {std::pair{"txtDate", "0000/00/00"}, std::pair{"txtTime", "00:00:00"}}) {
-        auto* box = m_identity->findChild<QLineEdit*>(QString::fromLatin1(column));
-        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QString::fromLatin1(sample)) + 18);
+         {std::pair{IDE::Date, u"0000/00/00"_s}, std::pair{IDE::Time, u"00:00:00"_s}}) {
+        auto* box = m_identity->findChild<QLineEdit*>(QStringLiteral("txt") + column);
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(sample) + 18);
     }
 
     // Every value a subject's identity takes from the registration lists, and the education
     // clinics type most, shows whole.
-    const std::pair<const char*, QStringList> fitted[] = {{"txtTaahol", IdentityValues::maritalStatuses()},
-                                                          {"txtJens", IdentityValues::genders()},
-                                                          {"txtTahsil", IdentityValues::commonEducation()}};
+    const std::pair<QString, QStringList> fitted[] = {{IDE::Taahol, IdentityValues::maritalStatuses()},
+                                                      {IDE::Jens, IdentityValues::genders()},
+                                                      {IDE::Tahsil, IdentityValues::commonEducation()}};
     for (const auto& [column, samples] : fitted)
-        IdentityValues::fitBox(m_identity->findChild<QLineEdit*>(QString::fromLatin1(column)), samples);
+        IdentityValues::fitBox(m_identity->findChild<QLineEdit*>(QStringLiteral("txt") + column), samples);
 
-    QLineEdit* age = m_identity->findChild<QLineEdit*>(QStringLiteral("txtSen"));
+    QLineEdit* age = m_identity->findChild<QLineEdit*>(QStringLiteral("txt") + IDE::Sen);
     age->setMaxLength(3);
     auto* ageFilter = new NumberKeyFilter(age);
-    connect(ageFilter, &NumberKeyFilter::rejected, this,
-            [this] { Dialogs::autoConfirm(this, text(NumberOnly)); });
+    connect(ageFilter, &NumberKeyFilter::rejected, this, [this] { Dialogs::autoConfirm(this, NumberOnly); });
 
-    auto* save = button(QStringLiteral("Command2"), text(SaveIdentityCaption), m_identity);
+    auto* save = button(QStringLiteral("Command2"), SaveIdentityCaption, m_identity);
     save->setAutoDefault(false);
     save->setMinimumWidth(64);
     connect(save, &QPushButton::clicked, this, &FrmTest::saveIdentity);
@@ -227,20 +224,20 @@ void FrmTest::buildQuestionPanel()
 
 void FrmTest::buildButtons()
 {
-    m_previous = button(QStringLiteral("Cmdback"), text(PreviousCaption), this);
+    m_previous = button(QStringLiteral("Cmdback"), PreviousCaption, this);
     m_previous->setGeometry(WindowWidth - QuestionRect.x() - 110, ButtonTop, 110, ButtonHeight);
     m_number = new QLineEdit(this);
     m_number->setObjectName(QStringLiteral("Text6"));
     m_number->setFont(uiFont(12));
     m_number->setAlignment(Qt::AlignCenter);
     m_number->setGeometry(m_previous->x() - 60, ButtonTop + 2, 52, ButtonHeight - 4);
-    m_next = button(QStringLiteral("Cmdnext"), text(NextCaption), this);
+    m_next = button(QStringLiteral("Cmdnext"), NextCaption, this);
     m_next->setGeometry(m_number->x() - 118, ButtonTop, 110, ButtonHeight);
     m_next->setDefault(true);
 
-    m_start = button(QStringLiteral("Command1"), text(StartCaption), this);
+    m_start = button(QStringLiteral("Command1"), StartCaption, this);
     m_start->setGeometry(QuestionRect.x(), ButtonTop, 170, ButtonHeight);
-    m_saveAndExit = button(QStringLiteral("Command5"), text(SaveAndExitCaption), this);
+    m_saveAndExit = button(QStringLiteral("Command5"), SaveAndExitCaption, this);
     m_saveAndExit->setGeometry(m_start->geometry());
 
     for (QWidget* w : {static_cast<QWidget*>(m_previous), static_cast<QWidget*>(m_number),
@@ -248,8 +245,7 @@ void FrmTest::buildButtons()
         w->hide();
 
     auto* filter = new NumberKeyFilter(m_number);
-    connect(filter, &NumberKeyFilter::rejected, this,
-            [this] { Dialogs::autoConfirm(this, text(NumberOnly)); });
+    connect(filter, &NumberKeyFilter::rejected, this, [this] { Dialogs::autoConfirm(this, NumberOnly); });
     connect(m_number, &QLineEdit::textChanged, this, &FrmTest::showItem);
     connect(m_start, &QPushButton::clicked, this, &FrmTest::start);
     connect(m_next, &QPushButton::clicked, this, [this] { step(1); });
@@ -260,19 +256,18 @@ void FrmTest::buildButtons()
 bool FrmTest::loadSubject(const QString& typed)
 {
     const SubjectLookup::Result found = SubjectLookup::find(typed, SubjectLookup::Needs::AnswerRow);
-    if (!found.found() || !m_answer.selectBy(QStringLiteral("Code"), found.code))
+    if (!found.found() || !m_answer.selectBy(Schema::Answer::Code, found.code))
         return false;
     const QString& code = found.code;
     m_code = code;
-    m_subject.selectBy(QStringLiteral("Code"), code); // a missing IDE row leaves the panel empty
+    m_subject.selectBy(IDE::Code, code); // a missing IDE row leaves the panel empty
     fillIdentity();
     return true;
 }
 
 void FrmTest::fillIdentity()
 {
-    m_codeBox->setText(m_subject.isSelected() && m_subject.hasRow() ? m_subject.text(QStringLiteral("Code"))
-                                                                    : m_code);
+    m_codeBox->setText(m_subject.isSelected() && m_subject.hasRow() ? m_subject.text(IDE::Code) : m_code);
     m_shown.clear();
     for (const auto& [column, box] : std::as_const(m_fields)) {
         IdentityValues::showValue(box, m_subject.text(column));
@@ -289,7 +284,7 @@ void FrmTest::identityToRow()
     for (const auto& [column, box] : std::as_const(m_fields)) {
         if (box->text() == m_shown.value(column))
             continue;
-        const QString value = column == QLatin1String("Sen") ? toAsciiDigits(box->text()) : box->text();
+        const QString value = column == IDE::Sen ? toAsciiDigits(box->text()) : box->text();
         m_subject.setValue(column, value);
     }
 }
@@ -339,12 +334,12 @@ void FrmTest::showItem()
     }
     const qint64 n = numberIn(typed);
     if (n > ItemCount) {
-        Dialogs::autoConfirm(this, text(EndMessage));
+        Dialogs::autoConfirm(this, EndMessage);
         m_number->setText(QString::number(ItemCount));
         return;
     }
     if (n < 0) {
-        Dialogs::autoConfirm(this, text(StartMessage));
+        Dialogs::autoConfirm(this, StartMessage);
         m_number->setText(QStringLiteral("1"));
         return;
     }
@@ -354,14 +349,14 @@ void FrmTest::showItem()
     syncOptions();
     m_panel->setTitle(QString::number(m_item));
     QString question;
-    if (m_qus.selectBy(QStringLiteral("code"), m_item))
+    if (m_qus.selectBy(Schema::QUS::Code, m_item))
         question = QuestionRecord::fromView(m_qus).text;
     m_question->setText(question);
 }
 
 void FrmTest::syncOptions()
 {
-    const QString stored = m_answer.isSelected() ? m_answer.text(QString::number(m_item)) : QString();
+    const QString stored = m_answer.isSelected() ? m_answer.text(Schema::Answer::item(m_item)) : QString();
     const int value = stored.size() == 1 ? digitOf(stored.at(0)) : -1;
     if (QAbstractButton* option = m_options->button(value)) {
         option->setChecked(true);
@@ -377,7 +372,7 @@ void FrmTest::syncOptions()
 void FrmTest::choose(int value)
 {
     if (m_answer.isSelected() && m_item >= 1 && m_item <= ItemCount)
-        m_answer.setValue(QString::number(m_item), QString::number(value));
+        m_answer.setValue(Schema::Answer::item(m_item), QString::number(value));
 }
 
 void FrmTest::step(int delta)
@@ -388,7 +383,7 @@ void FrmTest::step(int delta)
     const qint64 n = numberIn(m_number->text()) + delta;
     if (n < 0) {
         // The box takes digits only; what a -1 in it would show is shown here.
-        Dialogs::autoConfirm(this, text(StartMessage));
+        Dialogs::autoConfirm(this, StartMessage);
         m_number->setText(QStringLiteral("1"));
         return;
     }
@@ -397,7 +392,7 @@ void FrmTest::step(int delta)
 
 void FrmTest::storeFailed()
 {
-    Dialogs::message(this, text(StoreFailed), QStringLiteral("پيام"), QMessageBox::Warning);
+    Dialogs::message(this, StoreFailed, kit::MessageTitle, QMessageBox::Warning);
 }
 
 void FrmTest::saveIdentity()
@@ -408,9 +403,9 @@ void FrmTest::saveIdentity()
     }
     // Show what is stored now, for the same subject.
     m_subject.reread();
-    m_subject.selectBy(QStringLiteral("Code"), m_code);
+    m_subject.selectBy(IDE::Code, m_code);
     fillIdentity();
-    Dialogs::autoConfirm(this, text(IdentitySaved));
+    Dialogs::autoConfirm(this, IdentitySaved);
 }
 
 void FrmTest::saveAndExit()

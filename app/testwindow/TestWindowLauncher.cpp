@@ -11,17 +11,16 @@ using namespace testwindow;
 
 std::optional<QString> askTestCode(QWidget* mainWindow)
 {
-    const std::optional<QString> code =
-        Dialogs::input(mainWindow, QString::fromUtf16(CodePrompt), QString::fromUtf16(CodePromptTitle));
+    const std::optional<QString> code = Dialogs::input(mainWindow, CodePrompt, CodePromptTitle);
     // The test fills the Answer row, so that is the row that must exist.
     const SubjectLookup::Result found =
         SubjectLookup::find(code.value_or(QString()), SubjectLookup::Needs::AnswerRow);
     if (found.outcome == SubjectLookup::Outcome::NoCode) {
-        Dialogs::autoConfirm(mainWindow, QString::fromUtf16(CodeMissing));
+        Dialogs::autoConfirm(mainWindow, CodeMissing);
         return std::nullopt;
     }
     if (!found.found()) {
-        Dialogs::autoConfirm(mainWindow, QString::fromUtf16(NoSuchSubject));
+        Dialogs::autoConfirm(mainWindow, NoSuchSubject);
         return std::nullopt;
     }
     return found.code;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The texts the shared window pieces show, exactly as the clinic sees them.
+
+namespace quorvia::kit {
+
+using namespace Qt::StringLiterals;
+
+// The title of the program's ordinary messages.
+inline const QString MessageTitle = u"پيام"_s;
+
+inline const QStringList MaritalStatuses = {u"مجرد"_s, u"متأهل"_s, u"مطلقه"_s, u"بيوه"_s};
+inline const QStringList Genders = {u"مرد"_s, u"زن"_s};
+// Education as clinics type it most, on either keyboard.
+inline const QStringList CommonEducation = {
+    u"زير ديپلم"_s,     u"ديپلم"_s, u"فوق ديپلم"_s,    u"کارداني"_s,    u"کارشناسي"_s,     u"کارشناسي ارشد"_s,
+    u"کارشناسی ارشد"_s, u"دکتري"_s, u"دکترای تخصصی"_s, u"فوق لیسانس"_s, u"كارشناسي ارشد"_s};
+
+} // namespace quorvia::kit
