@@ -2,6 +2,9 @@
 // empty database and with 100,000 and 1,000,000 subjects, against the floor of a bare Qt program
 // that shows a window and quits, measured in the same run. The benchmark starts itself in a
 // child mode for each measured process.
+//
+// Profiling one start-up: `bench_startup --make-database 100000 DIR` leaves an application
+// directory with that many subjects; `bench_startup --child-main DIR` is then one measured start.
 
 #include "AppDir.h"
 #include "BenchDatabase.h"
@@ -11,6 +14,8 @@
 #include "RatioReporter.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -19,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 
 using namespace quorvia;
@@ -71,6 +77,23 @@ void runChild(benchmark::State& state, const QStringList& args)
     }
 }
 
+// For profiling one start-up outside the benchmark: an application directory with `subjects`
+// subjects copied to `target`, to be started with --child-main (or the program itself).
+int makeDatabase(int argc, char** argv, int subjects, const char* target)
+{
+    QCoreApplication app(argc, argv);
+    const QDir to(QString::fromLocal8Bit(target));
+    if (!to.mkpath(QStringLiteral(".")))
+        return 2;
+    bench::BenchDatabase made(subjects);
+    Database::closeAll();
+    const QDir from(made.path());
+    for (const QString& name : from.entryList(QDir::Files))
+        if (!QFile::copy(from.filePath(name), to.filePath(name)))
+            return 3;
+    return 0;
+}
+
 // The argument only names the figure this floor is measured next to: on a shared machine the
 // load changes within a run, so each figure gets the floor taken just before it.
 void BM_Floor_BareQtWindowProcess(benchmark::State& state)
@@ -114,6 +137,8 @@ int main(int argc, char** argv)
         return childBare(argc, argv);
     if (argc >= 3 && std::strcmp(argv[1], "--child-main") == 0)
         return childMain(argc, argv, argv[2]);
+    if (argc >= 4 && std::strcmp(argv[1], "--make-database") == 0)
+        return makeDatabase(argc, argv, std::atoi(argv[2]), argv[3]);
 
     QCoreApplication app(argc, argv);
     self = QCoreApplication::applicationFilePath();
