@@ -1,9 +1,11 @@
 #pragma once
 
-#include <QLockFile>
 #include <QString>
 
+#ifndef Q_OS_UNIX
+#include <QLockFile>
 #include <memory>
+#endif
 
 namespace quorvia {
 
@@ -20,6 +22,9 @@ public:
     };
 
     explicit SingleInstance(const QString& lockPath);
+    ~SingleInstance();
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
 
     /// Takes the lock if no running copy holds it.
     Outcome acquire();
@@ -36,8 +41,12 @@ private:
     bool heldByRunningCopy() const;
 
     QString m_path;
-    std::unique_ptr<QLockFile> m_lock;
     bool m_held = false;
+#ifdef Q_OS_UNIX
+    int m_fd = -1; // the open lock file while held
+#else
+    std::unique_ptr<QLockFile> m_lock;
+#endif
 };
 
 } // namespace quorvia
