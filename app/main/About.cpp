@@ -22,11 +22,6 @@ namespace {
 
 using namespace aboutwindow;
 
-QString text(const char16_t* s)
-{
-    return QString::fromUtf16(s);
-}
-
 // Left-to-right marks keep a Latin address whole ("@quorvia", not "quorvia@") in a Persian line.
 QString latin(const QString& s)
 {
@@ -61,13 +56,13 @@ About::About(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_credits(creditLines())
 {
     setObjectName(QStringLiteral("About"));
-    setWindowTitle(text(Caption));
+    setWindowTitle(Caption);
     setLayoutDirection(Qt::RightToLeft);
     setModal(true);
     setFixedSize(pxRect(0, 0, WidthTwips, HeightTwips).size());
     m_background = aboutBackground(size(), px(HeadingTwips));
 
-    m_exit = new QPushButton(text(ExitCaption), this);
+    m_exit = new QPushButton(ExitCaption, this);
     m_exit->setObjectName(QStringLiteral("Command1"));
     m_exit->setFont(uiFont(12));
     m_exit->setGeometry(pxRect(240, 210, 1200, 540));
@@ -126,13 +121,13 @@ QPoint About::screenPosition()
 
 std::array<QString, 11> About::creditLines()
 {
-    return {text(ProductLabel),
-            text(ProductName).arg(QUORVIA_VERSION_MAJOR).arg(QUORVIA_VERSION_MINOR),
-            text(Purpose),
-            text(Messaging).arg(latin(WebLinks::telegramChannelName())),
-            text(Contact),
-            text(WebSite).arg(latin(WebLinks::webSite())),
-            text(Shop).arg(latin(WebLinks::onlineShop())),
+    return {ProductLabel,
+            ProductName.arg(QUORVIA_VERSION_MAJOR).arg(QUORVIA_VERSION_MINOR),
+            Purpose,
+            Messaging.arg(latin(WebLinks::telegramChannelName())),
+            Contact,
+            WebSite.arg(latin(WebLinks::webSite())),
+            Shop.arg(latin(WebLinks::onlineShop())),
             {},
             {},
             {},
@@ -142,7 +137,7 @@ std::array<QString, 11> About::creditLines()
 QString About::tickerStartText()
 {
     // Words joined by dots, every character followed by a run of one to three blanks.
-    const QString dotted = text(TickerSentence).split(QLatin1Char(' ')).join(QLatin1Char('.'));
+    const QString dotted = TickerSentence.split(QLatin1Char(' ')).join(QLatin1Char('.'));
     QString spread;
     for (int i = 0; i < dotted.size(); ++i) {
         spread += dotted[i];

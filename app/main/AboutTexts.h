@@ -1,25 +1,28 @@
 #pragma once
 
+#include <QString>
+
 // The texts of the about window. The credit lines after the first and the ticker sentence are
 // the maker's own words.
 
 namespace quorvia::aboutwindow {
 
-inline constexpr char16_t Caption[] = u"about";
-inline constexpr char16_t ExitCaption[] = u"خروج";
+using namespace Qt::StringLiterals;
+
+inline const QString Caption = u"about"_s;
+inline const QString ExitCaption = u"خروج"_s;
 
 // Credit slots 1 … 7; slots 8 … 11 stay empty.
-inline constexpr char16_t ProductLabel[] = u"نام نرم افزار:";
-inline constexpr char16_t ProductName[] = u"Quorvia (کوئورویا) نسخه %1.%2";
-inline constexpr char16_t Purpose[] =
-    u"ابزاری برای آزمون و گزارش در کلینیک‌های روان‌شناسی";
-inline constexpr char16_t Messaging[] = u"کانال اطلاع‌رسانی در تلگرام: %1";
-inline constexpr char16_t Contact[] =
-    u"پشتیبانی و ارتباط با ما از طریق وب‌سایت";
-inline constexpr char16_t WebSite[] = u"وب‌سایت: %1";
-inline constexpr char16_t Shop[] = u"فروشگاه اینترنتی: %1";
+inline const QString ProductLabel = u"نام نرم افزار:"_s;
+inline const QString ProductName = u"Quorvia (کوئورویا) نسخه %1.%2"_s;
+inline const QString Purpose =
+    u"ابزاری برای آزمون و گزارش در کلینیک‌های روان‌شناسی"_s;
+inline const QString Messaging = u"کانال اطلاع‌رسانی در تلگرام: %1"_s;
+inline const QString Contact = u"پشتیبانی و ارتباط با ما از طریق وب‌سایت"_s;
+inline const QString WebSite = u"وب‌سایت: %1"_s;
+inline const QString Shop = u"فروشگاه اینترنتی: %1"_s;
 
 // Latin, without dots: the ticker uses dots as word separators while it assembles the sentence.
-inline constexpr char16_t TickerSentence[] = u"Designed and developed by the Quorvia team";
+inline const QString TickerSentence = u"Designed and developed by the Quorvia team"_s;
 
 } // namespace quorvia::aboutwindow

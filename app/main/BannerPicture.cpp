@@ -1,5 +1,7 @@
 #include "BannerPicture.h"
 
+#include "MainWindowTexts.h"
+
 #include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
@@ -47,7 +49,7 @@ QPixmap bannerPicture(const QSize& size)
 
     QFont sub(QStringLiteral("B Nazanin"));
     sub.setBold(true);
-    const QString subtitle = QStringLiteral("پرسشنامه طرحواره ها – نمره گذاري، نمودار و گزارش");
+    const QString subtitle = mainwindow::BannerSubtitle;
     // The largest size at which the line fits with a margin on either side. Each size tried
     // loads a font engine, so start from the size the line's width scales to (width grows about
     // in proportion to the size) and step from there.

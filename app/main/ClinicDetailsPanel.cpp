@@ -2,7 +2,9 @@
 
 #include "ClinicSettings.h"
 #include "Dialogs.h"
+#include "MainWindowTexts.h"
 #include "RecordView.h"
+#include "Schema.h"
 #include "SingleLineValidator.h"
 #include "StoreTexts.h"
 
@@ -17,6 +19,8 @@ namespace quorvia {
 ClinicDetailsPanel::ClinicDetailsPanel(RecordView& details, QWidget* parent)
     : QFrame(parent), m_details(details)
 {
+    using namespace mainwindow::settings;
+    using namespace Qt::StringLiterals;
     setObjectName(QStringLiteral("Frame9"));
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
@@ -40,25 +44,24 @@ ClinicDetailsPanel::ClinicDetailsPanel(RecordView& details, QWidget* parent)
         grid->addWidget(box, row, 1);
         return box;
     };
-    m_name = addRow(0, QStringLiteral("Text2"), QStringLiteral(":نام كلينيك "), false);
-    m_address = addRow(1, QStringLiteral("Text14"), QStringLiteral(" :آدرس"), false);
-    const std::array<std::pair<const char16_t*, const char16_t*>, 6> contacts{{
-        {u"Text24", u":ايميل"},
-        {u"Text23", u" :تلگرام"},
-        {u"Text26", u":اينستاگرام"},
-        {u"Text25", u" :سايت"},
-        {u"Text27", u":تويتر"},
-        {u"Text28", u" :تلفن"},
+    m_name = addRow(0, QStringLiteral("Text2"), NameLabel, false);
+    m_address = addRow(1, QStringLiteral("Text14"), AddressLabel, false);
+    const std::array<std::pair<QString, QString>, 6> contacts{{
+        {u"Text24"_s, EmailLabel},
+        {u"Text23"_s, TelegramLabel},
+        {u"Text26"_s, InstagramLabel},
+        {u"Text25"_s, SiteLabel},
+        {u"Text27"_s, TwitterLabel},
+        {u"Text28"_s, PhoneLabel},
     }};
     for (int i = 0; i < 6; ++i)
-        m_contacts[i] = addRow(2 + i, QString::fromUtf16(contacts[i].first),
-                               QString::fromUtf16(contacts[i].second), true);
+        m_contacts[i] = addRow(2 + i, contacts[i].first, contacts[i].second, true);
     grid->setColumnStretch(1, 1);
     connect(m_name, &QLineEdit::textChanged, this, &ClinicDetailsPanel::nameEdited);
 
-    auto* save = new QPushButton(QStringLiteral("ذخيره "), this);
+    auto* save = new QPushButton(DetailsSaveCaption, this);
     save->setObjectName(QStringLiteral("Command64"));
-    auto* cancel = new QPushButton(QStringLiteral("انصراف"), this);
+    auto* cancel = new QPushButton(CancelCaption, this);
     cancel->setObjectName(QStringLiteral("Command7"));
     connect(save, &QPushButton::clicked, this, &ClinicDetailsPanel::save);
     connect(cancel, &QPushButton::clicked, this, &ClinicDetailsPanel::hideRequested);
@@ -89,14 +92,13 @@ void ClinicDetailsPanel::save()
 {
     // Only the columns of this panel: the logo flag is stored by its own view at each click.
     m_details.reread();
-    m_details.setValue(QStringLiteral("Name"), m_name->text());
-    m_details.setValue(QStringLiteral("Adress"), m_address->text());
+    m_details.setValue(Schema::Theme::Name, m_name->text());
+    m_details.setValue(Schema::Theme::Adress, m_address->text());
     for (int i = 0; i < 6; ++i)
-        m_details.setValue(QStringLiteral("T%1").arg(i + 1), m_contacts[i]->text());
+        m_details.setValue(Schema::Theme::contact(i), m_contacts[i]->text());
     if (!m_details.writeRow()) {
         // The panel stays open with what was typed.
-        Dialogs::message(this, QString::fromUtf16(storetexts::StoreFailed),
-                         QString::fromUtf16(storetexts::MessageTitle), QMessageBox::Warning);
+        Dialogs::message(this, storetexts::StoreFailed, storetexts::MessageTitle, QMessageBox::Warning);
         return;
     }
     m_details.reread();

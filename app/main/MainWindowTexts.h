@@ -43,4 +43,113 @@ inline const QString AboutCaption = u"درباره ما"_s;
 inline const QString UpdateCaption = u"بروز رساني"_s;
 inline const QString ExitCaption = u"خروج"_s;
 
+inline const QString BannerSubtitle = u"پرسشنامه طرحواره ها – نمره گذاري، نمودار و گزارش"_s;
+inline const QString FolderNotWritable =
+    u"در پوشه برنامه «%1» نمي توان نوشت: پوشه قابل نوشتن نيست يا ديسک پر است.\nبرنامه بسته مي شود."_s;
+
+// Shown when a key other than a digit is typed into a number box.
+inline const QString DigitsOnly = u"شما بايد عدد وارد كنيد"_s;
+
 } // namespace quorvia::mainwindow
+
+// The registration panel.
+namespace quorvia::mainwindow::registration {
+
+using namespace Qt::StringLiterals;
+
+inline const QString Heading = u"ثبت نام آزمودني"_s;
+inline const QString MaritalPrompt = u"وضعيت تأهل خود را مشخص کنيد"_s;
+inline const QString GenderPrompt = u"جنسيت را انتخاب كنيد"_s;
+inline const QString CodeLabel = u":کدآزمودني"_s;
+inline const QString DateLabel = u" :تاريخ"_s;
+inline const QString FNameLabel = u" :نام"_s;
+inline const QString TimeLabel = u" :ساعت"_s;
+inline const QString LNameLabel = u" :نام خانوادگي"_s;
+inline const QString EducationLabel = u" :تحصيلات"_s;
+inline const QString AgeLabel = u" :سن"_s;
+inline const QString MaritalLabel = u" :تاهل"_s;
+inline const QString GenderLabel = u" :جنس"_s;
+inline const QString GroupLabel = u" :گروه"_s;
+inline const QString SaveCaption = u"ذخيره"_s;
+inline const QString CancelCaption = u"انصراف"_s;
+inline const QString CodeMissing = u"کد آزمودني را وارد کنيد"_s;
+inline const QString FNameMissing = u"نام آزمودني را وارد کنيد"_s;
+inline const QString LNameMissing = u"نام خانوادگي آزمودني را وارد کنيد"_s;
+inline const QString GenderMissing = u"جنسيت آزمودني را مشخص کنيد"_s;
+inline const QString AgeMissing = u"سن آزمودني را وارد کنيد"_s;
+inline const QString MaritalMissing = u"وضعيت تاهل آزمودني را مشخص کنيد"_s;
+inline const QString GroupMissing = u"گروه را مشخص کنيد"_s;
+inline const QString EducationMissing = u"ميزان تحصيلات آزمودني را وارد کنيد"_s;
+inline const QString CodeTaken = u"فردديگري با اين کد ثبت شده"_s;
+
+} // namespace quorvia::mainwindow::registration
+
+// The settings panel and the panels it opens.
+namespace quorvia::mainwindow::settings {
+
+using namespace Qt::StringLiterals;
+
+inline const QString LogoShown = u"آرم را نمايش دهد"_s;
+inline const QString LogoHidden = u"آرم را نمايش ندهد"_s;
+inline const QString ThemeCaption = u"تغيير تم برنامه"_s;
+inline const QString DetailsCaption = u" مشخصات کلينيک"_s;
+inline const QString EditorCaption = u" ويرايش سوالات"_s;
+inline const QString LogoCaption = u"انتخاب آرم کلينيک"_s;
+inline const QString ExitCaption = u"خروج"_s;
+inline const QString LogoFlagLabel = u"وضعيت نمايش آرم را مشخص نمائيد"_s;
+inline const QString NoticeTitle = u"توجه"_s;
+inline const QString LogoDamaged =
+    u"تصوير «%1» کامل خوانده نشد و به عنوان آرم ذخيره نشد؛ آرم قبلي باقي ماند.\n(%2)"_s;
+inline const QString LogoNotWritten = u"لوگو ذخيره نشد: فايل «%1» قابل نوشتن نيست"_s;
+inline const QString LogoStored = u" لوگو ذخيره شد"_s;
+
+// The theme panel.
+inline const QString NextCaption = u"بعدي"_s;
+inline const QString BackCaption = u"قبلي"_s;
+inline const QString ThemeTitle = u"تغيير تم برنامه"_s;
+
+// The clinic details panel.
+inline const QString NameLabel = u":نام كلينيك "_s;
+inline const QString AddressLabel = u" :آدرس"_s;
+inline const QString EmailLabel = u":ايميل"_s;
+inline const QString TelegramLabel = u" :تلگرام"_s;
+inline const QString InstagramLabel = u":اينستاگرام"_s;
+inline const QString SiteLabel = u" :سايت"_s;
+inline const QString TwitterLabel = u":تويتر"_s;
+inline const QString PhoneLabel = u" :تلفن"_s;
+inline const QString DetailsSaveCaption = u"ذخيره "_s;
+inline const QString CancelCaption = u"انصراف"_s;
+
+} // namespace quorvia::mainwindow::settings
+
+// The question editor.
+namespace quorvia::mainwindow::questions {
+
+using namespace Qt::StringLiterals;
+
+inline const QString TextFileFilter = u"فايل متني (*.txt);;همه فايل‌ها (*)"_s;
+inline const QString ItemLabel = u": شماره سوال  "_s;
+inline const QString PreviousCaption = u"<<<قبلي"_s;
+inline const QString NextCaption = u"بعدي >>>"_s;
+inline const QString SaveCaption = u"ذخيره "_s;
+inline const QString CloseCaption = u"بستن"_s;
+inline const QString ImportCaption = u"ورود متن همه سوالات از فايل"_s;
+inline const QString ExportCaption = u"ذخيره متن همه سوالات در فايل"_s;
+inline const QString Title = u"ويرايش سوالات"_s;
+inline const QString Saved = u"تغييرات با موفقيت ذخيره شد"_s;
+inline const QString SaveChangesQuestion = u"تغييرات ذخيره شود؟"_s;
+inline const QString FileCaption = u"فايل متن سوالات"_s;
+inline const QString DefaultFileName = u"متن سوالات.txt"_s;
+inline const QString FileNotRead = u"فايل «%1» خوانده نشد"_s;
+inline const QString FileNotUtf8 =
+    u"فايل «%1» متن UTF-8 نيست؛ آن را با رمزگذاري UTF-8 ذخيره کنيد. هيچ سوالي تغيير نکرد."_s;
+inline const QString WrongCount =
+    u"در اين فايل %1 متن سوال پيدا شد؛ بايد %2 متن باشد. هيچ سوالي تغيير نکرد."_s;
+inline const QString ReplaceQuestion =
+    u"%1 متن سوال پيدا شد.\n\nاولين: %2\n\nآخرين: %3\n\nمتن همه سوالات با اين متن‌ها جايگزين شود؟"_s;
+inline const QString TextsNotStored = u"متن سوالات ذخيره نشد؛ هيچ سوالي تغيير نکرد."_s;
+inline const QString TextsStored = u"متن %1 سوال ذخيره شد"_s;
+inline const QString FileNotWritten = u"فايل «%1» ذخيره نشد"_s;
+inline const QString FileWritten = u"متن %1 سوال در فايل ذخيره شد"_s;
+
+} // namespace quorvia::mainwindow::questions

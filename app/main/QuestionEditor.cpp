@@ -3,11 +3,13 @@
 #include "Dialogs.h"
 #include "Digits.h"
 #include "DirectionMarks.h"
+#include "MainWindowTexts.h"
 #include "NumberKeyFilter.h"
 #include "QuestionTextFile.h"
 #include "QuestionTextStore.h"
 #include "Questionnaire.h"
 #include "RecordView.h"
+#include "Schema.h"
 #include "StoreTexts.h"
 #include "WholeFileWriter.h"
 
@@ -24,8 +26,6 @@
 namespace quorvia {
 
 namespace {
-
-const QString TextFileFilter = QStringLiteral("فايل متني (*.txt);;همه فايل‌ها (*)");
 
 // One line of a text for a question box: its first line, cut short.
 QString sample(const QString& text)
@@ -56,7 +56,7 @@ QuestionEditor::QuestionEditor(RecordView& questions, QWidget* parent)
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
 
-    auto* label = new QLabel(QStringLiteral(": شماره سوال  "), this);
+    auto* label = new QLabel(mainwindow::questions::ItemLabel, this);
     label->setObjectName(QStringLiteral("SkinLabel7"));
     m_item = new QLineEdit(this);
     m_item->setObjectName(QStringLiteral("Text21"));
@@ -64,9 +64,9 @@ QuestionEditor::QuestionEditor(RecordView& questions, QWidget* parent)
     m_item->setFixedWidth(70);
     new NumberKeyFilter(m_item);
     connect(m_item, &QLineEdit::textChanged, this, &QuestionEditor::itemChanged);
-    auto* previous = new QPushButton(QStringLiteral("<<<قبلي"), this);
+    auto* previous = new QPushButton(mainwindow::questions::PreviousCaption, this);
     previous->setObjectName(QStringLiteral("Command13"));
-    auto* next = new QPushButton(QStringLiteral("بعدي >>>"), this);
+    auto* next = new QPushButton(mainwindow::questions::NextCaption, this);
     next->setObjectName(QStringLiteral("Command11"));
     connect(previous, &QPushButton::clicked, this, [this] { step(-1); });
     connect(next, &QPushButton::clicked, this, [this] { step(1); });
@@ -76,23 +76,23 @@ QuestionEditor::QuestionEditor(RecordView& questions, QWidget* parent)
     m_text->setLayoutDirection(Qt::RightToLeft);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    auto* save = new QPushButton(QStringLiteral("ذخيره "), this);
+    auto* save = new QPushButton(mainwindow::questions::SaveCaption, this);
     save->setObjectName(QStringLiteral("Command16"));
-    auto* close = new QPushButton(QStringLiteral("بستن"), this);
+    auto* close = new QPushButton(mainwindow::questions::CloseCaption, this);
     close->setObjectName(QStringLiteral("Command15"));
     connect(save, &QPushButton::clicked, this, &QuestionEditor::save);
     connect(close, &QPushButton::clicked, this, [this] {
         if (leave())
             emit hideRequested();
     });
-    auto* importButton = new QPushButton(QStringLiteral("ورود متن همه سوالات از فايل"), this);
+    auto* importButton = new QPushButton(mainwindow::questions::ImportCaption, this);
     importButton->setObjectName(QStringLiteral("CmdImportTexts"));
-    auto* exportButton = new QPushButton(QStringLiteral("ذخيره متن همه سوالات در فايل"), this);
+    auto* exportButton = new QPushButton(mainwindow::questions::ExportCaption, this);
     exportButton->setObjectName(QStringLiteral("CmdExportTexts"));
     connect(importButton, &QPushButton::clicked, this, &QuestionEditor::importTexts);
     connect(exportButton, &QPushButton::clicked, this, &QuestionEditor::exportTexts);
 
-    auto* title = new QLabel(QStringLiteral("ويرايش سوالات"), this);
+    auto* title = new QLabel(mainwindow::questions::Title, this);
     title->setAlignment(Qt::AlignCenter);
 
     auto* top = new QHBoxLayout;
@@ -160,8 +160,8 @@ void QuestionEditor::itemChanged(const QString& text)
 void QuestionEditor::showItem(int item)
 {
     m_current = item;
-    if (m_questions.selectBy(QStringLiteral("code"), item))
-        m_text->setPlainText(m_questions.text(QStringLiteral("QU")));
+    if (m_questions.selectBy(Schema::QUS::Code, item))
+        m_text->setPlainText(m_questions.text(Schema::QUS::QU));
     else
         m_text->clear();
     m_shownText = m_text->toPlainText();
@@ -171,7 +171,7 @@ bool QuestionEditor::storeCurrent()
 {
     if (!m_questions.hasRow())
         return false;
-    m_questions.setValue(QStringLiteral("QU"), m_text->toPlainText());
+    m_questions.setValue(Schema::QUS::QU, m_text->toPlainText());
     if (!m_questions.writeRow())
         return false;
     m_shownText = m_text->toPlainText();
@@ -182,11 +182,10 @@ void QuestionEditor::save()
 {
     if (m_questions.hasRow() && !storeCurrent()) {
         // The text stays in the editor, to be saved again.
-        Dialogs::message(this, QString::fromUtf16(storetexts::StoreFailed),
-                         QString::fromUtf16(storetexts::MessageTitle), QMessageBox::Warning);
+        Dialogs::message(this, storetexts::StoreFailed, storetexts::MessageTitle, QMessageBox::Warning);
         return;
     }
-    Dialogs::autoConfirm(this, QStringLiteral("تغييرات با موفقيت ذخيره شد"));
+    Dialogs::autoConfirm(this, mainwindow::questions::Saved);
 }
 
 bool QuestionEditor::leave()
@@ -194,7 +193,7 @@ bool QuestionEditor::leave()
     if (m_current == 0 || m_text->toPlainText() == m_shownText)
         return true;
     const auto answer =
-        Dialogs::message(this, QStringLiteral("تغييرات ذخيره شود؟"), QString(), QMessageBox::Question,
+        Dialogs::message(this, mainwindow::questions::SaveChangesQuestion, QString(), QMessageBox::Question,
                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer == QMessageBox::No)
         return true;
@@ -203,8 +202,7 @@ bool QuestionEditor::leave()
     if (storeCurrent())
         return true;
     // The edited text stays on screen, so that nothing typed is lost.
-    Dialogs::message(this, QString::fromUtf16(storetexts::StoreFailed),
-                     QString::fromUtf16(storetexts::MessageTitle), QMessageBox::Warning);
+    Dialogs::message(this, storetexts::StoreFailed, storetexts::MessageTitle, QMessageBox::Warning);
     return false;
 }
 
@@ -212,70 +210,61 @@ void QuestionEditor::importTexts()
 {
     if (!leave())
         return;
-    const QString path =
-        Dialogs::openFileName(this, QStringLiteral("فايل متن سوالات"), QString(), TextFileFilter);
+    const QString path = Dialogs::openFileName(this, mainwindow::questions::FileCaption, QString(),
+                                               mainwindow::questions::TextFileFilter);
     if (path.isEmpty())
         return;
     const QString shownPath = leftToRightRun(QDir::toNativeSeparators(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        Dialogs::message(this, QStringLiteral("فايل «%1» خوانده نشد").arg(shownPath), QStringLiteral("پيام"),
+        Dialogs::message(this, mainwindow::questions::FileNotRead.arg(shownPath), storetexts::MessageTitle,
                          QMessageBox::Warning);
         return;
     }
     const auto texts = QuestionTextFile::parse(file.readAll());
     file.close();
     if (!texts) {
-        Dialogs::message(this,
-                         QStringLiteral("فايل «%1» متن UTF-8 نيست؛ آن را با رمزگذاري UTF-8 ذخيره کنيد. "
-                                        "هيچ سوالي تغيير نکرد.")
-                             .arg(shownPath),
-                         QStringLiteral("پيام"), QMessageBox::Warning);
+        Dialogs::message(this, mainwindow::questions::FileNotUtf8.arg(shownPath), storetexts::MessageTitle,
+                         QMessageBox::Warning);
         return;
     }
     if (texts->size() != ItemCount) {
-        Dialogs::message(
-            this,
-            QStringLiteral("در اين فايل %1 متن سوال پيدا شد؛ بايد %2 متن باشد. هيچ سوالي تغيير نکرد.")
-                .arg(texts->size())
-                .arg(ItemCount),
-            QStringLiteral("پيام"), QMessageBox::Warning);
+        Dialogs::message(this, mainwindow::questions::WrongCount.arg(texts->size()).arg(ItemCount),
+                         storetexts::MessageTitle, QMessageBox::Warning);
         return;
     }
-    const QString question = QStringLiteral("%1 متن سوال پيدا شد.\n\nاولين: %2\n\nآخرين: %3\n\nمتن همه "
-                                            "سوالات با اين متن‌ها جايگزين شود؟")
-                                 .arg(texts->size())
+    const QString question = mainwindow::questions::ReplaceQuestion.arg(texts->size())
                                  .arg(sample(texts->first()), sample(texts->last()));
     if (Dialogs::message(this, question, QString(), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
                          QMessageBox::No) != QMessageBox::Yes)
         return;
     if (!QuestionTextStore::writeAll(*texts)) {
-        Dialogs::message(this, QStringLiteral("متن سوالات ذخيره نشد؛ هيچ سوالي تغيير نکرد."),
-                         QStringLiteral("پيام"), QMessageBox::Warning);
+        Dialogs::message(this, mainwindow::questions::TextsNotStored, storetexts::MessageTitle,
+                         QMessageBox::Warning);
         return;
     }
     showItem(m_current > 0 ? m_current : 1);
-    Dialogs::autoConfirm(this, QStringLiteral("متن %1 سوال ذخيره شد").arg(ItemCount));
+    Dialogs::autoConfirm(this, mainwindow::questions::TextsStored.arg(ItemCount));
 }
 
 void QuestionEditor::exportTexts()
 {
     if (!leave())
         return;
-    const QString path =
-        Dialogs::saveFileName(this, QStringLiteral("فايل متن سوالات"),
-                              QDir::home().filePath(QStringLiteral("متن سوالات.txt")), TextFileFilter);
+    const QString path = Dialogs::saveFileName(this, mainwindow::questions::FileCaption,
+                                               QDir::home().filePath(mainwindow::questions::DefaultFileName),
+                                               mainwindow::questions::TextFileFilter);
     if (path.isEmpty())
         return;
     const bool written =
         WholeFileWriter::replace(path, QuestionTextFile::compose(QuestionTextStore::readAll()));
     if (!written) {
         Dialogs::message(
-            this, QStringLiteral("فايل «%1» ذخيره نشد").arg(leftToRightRun(QDir::toNativeSeparators(path))),
-            QStringLiteral("پيام"), QMessageBox::Warning);
+            this, mainwindow::questions::FileNotWritten.arg(leftToRightRun(QDir::toNativeSeparators(path))),
+            storetexts::MessageTitle, QMessageBox::Warning);
         return;
     }
-    Dialogs::autoConfirm(this, QStringLiteral("متن %1 سوال در فايل ذخيره شد").arg(ItemCount));
+    Dialogs::autoConfirm(this, mainwindow::questions::FileWritten.arg(ItemCount));
 }
 
 } // namespace quorvia

@@ -3,8 +3,10 @@
 #include "Dialogs.h"
 #include "Digits.h"
 #include "IdentityValues.h"
+#include "MainWindowTexts.h"
 #include "NumberKeyFilter.h"
 #include "PersianCalendar.h"
+#include "Schema.h"
 #include "SingleLineValidator.h"
 #include "StoreTexts.h"
 #include "SubjectCode.h"
@@ -71,11 +73,12 @@ QLineEdit* textBox(const QString& name, QWidget* parent)
 } // namespace
 
 RegistrationPanel::RegistrationPanel(QWidget* parent)
-    : QFrame(parent), m_registration(DatabaseKind::Main, QStringLiteral("IDE")),
-      m_codeLookup(DatabaseKind::Main, QStringLiteral("IDE")),
-      m_answer(DatabaseKind::Main, QStringLiteral("Answer")),
+    : QFrame(parent), m_registration(DatabaseKind::Main, Schema::IDE::Table),
+      m_codeLookup(DatabaseKind::Main, Schema::IDE::Table),
+      m_answer(DatabaseKind::Main, Schema::Answer::Table),
       m_clock([] { return QDateTime::currentDateTime(); })
 {
+    using namespace mainwindow::registration;
     setObjectName(QStringLiteral("Frame10"));
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
@@ -85,10 +88,8 @@ RegistrationPanel::RegistrationPanel(QWidget* parent)
     m_lName = textBox(QStringLiteral("Text4"), this);
     m_age = textBox(QStringLiteral("Text5"), this);
     m_age->setMaxLength(2);
-    m_marital = choiceList(QStringLiteral("Combo1"), IdentityValues::maritalStatuses(),
-                           QStringLiteral("وضعيت تأهل خود را مشخص کنيد"), this);
-    m_gender = choiceList(QStringLiteral("Combo2"), IdentityValues::genders(),
-                          QStringLiteral("جنسيت را انتخاب كنيد"), this);
+    m_marital = choiceList(QStringLiteral("Combo1"), IdentityValues::maritalStatuses(), MaritalPrompt, this);
+    m_gender = choiceList(QStringLiteral("Combo2"), IdentityValues::genders(), GenderPrompt, this);
     m_group = choiceList(QStringLiteral("Combo3"), IdentityValues::groups(), QString(), this);
     m_education = textBox(QStringLiteral("Text7"), this);
     m_date = textBox(QStringLiteral("Text8"), this);
@@ -97,9 +98,9 @@ RegistrationPanel::RegistrationPanel(QWidget* parent)
 
     auto* ageFilter = new NumberKeyFilter(m_age);
     connect(ageFilter, &NumberKeyFilter::rejected, this,
-            [this] { Dialogs::autoConfirm(this, QStringLiteral("شما بايد عدد وارد كنيد")); });
+            [this] { Dialogs::autoConfirm(this, mainwindow::DigitsOnly); });
 
-    auto* heading = new QLabel(QStringLiteral("ثبت نام آزمودني"), this);
+    auto* heading = new QLabel(Heading, this);
     heading->setObjectName(QStringLiteral("Frame10Title"));
     heading->setAlignment(Qt::AlignCenter);
     QFont headingFont = heading->font();
@@ -110,19 +111,19 @@ RegistrationPanel::RegistrationPanel(QWidget* parent)
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(10);
     struct Field {
-        const char16_t* label;
+        const QString& label;
         QWidget* box;
         int row;
         int column;
     };
     const Field fields[] = {
-        {u":کدآزمودني", m_code, 0, 0}, {u" :تاريخ", m_date, 0, 2},         {u" :نام", m_fName, 1, 0},
-        {u" :ساعت", m_time, 1, 2},     {u" :نام خانوادگي", m_lName, 2, 0}, {u" :تحصيلات", m_education, 2, 2},
-        {u" :سن", m_age, 3, 0},        {u" :تاهل", m_marital, 3, 2},       {u" :جنس", m_gender, 4, 0},
-        {u" :گروه", m_group, 4, 2},
+        {CodeLabel, m_code, 0, 0},   {DateLabel, m_date, 0, 2},       {FNameLabel, m_fName, 1, 0},
+        {TimeLabel, m_time, 1, 2},   {LNameLabel, m_lName, 2, 0},     {EducationLabel, m_education, 2, 2},
+        {AgeLabel, m_age, 3, 0},     {MaritalLabel, m_marital, 3, 2}, {GenderLabel, m_gender, 4, 0},
+        {GroupLabel, m_group, 4, 2},
     };
     for (const Field& f : fields) {
-        auto* label = new QLabel(QString::fromUtf16(f.label), this);
+        auto* label = new QLabel(f.label, this);
         label->setBuddy(f.box);
         grid->addWidget(label, f.row, f.column);
         grid->addWidget(f.box, f.row, f.column + 1);
@@ -132,9 +133,9 @@ RegistrationPanel::RegistrationPanel(QWidget* parent)
     grid->setColumnStretch(3, 1);
     grid->setColumnMinimumWidth(2, 90);
 
-    auto* save = new QPushButton(QStringLiteral("ذخيره"), this);
+    auto* save = new QPushButton(SaveCaption, this);
     save->setObjectName(QStringLiteral("Command8"));
-    auto* cancel = new QPushButton(QStringLiteral("انصراف"), this);
+    auto* cancel = new QPushButton(CancelCaption, this);
     cancel->setObjectName(QStringLiteral("Command10"));
     for (QPushButton* b : {save, cancel})
         b->setMinimumWidth(110);
@@ -181,8 +182,8 @@ QString RegistrationPanel::proposeCode()
     m_codeLookup.reread();
     if (!m_codeLookup.moveLast())
         return QString();
-    const QString candidate = nextNumber(m_codeLookup.text(QStringLiteral("Code")));
-    if (m_codeLookup.selectBy(QStringLiteral("Code"), candidate))
+    const QString candidate = nextNumber(m_codeLookup.text(Schema::IDE::Code));
+    if (m_codeLookup.selectBy(Schema::IDE::Code, candidate))
         return nextNumber(candidate);
     return candidate;
 }
@@ -191,22 +192,22 @@ bool RegistrationPanel::checkEntries()
 {
     struct Check {
         QString text;
-        const char16_t* message;
+        const QString& message;
         QWidget* focus;
     };
     const Check checks[] = {
-        {m_code->text(), u"کد آزمودني را وارد کنيد", m_code},
-        {m_fName->text(), u"نام آزمودني را وارد کنيد", m_fName},
-        {m_lName->text(), u"نام خانوادگي آزمودني را وارد کنيد", m_lName},
-        {m_gender->currentText(), u"جنسيت آزمودني را مشخص کنيد", m_gender},
-        {m_age->text(), u"سن آزمودني را وارد کنيد", m_age},
-        {m_marital->currentText(), u"وضعيت تاهل آزمودني را مشخص کنيد", m_marital},
-        {m_group->currentText(), u"گروه را مشخص کنيد", m_group},
-        {m_education->text(), u"ميزان تحصيلات آزمودني را وارد کنيد", m_education},
+        {m_code->text(), mainwindow::registration::CodeMissing, m_code},
+        {m_fName->text(), mainwindow::registration::FNameMissing, m_fName},
+        {m_lName->text(), mainwindow::registration::LNameMissing, m_lName},
+        {m_gender->currentText(), mainwindow::registration::GenderMissing, m_gender},
+        {m_age->text(), mainwindow::registration::AgeMissing, m_age},
+        {m_marital->currentText(), mainwindow::registration::MaritalMissing, m_marital},
+        {m_group->currentText(), mainwindow::registration::GroupMissing, m_group},
+        {m_education->text(), mainwindow::registration::EducationMissing, m_education},
     };
     for (const Check& c : checks) {
         if (c.text.isEmpty()) {
-            Dialogs::autoConfirm(this, QString::fromUtf16(c.message));
+            Dialogs::autoConfirm(this, c.message);
             c.focus->setFocus();
             return false;
         }
@@ -234,7 +235,7 @@ void RegistrationPanel::save()
     subject.time = m_time->text();
     if (!checkEntries())
         return;
-    const QString codeTaken = QStringLiteral("فردديگري با اين کد ثبت شده");
+    const QString codeTaken = mainwindow::registration::CodeTaken;
     if (SubjectLookup::find(typedCode, SubjectLookup::Needs::SubjectRow).found()) {
         Dialogs::autoConfirm(this, codeTaken);
         return;
@@ -247,7 +248,7 @@ void RegistrationPanel::save()
         Transaction tx(DatabaseKind::Main);
         subject.identityTo(m_registration);
         m_answer.addRow();
-        m_answer.setValue(QStringLiteral("Code"), subject.code);
+        m_answer.setValue(Schema::Answer::Code, subject.code);
         stored = m_registration.writeRow() && m_answer.writeRow() && tx.commit();
         // Another workstation may store the code between the check above and this store.
         taken = !stored && (m_registration.lastWriteWasDuplicate() || m_answer.lastWriteWasDuplicate());
@@ -258,8 +259,7 @@ void RegistrationPanel::save()
     }
     if (!stored) {
         // The panel stays open with everything typed, to be saved again.
-        Dialogs::message(this, QString::fromUtf16(storetexts::StoreFailed),
-                         QString::fromUtf16(storetexts::MessageTitle), QMessageBox::Warning);
+        Dialogs::message(this, storetexts::StoreFailed, storetexts::MessageTitle, QMessageBox::Warning);
         return;
     }
     m_registration.reread();

@@ -5,9 +5,11 @@
 #include "Dialogs.h"
 #include "DirectionMarks.h"
 #include "LogoPicture.h"
+#include "MainWindowTexts.h"
 #include "Pictobind.h"
 #include "PictobindServer.h"
 #include "RecordView.h"
+#include "Schema.h"
 #include "StoreTexts.h"
 #include "ThemePanel.h"
 #include "WholeFileWriter.h"
@@ -26,7 +28,7 @@ namespace {
 
 QString flagCaption(bool set)
 {
-    return set ? QStringLiteral("آرم را نمايش دهد") : QStringLiteral("آرم را نمايش ندهد");
+    return set ? mainwindow::settings::LogoShown : mainwindow::settings::LogoHidden;
 }
 
 QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
@@ -54,25 +56,26 @@ bool saveLogo(const QImage& picture, const QByteArray& sourceFormat)
 SettingsPanel::SettingsPanel(RecordView& flagView, RecordView& detailsView, QWidget* parent)
     : QFrame(parent), m_flagView(flagView)
 {
+    using namespace mainwindow::settings;
     setObjectName(QStringLiteral("Frame8"));
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
 
-    auto* theme = button(QStringLiteral("Command68"), QStringLiteral("تغيير تم برنامه"), this);
-    auto* details = button(QStringLiteral("Command67"), QStringLiteral(" مشخصات کلينيک"), this);
-    auto* editor = button(QStringLiteral("Cmndedit"), QStringLiteral(" ويرايش سوالات"), this);
-    auto* logo = button(QStringLiteral("Command65"), QStringLiteral("انتخاب آرم کلينيک"), this);
-    auto* close = button(QStringLiteral("Command69"), QStringLiteral("خروج"), this);
+    auto* theme = button(QStringLiteral("Command68"), ThemeCaption, this);
+    auto* details = button(QStringLiteral("Command67"), DetailsCaption, this);
+    auto* editor = button(QStringLiteral("Cmndedit"), EditorCaption, this);
+    auto* logo = button(QStringLiteral("Command65"), LogoCaption, this);
+    auto* close = button(QStringLiteral("Command69"), ExitCaption, this);
     connect(theme, &QPushButton::clicked, this, &SettingsPanel::themeRequested);
     connect(details, &QPushButton::clicked, this, &SettingsPanel::detailsRequested);
     connect(editor, &QPushButton::clicked, this, &SettingsPanel::editorRequested);
     connect(logo, &QPushButton::clicked, this, &SettingsPanel::logoRequested);
     connect(close, &QPushButton::clicked, this, &SettingsPanel::closeRequested);
 
-    auto* flagLabel = new QLabel(QStringLiteral("وضعيت نمايش آرم را مشخص نمائيد"), this);
+    auto* flagLabel = new QLabel(LogoFlagLabel, this);
     flagLabel->setObjectName(QStringLiteral("Label1"));
     m_flag = new QCheckBox(flagCaption(false), this);
-    m_flag->setObjectName(QStringLiteral("Check1"));
+    m_flag->setObjectName(Schema::Theme::Check1);
     connect(m_flag, &QCheckBox::clicked, this, &SettingsPanel::flagClicked);
 
     m_logoBox = new QLabel(this);
@@ -137,13 +140,12 @@ void SettingsPanel::showLogo(const QImage& logo)
 
 void SettingsPanel::flagClicked(bool set)
 {
-    m_flagView.setValue(QStringLiteral("Check1"), set ? 1 : 0);
+    m_flagView.setValue(Schema::Theme::Check1, set ? 1 : 0);
     if (!m_flagView.writeRow()) {
         // The box shows what is stored; a click stores the other state again.
-        m_flagView.setValue(QStringLiteral("Check1"), set ? 0 : 1);
+        m_flagView.setValue(Schema::Theme::Check1, set ? 0 : 1);
         showLogoFlag(!set);
-        Dialogs::message(this, QString::fromUtf16(storetexts::LogoFlagNotStored),
-                         QString::fromUtf16(storetexts::MessageTitle), QMessageBox::Warning);
+        Dialogs::message(this, storetexts::LogoFlagNotStored, storetexts::MessageTitle, QMessageBox::Warning);
         return;
     }
     m_flag->setText(flagCaption(set));
@@ -159,10 +161,9 @@ void SettingsPanel::chooseLogo()
             // A half-read picture would be stored half grey: the earlier logo stays.
             Dialogs::message(
                 this,
-                QStringLiteral("تصوير «%1» کامل خوانده نشد و به عنوان آرم ذخيره نشد؛ آرم قبلي "
-                               "باقي ماند.\n(%2)")
-                    .arg(leftToRightRun(QDir::toNativeSeparators(file)), leftToRightRun(picture.error())),
-                QStringLiteral("توجه"), QMessageBox::Warning);
+                mainwindow::settings::LogoDamaged.arg(leftToRightRun(QDir::toNativeSeparators(file)),
+                                                      leftToRightRun(picture.error())),
+                mainwindow::settings::NoticeTitle, QMessageBox::Warning);
             return;
         }
         if (picture.status() == LogoPicture::Status::Read) {
@@ -178,12 +179,11 @@ void SettingsPanel::chooseLogo()
     showLogo(m_chosen);
     if (!saveLogo(m_chosen, m_chosenFormat)) {
         // Never claim a logo was stored when the file could not be written.
-        Dialogs::message(this,
-                         QStringLiteral("لوگو ذخيره نشد: فايل «%1» قابل نوشتن نيست").arg(clinicLogoPath()),
-                         QStringLiteral("توجه"), QMessageBox::Warning);
+        Dialogs::message(this, mainwindow::settings::LogoNotWritten.arg(clinicLogoPath()),
+                         mainwindow::settings::NoticeTitle, QMessageBox::Warning);
         return;
     }
-    Dialogs::message(this, QStringLiteral(" لوگو ذخيره شد"), QStringLiteral("توجه"),
+    Dialogs::message(this, mainwindow::settings::LogoStored, mainwindow::settings::NoticeTitle,
                      QMessageBox::Information);
 }
 

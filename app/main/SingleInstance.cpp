@@ -1,6 +1,7 @@
 #include "SingleInstance.h"
 
 #include "AppDir.h"
+#include "MainWindowTexts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -145,9 +146,7 @@ SingleInstance::Outcome SingleInstance::acquire()
 
 QString SingleInstance::notWritableMessage()
 {
-    return QStringLiteral("در پوشه برنامه «%1» نمي توان نوشت: پوشه قابل نوشتن نيست يا ديسک پر است.\n"
-                          "برنامه بسته مي شود.")
-        .arg(QDir::toNativeSeparators(appDir()));
+    return mainwindow::FolderNotWritable.arg(QDir::toNativeSeparators(appDir()));
 }
 
 SingleInstance::Outcome SingleInstance::acquireForProcess()

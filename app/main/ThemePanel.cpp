@@ -1,6 +1,7 @@
 #include "ThemePanel.h"
 
 #include "Dialogs.h"
+#include "MainWindowTexts.h"
 #include "NumberKeyFilter.h"
 #include "SkinSelection.h"
 #include "StoreTexts.h"
@@ -25,20 +26,20 @@ ThemePanel::ThemePanel(QWidget* parent) : QFrame(parent)
     m_number->setFixedWidth(80);
     auto* filter = new NumberKeyFilter(m_number);
     connect(filter, &NumberKeyFilter::rejected, this,
-            [this] { Dialogs::autoConfirm(this, QStringLiteral("شما بايد عدد وارد كنيد")); });
+            [this] { Dialogs::autoConfirm(this, mainwindow::DigitsOnly); });
     connect(m_number, &QLineEdit::textChanged, this, &ThemePanel::themeChanged);
 
-    auto* next = new QPushButton(QStringLiteral("بعدي"), this);
+    auto* next = new QPushButton(mainwindow::settings::NextCaption, this);
     next->setObjectName(QStringLiteral("Comdtnext"));
-    auto* back = new QPushButton(QStringLiteral("قبلي"), this);
+    auto* back = new QPushButton(mainwindow::settings::BackCaption, this);
     back->setObjectName(QStringLiteral("Comdtback"));
-    auto* close = new QPushButton(QStringLiteral("خروج"), this);
+    auto* close = new QPushButton(mainwindow::settings::ExitCaption, this);
     close->setObjectName(QStringLiteral("Command46"));
     connect(next, &QPushButton::clicked, this, [this] { step(1); });
     connect(back, &QPushButton::clicked, this, [this] { step(-1); });
     connect(close, &QPushButton::clicked, this, &ThemePanel::hideRequested);
 
-    auto* title = new QLabel(QStringLiteral("تغيير تم برنامه"), this);
+    auto* title = new QLabel(mainwindow::settings::ThemeTitle, this);
     title->setAlignment(Qt::AlignCenter);
 
     auto* layout = new QGridLayout(this);
@@ -94,8 +95,7 @@ void ThemePanel::themeChanged(const QString& text)
     }
     emit skinChosen(name);
     if (!writeSkinName(name))
-        Dialogs::message(this, QString::fromUtf16(storetexts::ThemeNotStored),
-                         QString::fromUtf16(storetexts::MessageTitle), QMessageBox::Warning);
+        Dialogs::message(this, storetexts::ThemeNotStored, storetexts::MessageTitle, QMessageBox::Warning);
 }
 
 } // namespace quorvia
