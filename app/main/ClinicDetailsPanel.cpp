@@ -2,6 +2,7 @@
 
 #include "ClinicSettings.h"
 #include "Dialogs.h"
+#include "KitTexts.h"
 #include "MainWindowTexts.h"
 #include "RecordView.h"
 #include "Schema.h"
@@ -98,7 +99,7 @@ void ClinicDetailsPanel::save()
         m_details.setValue(Schema::Theme::contact(i), m_contacts[i]->text());
     if (!m_details.writeRow()) {
         // The panel stays open with what was typed.
-        Dialogs::message(this, storetexts::StoreFailed, storetexts::MessageTitle, QMessageBox::Warning);
+        Dialogs::message(this, storetexts::StoreFailed, kit::MessageTitle, QMessageBox::Warning);
         return;
     }
     m_details.reread();

@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "Digits.h"
 #include "DirectionMarks.h"
+#include "KitTexts.h"
 #include "MainWindowTexts.h"
 #include "NumberKeyFilter.h"
 #include "QuestionTextFile.h"
@@ -182,7 +183,7 @@ void QuestionEditor::save()
 {
     if (m_questions.hasRow() && !storeCurrent()) {
         // The text stays in the editor, to be saved again.
-        Dialogs::message(this, storetexts::StoreFailed, storetexts::MessageTitle, QMessageBox::Warning);
+        Dialogs::message(this, storetexts::StoreFailed, kit::MessageTitle, QMessageBox::Warning);
         return;
     }
     Dialogs::autoConfirm(this, mainwindow::questions::Saved);
@@ -202,7 +203,7 @@ bool QuestionEditor::leave()
     if (storeCurrent())
         return true;
     // The edited text stays on screen, so that nothing typed is lost.
-    Dialogs::message(this, storetexts::StoreFailed, storetexts::MessageTitle, QMessageBox::Warning);
+    Dialogs::message(this, storetexts::StoreFailed, kit::MessageTitle, QMessageBox::Warning);
     return false;
 }
 
@@ -217,20 +218,20 @@ void QuestionEditor::importTexts()
     const QString shownPath = leftToRightRun(QDir::toNativeSeparators(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        Dialogs::message(this, mainwindow::questions::FileNotRead.arg(shownPath), storetexts::MessageTitle,
+        Dialogs::message(this, mainwindow::questions::FileNotRead.arg(shownPath), kit::MessageTitle,
                          QMessageBox::Warning);
         return;
     }
     const auto texts = QuestionTextFile::parse(file.readAll());
     file.close();
     if (!texts) {
-        Dialogs::message(this, mainwindow::questions::FileNotUtf8.arg(shownPath), storetexts::MessageTitle,
+        Dialogs::message(this, mainwindow::questions::FileNotUtf8.arg(shownPath), kit::MessageTitle,
                          QMessageBox::Warning);
         return;
     }
     if (texts->size() != ItemCount) {
         Dialogs::message(this, mainwindow::questions::WrongCount.arg(texts->size()).arg(ItemCount),
-                         storetexts::MessageTitle, QMessageBox::Warning);
+                         kit::MessageTitle, QMessageBox::Warning);
         return;
     }
     const QString question = mainwindow::questions::ReplaceQuestion.arg(texts->size())
@@ -239,7 +240,7 @@ void QuestionEditor::importTexts()
                          QMessageBox::No) != QMessageBox::Yes)
         return;
     if (!QuestionTextStore::writeAll(*texts)) {
-        Dialogs::message(this, mainwindow::questions::TextsNotStored, storetexts::MessageTitle,
+        Dialogs::message(this, mainwindow::questions::TextsNotStored, kit::MessageTitle,
                          QMessageBox::Warning);
         return;
     }
@@ -261,7 +262,7 @@ void QuestionEditor::exportTexts()
     if (!written) {
         Dialogs::message(
             this, mainwindow::questions::FileNotWritten.arg(leftToRightRun(QDir::toNativeSeparators(path))),
-            storetexts::MessageTitle, QMessageBox::Warning);
+            kit::MessageTitle, QMessageBox::Warning);
         return;
     }
     Dialogs::autoConfirm(this, mainwindow::questions::FileWritten.arg(ItemCount));

@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "Digits.h"
 #include "IdentityValues.h"
+#include "KitTexts.h"
 #include "MainWindowTexts.h"
 #include "NumberKeyFilter.h"
 #include "PersianCalendar.h"
@@ -259,7 +260,7 @@ void RegistrationPanel::save()
     }
     if (!stored) {
         // The panel stays open with everything typed, to be saved again.
-        Dialogs::message(this, storetexts::StoreFailed, storetexts::MessageTitle, QMessageBox::Warning);
+        Dialogs::message(this, storetexts::StoreFailed, kit::MessageTitle, QMessageBox::Warning);
         return;
     }
     m_registration.reread();

@@ -4,6 +4,7 @@
 #include "ClinicLogo.h"
 #include "Dialogs.h"
 #include "DirectionMarks.h"
+#include "KitTexts.h"
 #include "LogoPicture.h"
 #include "MainWindowTexts.h"
 #include "Pictobind.h"
@@ -145,7 +146,7 @@ void SettingsPanel::flagClicked(bool set)
         // The box shows what is stored; a click stores the other state again.
         m_flagView.setValue(Schema::Theme::Check1, set ? 0 : 1);
         showLogoFlag(!set);
-        Dialogs::message(this, storetexts::LogoFlagNotStored, storetexts::MessageTitle, QMessageBox::Warning);
+        Dialogs::message(this, storetexts::LogoFlagNotStored, kit::MessageTitle, QMessageBox::Warning);
         return;
     }
     m_flag->setText(flagCaption(set));

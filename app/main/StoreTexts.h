@@ -9,7 +9,6 @@ namespace quorvia::storetexts {
 
 using namespace Qt::StringLiterals;
 
-inline const QString MessageTitle = u"پيام"_s;
 inline const QString StoreFailed = u"ذخيره اطلاعات انجام نشد"_s;
 inline const QString ThemeNotStored =
     u"ذخيره اطلاعات انجام نشد: شماره تم ذخيره نشد و برنامه بار ديگر با تم قبلي باز مي شود"_s;

@@ -1,6 +1,7 @@
 #include "ThemePanel.h"
 
 #include "Dialogs.h"
+#include "KitTexts.h"
 #include "MainWindowTexts.h"
 #include "NumberKeyFilter.h"
 #include "SkinSelection.h"
@@ -95,7 +96,7 @@ void ThemePanel::themeChanged(const QString& text)
     }
     emit skinChosen(name);
     if (!writeSkinName(name))
-        Dialogs::message(this, storetexts::ThemeNotStored, storetexts::MessageTitle, QMessageBox::Warning);
+        Dialogs::message(this, storetexts::ThemeNotStored, kit::MessageTitle, QMessageBox::Warning);
 }
 
 } // namespace quorvia
