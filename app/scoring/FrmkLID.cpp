@@ -2,11 +2,13 @@
 
 #include "AnswerRecord.h"
 #include "Schema.h"
+#include "ScoringTexts.h"
 #include "SubjectLookup.h"
 #include "Transaction.h"
 #include "kit/Dialogs.h"
 #include "kit/Fonts.h"
 #include "kit/IdentityValues.h"
+#include "kit/KitTexts.h"
 #include "kit/SingleLineValidator.h"
 #include "kit/Skin.h"
 #include "kit/Twips.h"
@@ -28,6 +30,8 @@
 namespace quorvia {
 
 namespace {
+
+using namespace scoring;
 
 QFrame* hiddenPanel(const QString& name, QWidget* parent)
 {
@@ -56,7 +60,7 @@ FrmkLID::FrmkLID(QWidget* parent)
       m_subject(DatabaseKind::Main, Schema::IDE::Table), m_answer(DatabaseKind::Main, Schema::Answer::Table)
 {
     setObjectName(QStringLiteral("FrmkLID"));
-    setWindowTitle(QStringLiteral("کليد گذاري"));
+    setWindowTitle(WindowCaption);
     setAttribute(Qt::WA_DeleteOnClose);
     setLayoutDirection(Qt::RightToLeft);
     setFont(uiFont(11));
@@ -72,10 +76,10 @@ void FrmkLID::buildUi()
     m_identityPanel = buildIdentityPanel();
     m_scorePanel = buildScorePanel();
 
-    m_print = button(QStringLiteral("Command6"), QStringLiteral("پرينت"), this);
-    m_chartButton = button(QStringLiteral("Cmdprof2"), QStringLiteral("رسم نمودار "), this);
-    auto* select = button(QStringLiteral("Command1"), QStringLiteral("انتخاب آزمودني"), this);
-    auto* exit = button(QStringLiteral("Command4"), QStringLiteral(" خروج"), this);
+    m_print = button(QStringLiteral("Command6"), PrintCaption, this);
+    m_chartButton = button(QStringLiteral("Cmdprof2"), ChartCaption, this);
+    auto* select = button(QStringLiteral("Command1"), SelectCaption, this);
+    auto* exit = button(QStringLiteral("Command4"), ExitCaption, this);
     m_print->setEnabled(false);
     m_chartButton->setEnabled(false);
     connect(m_print, &QPushButton::clicked, this, &FrmkLID::printScoreSheet);
@@ -107,21 +111,15 @@ QFrame* FrmkLID::buildIdentityPanel()
     QFrame* panel = hiddenPanel(QStringLiteral("Frame5"), this);
     struct Field {
         const QString& column;
-        const char16_t* label;
+        const QString& label;
         int row;
         int pair;
     };
     using IDE = Schema::IDE;
     static const Field fields[] = {
-        {IDE::Code, u":کدآزمودني", 0, 0},
-        {IDE::FName, u" :نام", 0, 1},
-        {IDE::LName, u" :نام خانوادگي", 0, 2},
-        {IDE::Jens, u" :جنس", 0, 3},
-        {IDE::Sen, u" :سن", 0, 4},
-        {IDE::Taahol, u" :وضعيت تاهل", 1, 0},
-        {IDE::Tahsil, u" :ميزان تحصيلات", 1, 1},
-        {IDE::Date, u" :تاريخ", 1, 2},
-        {IDE::Time, u" :ساعت", 1, 3},
+        {IDE::Code, CodeLabel, 0, 0},     {IDE::FName, FNameLabel, 0, 1}, {IDE::LName, LNameLabel, 0, 2},
+        {IDE::Jens, JensLabel, 0, 3},     {IDE::Sen, SenLabel, 0, 4},     {IDE::Taahol, TaaholLabel, 1, 0},
+        {IDE::Tahsil, TahsilLabel, 1, 1}, {IDE::Date, DateLabel, 1, 2},   {IDE::Time, TimeLabel, 1, 3},
     };
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(6);
@@ -131,7 +129,7 @@ QFrame* FrmkLID::buildIdentityPanel()
         auto* box = new QLineEdit(panel);
         box->setObjectName(f.column);
         SingleLineValidator::install(box);
-        auto* label = new QLabel(QString::fromUtf16(f.label), panel);
+        auto* label = new QLabel(f.label, panel);
         label->setBuddy(box);
         grid->addWidget(label, f.row, f.pair * 2);
         grid->addWidget(box, f.row, f.pair * 2 + 1);
@@ -148,7 +146,7 @@ QFrame* FrmkLID::buildIdentityPanel()
     for (int pair = 0; pair < 5; ++pair)
         grid->setColumnStretch(pair * 2 + 1, 1);
 
-    auto* save = new QPushButton(QStringLiteral("ذخيره تغييرات"), panel);
+    auto* save = new QPushButton(SaveChangesCaption, panel);
     save->setObjectName(QStringLiteral("Command3"));
     save->setMinimumSize(140, 36);
     connect(save, &QPushButton::clicked, this, &FrmkLID::saveChanges);
@@ -229,24 +227,22 @@ ChartInput FrmkLID::chartInput() const
     input.education = s.tahsil;
     input.group = s.group;
     input.date = s.date;
-    input.note = QStringLiteral("سوالات با نمره 5 يا 6 : ") + QStringLiteral("\r\n") + m_summary.highList;
+    input.note = HighResponsesNote + QStringLiteral("\r\n") + m_summary.highList;
     return input;
 }
 
 void FrmkLID::selectSubject()
 {
-    const QString typed = Dialogs::input(this, QStringLiteral(" كدآزمودني مورد نظر را وارد كنيد "),
-                                         QStringLiteral(" کد آزمودني را وارد کنيد"))
-                              .value_or(QString());
+    const QString typed = Dialogs::input(this, CodePrompt, CodePromptTitle).value_or(QString());
     const SubjectLookup::Result found = SubjectLookup::find(typed, SubjectLookup::Needs::AnswerRow);
     if (found.outcome == SubjectLookup::Outcome::NoCode) {
-        Dialogs::autoConfirm(this, QStringLiteral("شما بايد شماره آزمودني مورد نظر را وارد كنيد"));
+        Dialogs::autoConfirm(this, CodeMissing);
         return;
     }
     // A code without an Answer row leaves the subject on display and in the IDE view as it was.
     const QString& code = found.code;
     if (!found.found() || !m_answer.selectBy(Schema::Answer::Code, code)) {
-        Dialogs::autoConfirm(this, QStringLiteral("فردي با اين مشخصات وجود ندارد"));
+        Dialogs::autoConfirm(this, NoSuchSubject);
         m_answer.reread();
         return;
     }
@@ -257,10 +253,8 @@ void FrmkLID::selectSubject()
     showIdentity();
 
     if (!m_summary.unansweredList.isEmpty())
-        Dialogs::message(this,
-                         QStringLiteral("شما به سوالات زير پاسخ نداده ايد") + QStringLiteral("\n\n") +
-                             m_summary.unansweredList,
-                         QStringLiteral("پيام"), QMessageBox::Warning, QMessageBox::Ok);
+        Dialogs::message(this, Unanswered + QStringLiteral("\n\n") + m_summary.unansweredList,
+                         kit::MessageTitle, QMessageBox::Warning, QMessageBox::Ok);
 
     m_print->setEnabled(true);
     m_chartButton->setEnabled(true);
@@ -318,13 +312,17 @@ bool FrmkLID::storeSubject()
     if (!stored) {
         // Scores and edited boxes stay pending in the view and on screen; "ذخيره تغييرات" stores
         // them again.
-        Dialogs::message(this, QStringLiteral("ذخيره اطلاعات انجام نشد"), QStringLiteral("پيام"),
-                         QMessageBox::Warning);
+        Dialogs::message(this, StoreFailed, kit::MessageTitle, QMessageBox::Warning);
         return false;
     }
     for (const IdentityBox& field : m_identity)
         field.box->setModified(false);
     return true;
+}
+
+Frm3* FrmkLID::chartWindow() const
+{
+    return m_chart;
 }
 
 void FrmkLID::openChart()

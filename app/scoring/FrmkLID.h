@@ -5,8 +5,6 @@
 #include "ScoreSummary.h"
 #include "SubjectRecord.h"
 #include "kit/ClinicData.h"
-#include "report/Frm3.h"
-#include "report/ReportPreview.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -18,6 +16,10 @@ class QLineEdit;
 class QPushButton;
 
 namespace quorvia {
+
+class Frm3;
+class ReportPreview;
+struct ChartInput;
 
 /// The scoring window: picks a subject by code, lists unanswered and high responses, computes
 /// the 15 scale scores, stores them in the subject's IDE row and shows identity and scores. It
@@ -50,7 +52,7 @@ public:
     void clearReadyFlag() { m_ready.clear(); }
 
     /// The open chart window, if any.
-    Frm3* chartWindow() const { return m_chart; }
+    Frm3* chartWindow() const;
 
     /// Report previews (the score sheet here, the chart's reports) belong to this window (the
     /// main window), so that they stay open when the scoring and chart windows close; none:

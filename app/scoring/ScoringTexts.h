@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+// The texts the scoring window shows, exactly as the clinic sees them.
+
+namespace quorvia::scoring {
+
+using namespace Qt::StringLiterals;
+
+inline const QString WindowCaption = u"کليد گذاري"_s;
+inline const QString PrintCaption = u"پرينت"_s;
+inline const QString ChartCaption = u"رسم نمودار "_s;
+inline const QString SelectCaption = u"انتخاب آزمودني"_s;
+inline const QString ExitCaption = u" خروج"_s;
+inline const QString SaveChangesCaption = u"ذخيره تغييرات"_s;
+
+inline const QString CodeLabel = u":کدآزمودني"_s;
+inline const QString FNameLabel = u" :نام"_s;
+inline const QString LNameLabel = u" :نام خانوادگي"_s;
+inline const QString JensLabel = u" :جنس"_s;
+inline const QString SenLabel = u" :سن"_s;
+inline const QString TaaholLabel = u" :وضعيت تاهل"_s;
+inline const QString TahsilLabel = u" :ميزان تحصيلات"_s;
+inline const QString DateLabel = u" :تاريخ"_s;
+inline const QString TimeLabel = u" :ساعت"_s;
+
+inline const QString CodePrompt = u" كدآزمودني مورد نظر را وارد كنيد "_s;
+inline const QString CodePromptTitle = u" کد آزمودني را وارد کنيد"_s;
+inline const QString CodeMissing = u"شما بايد شماره آزمودني مورد نظر را وارد كنيد"_s;
+inline const QString NoSuchSubject = u"فردي با اين مشخصات وجود ندارد"_s;
+// Followed by a blank line and the unanswered item numbers.
+inline const QString Unanswered = u"شما به سوالات زير پاسخ نداده ايد"_s;
+// The chart's note: followed by CR LF and the items answered 5 or 6.
+inline const QString HighResponsesNote = u"سوالات با نمره 5 يا 6 : "_s;
+
+// Shown when a row could not be stored, so that a failure is never taken for a save.
+inline const QString StoreFailed = u"ذخيره اطلاعات انجام نشد"_s;
+
+} // namespace quorvia::scoring
