@@ -3,6 +3,7 @@
 #include "AddressFileName.h"
 #include "FileDownloader.h"
 #include "SmallFileFetch.h"
+#include "Twips.h"
 #include "UpdaterSettings.h"
 #include "UpdaterTexts.h"
 
@@ -24,12 +25,6 @@
 namespace quorvia::updater {
 
 namespace {
-
-// Twips to pixels at 96 dots per inch.
-constexpr int px(int twips)
-{
-    return twips / 15;
-}
 
 QFont tahoma(int pointSize, bool bold)
 {
