@@ -10,8 +10,8 @@
 #include "kit/Dialogs.h"
 #include "kit/Fonts.h"
 #include "kit/SingleLineValidator.h"
-#include "kit/Skin.h"
 #include "kit/Twips.h"
+#include "kit/WindowKit.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -41,14 +41,7 @@ int responseIn(const QString& s)
     return d >= MinResponse && d <= MaxResponse ? d : 0;
 }
 
-QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setFont(uiFont(12));
-    b->setMinimumSize(110, 34);
-    return b;
-}
+constexpr ButtonStyle Buttons{.fontSize = 12, .minimumSize = {110, 34}};
 
 } // namespace
 
@@ -56,12 +49,10 @@ Frmpas2::Frmpas2(QWidget* parent)
     : QDialog(parent), m_subject(DatabaseKind::Main, Schema::IDE::Table),
       m_answer(DatabaseKind::Main, Schema::Answer::Table)
 {
-    setObjectName(QStringLiteral("Frmpas2"));
-    setWindowTitle(WindowCaption);
-    setLayoutDirection(Qt::RightToLeft);
-    setFont(uiFont(11));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    setUpWindow(this, {.objectName = QStringLiteral("Frmpas2"),
+                       .title = WindowCaption,
+                       .fontSize = 11,
+                       .flags = ClosableDialogFlags});
     setModal(true);
 
     m_instructions = new QLabel(Instructions, this);
@@ -89,9 +80,9 @@ Frmpas2::Frmpas2(QWidget* parent)
     m_code->setAlignment(Qt::AlignCenter);
     connect(m_code, &QLineEdit::returnPressed, this, &Frmpas2::selectSubject);
 
-    auto* select = button(QStringLiteral("Command3"), SelectCaption, this);
-    auto* saveButton = button(QStringLiteral("Command1"), SaveCaption, this);
-    auto* exit = button(QStringLiteral("Command2"), ExitCaption, this);
+    auto* select = makeButton(QStringLiteral("Command3"), SelectCaption, this, Buttons);
+    auto* saveButton = makeButton(QStringLiteral("Command1"), SaveCaption, this, Buttons);
+    auto* exit = makeButton(QStringLiteral("Command2"), ExitCaption, this, Buttons);
     for (QPushButton* b : {select, saveButton, exit})
         b->setAutoDefault(false); // Enter in the code box selects, nothing else
     connect(select, &QPushButton::clicked, this, &Frmpas2::selectSubject);
@@ -123,7 +114,7 @@ Frmpas2::Frmpas2(QWidget* parent)
 
     m_grid->hide();
     move(pxPoint(2085, 745));
-    applyCurrentSkin(this);
+    finishWindow(this);
 }
 
 void Frmpas2::buildGrid()

@@ -13,7 +13,7 @@
 #include "StoreBackup.h"
 #include "kit/Dialogs.h"
 #include "kit/Fonts.h"
-#include "kit/Skin.h"
+#include "kit/WindowKit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -43,14 +43,7 @@ constexpr int WindowWidth = 500;
 constexpr int WindowHeight = 220;
 const QString LineBreak = QStringLiteral("\r\n");
 
-QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setFont(uiFont(12));
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
+constexpr ButtonStyle Buttons{.fontSize = 12, .pointingHand = true};
 
 QString helpText()
 {
@@ -63,16 +56,14 @@ QString helpText()
 
 Frmbackup::Frmbackup(QWidget* parent) : QWidget(parent, Qt::Window)
 {
-    setObjectName(QStringLiteral("Frmbackup"));
-    setWindowTitle(WindowCaption);
-    setLayoutDirection(Qt::RightToLeft);
-    setFont(uiFont(11));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(WindowWidth, WindowHeight);
+    setUpWindow(this, {.objectName = QStringLiteral("Frmbackup"),
+                       .title = WindowCaption,
+                       .fontSize = 11,
+                       .flags = MinimizableWindowFlags,
+                       .fixedSize = {WindowWidth, WindowHeight}});
     buildUi();
     buildHelpPanel();
-    applyCurrentSkin(this);
+    finishWindow(this);
 
     refreshClock();
     m_date->setText(FormatPersianDate(QDate::currentDate(), 4));
@@ -131,13 +122,13 @@ void Frmbackup::buildUi()
     rows->setVerticalSpacing(14);
     auto addRow = [&](int row, const QString& chooseName, const QString& boxName, const QString& actionName,
                       const QString& actionCaption) {
-        QPushButton* choose = button(chooseName, ChooseCaption, this);
+        QPushButton* choose = makeButton(chooseName, ChooseCaption, this, Buttons);
         choose->setFixedWidth(40);
         auto* box = new QLineEdit(this);
         box->setObjectName(boxName);
         box->setFont(uiFont(10));
         box->setMinimumHeight(30);
-        QPushButton* action = button(actionName, actionCaption, this);
+        QPushButton* action = makeButton(actionName, actionCaption, this, Buttons);
         action->setMinimumSize(110, 34);
         rows->addWidget(choose, row, 0);
         rows->addWidget(box, row, 1);
@@ -162,8 +153,8 @@ void Frmbackup::buildUi()
             &Frmbackup::restore);
 
     auto* footer = new QHBoxLayout;
-    QPushButton* help = button(QStringLiteral("Command3"), HelpCaption, this);
-    QPushButton* exit = button(QStringLiteral("Command1"), ExitCaption, this);
+    QPushButton* help = makeButton(QStringLiteral("Command3"), HelpCaption, this, Buttons);
+    QPushButton* exit = makeButton(QStringLiteral("Command1"), ExitCaption, this, Buttons);
     for (QPushButton* b : {help, exit})
         b->setMinimumSize(100, 34);
     footer->addWidget(help);
@@ -202,7 +193,7 @@ void Frmbackup::buildHelpPanel()
     helpText->setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
     helpText->moveCursor(QTextCursor::Start);
     layout->addWidget(helpText);
-    QPushButton* close = button(QStringLiteral("Command2"), ExitCaption, m_help);
+    QPushButton* close = makeButton(QStringLiteral("Command2"), ExitCaption, m_help, Buttons);
     close->setMinimumSize(100, 34);
     layout->addWidget(close, 0, Qt::AlignHCenter);
     connect(close, &QPushButton::clicked, m_help, &QWidget::hide);

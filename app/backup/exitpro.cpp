@@ -6,6 +6,7 @@
 #include "PictureButton.h"
 #include "kit/Fonts.h"
 #include "kit/Twips.h"
+#include "kit/WindowKit.h"
 #include "main/Frm1.h"
 
 #include <QCheckBox>
@@ -31,10 +32,9 @@ constexpr int BlinkMs = 500;
 
 exitpro::exitpro(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
-    setObjectName(QStringLiteral("exitpro"));
-    setWindowTitle(InitialTitle);
-    setLayoutDirection(Qt::RightToLeft);
-    setFixedSize(pxRect(0, 0, 4365, 3330).size());
+    setUpWindow(this, {.objectName = QStringLiteral("exitpro"),
+                       .title = InitialTitle,
+                       .fixedSize = pxRect(0, 0, 4365, 3330).size()});
     QPalette background = palette();
     background.setColor(QPalette::Window, QColor(0, 192, 192));
     setPalette(background);

@@ -10,8 +10,8 @@
 #include "WholeFileWriter.h"
 #include "kit/Dialogs.h"
 #include "kit/Fonts.h"
-#include "kit/Skin.h"
 #include "kit/Twips.h"
+#include "kit/WindowKit.h"
 
 #include <QFile>
 #include <QGridLayout>
@@ -30,16 +30,7 @@ using namespace exchange;
 using IDE = Schema::IDE;
 using Answer = Schema::Answer;
 
-QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setFont(uiFont(11));
-    b->setMinimumHeight(32);
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
-}
+constexpr ButtonStyle Buttons{.fontSize = 11, .minimumSize = {0, 32}, .autoDefault = false};
 
 QLabel* caption(const QString& s, QWidget* parent)
 {
@@ -90,12 +81,8 @@ QString dialogFilter()
 
 Frmp::Frmp(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Frmp"));
-    setWindowTitle(QString()); // no caption of its own
-    setLayoutDirection(Qt::RightToLeft);
-    setFont(uiFont(11));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    // No caption of its own.
+    setUpWindow(this, {.objectName = QStringLiteral("Frmp"), .fontSize = 11, .flags = ClosableDialogFlags});
     setModal(true);
 
     auto* nameRow = new QHBoxLayout;
@@ -113,10 +100,10 @@ Frmp::Frmp(QWidget* parent) : QDialog(parent)
     auto* buttons = new QGridLayout;
     buttons->setHorizontalSpacing(8);
     buttons->setVerticalSpacing(8);
-    m_chooseSubject = button(QStringLiteral("Print_Btn"), ChooseSubjectCaption, this);
-    m_chooseFile = button(QStringLiteral("Send_Btn"), ChooseFileCaption, this);
-    m_save = button(QStringLiteral("Save_Btn"), SaveCaption, this);
-    m_exit = button(QStringLiteral("Exit_Btn"), ExitCaption, this);
+    m_chooseSubject = makeButton(QStringLiteral("Print_Btn"), ChooseSubjectCaption, this, Buttons);
+    m_chooseFile = makeButton(QStringLiteral("Send_Btn"), ChooseFileCaption, this, Buttons);
+    m_save = makeButton(QStringLiteral("Save_Btn"), SaveCaption, this, Buttons);
+    m_exit = makeButton(QStringLiteral("Exit_Btn"), ExitCaption, this, Buttons);
     buttons->addWidget(m_chooseSubject, 0, 0);
     buttons->addWidget(m_chooseFile, 0, 1);
     buttons->addWidget(m_save, 1, 0);
@@ -149,9 +136,8 @@ Frmp::Frmp(QWidget* parent) : QDialog(parent)
     connect(m_exit, &QPushButton::clicked, this, &QDialog::reject); // Esc rejects as well
 
     const QRect place = pxRect(3855, 2820, 6425, 2985);
-    setFixedSize(place.size());
     move(place.topLeft());
-    applyCurrentSkin(this);
+    finishWindow(this, place.size());
     readWorkingCopy();
 }
 

@@ -3,9 +3,9 @@
 #include "AboutBackground.h"
 #include "AboutTexts.h"
 #include "Fonts.h"
-#include "Skin.h"
 #include "Twips.h"
 #include "WebLinks.h"
+#include "WindowKit.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -55,18 +55,15 @@ constexpr std::array<QRgb, 16> ClassicColours = {
 About::About(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_credits(creditLines())
 {
-    setObjectName(QStringLiteral("About"));
-    setWindowTitle(Caption);
-    setLayoutDirection(Qt::RightToLeft);
+    setUpWindow(this, {.objectName = QStringLiteral("About"),
+                       .title = Caption,
+                       .fixedSize = pxRect(0, 0, WidthTwips, HeightTwips).size()});
     setModal(true);
-    setFixedSize(pxRect(0, 0, WidthTwips, HeightTwips).size());
     m_background = aboutBackground(size(), px(HeadingTwips));
 
-    m_exit = new QPushButton(ExitCaption, this);
-    m_exit->setObjectName(QStringLiteral("Command1"));
-    m_exit->setFont(uiFont(12));
+    m_exit =
+        makeButton(QStringLiteral("Command1"), ExitCaption, this, {.fontSize = 12, .autoDefault = false});
     m_exit->setGeometry(pxRect(240, 210, 1200, 540));
-    m_exit->setAutoDefault(false);
     connect(m_exit, &QPushButton::clicked, this, &QWidget::close);
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(esc, &QShortcut::activated, m_exit, &QPushButton::click);
@@ -111,7 +108,7 @@ About::About(QWidget* parent)
     m_colourTimer->start();
     m_scrollTimer->start();
 
-    applyCurrentSkin(this);
+    finishWindow(this);
 }
 
 QPoint About::screenPosition()

@@ -26,6 +26,7 @@
 #include "ThemePanel.h"
 #include "Twips.h"
 #include "WebLinks.h"
+#include "WindowKit.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -76,12 +77,11 @@ Frm1::Frm1(QWidget* parent)
       m_themeDetails(DatabaseKind::Settings, Schema::Theme::Table),
       m_answer(DatabaseKind::Main, Schema::Answer::Table), m_qus(DatabaseKind::Main, Schema::QUS::Table)
 {
-    setObjectName(QStringLiteral("Frm1"));
-    setWindowTitle(mainwindow::Title);
-    setLayoutDirection(Qt::RightToLeft);
-    setFont(uiFont(11));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setUpWindow(this, {.objectName = u"Frm1"_s,
+                       .title = mainwindow::Title,
+                       .fontSize = 11,
+                       .flags = MinimizableWindowFlags,
+                       .fixedSize = {WindowWidth, WindowHeight}});
     setAttribute(Qt::WA_DeleteOnClose, false);
     buildUi();
 
@@ -106,7 +106,7 @@ Frm1::Frm1(QWidget* parent)
     // 3. – 5.
     move(pxPoint(2340, 765));
     m_version->setText(mainwindow::Version.arg(QUORVIA_VERSION_MAJOR).arg(QUORVIA_VERSION_MINOR));
-    m_skinName = applyCurrentSkin(this);
+    m_skinName = finishWindow(this);
 
     // 6. – 7.
     loadLogo();
@@ -115,7 +115,6 @@ Frm1::Frm1(QWidget* parent)
 
 void Frm1::buildUi()
 {
-    setFixedSize(WindowWidth, WindowHeight);
     setMouseTracking(true);
 
     m_heading = new QLabel(this);
@@ -274,9 +273,7 @@ void Frm1::buildMenu()
 
 QPushButton* Frm1::menuButton(const QString& name, const QString& caption, const QString& hint)
 {
-    auto* button = new QPushButton(caption, m_menu);
-    button->setObjectName(name);
-    button->setMinimumHeight(38);
+    QPushButton* button = makeButton(name, caption, m_menu, {.minimumSize = {0, 38}});
     if (!hint.isEmpty()) {
         button->setProperty("hint", hint);
         button->installEventFilter(this);

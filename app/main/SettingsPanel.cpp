@@ -14,6 +14,7 @@
 #include "StoreTexts.h"
 #include "ThemePanel.h"
 #include "WholeFileWriter.h"
+#include "WindowKit.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -32,13 +33,7 @@ QString flagCaption(bool set)
     return set ? mainwindow::settings::LogoShown : mainwindow::settings::LogoHidden;
 }
 
-QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setMinimumHeight(34);
-    return b;
-}
+constexpr ButtonStyle Buttons{.minimumSize = {0, 34}};
 
 // The logo keeps an icon as an icon; every other picture is stored as a Windows bitmap.
 bool saveLogo(const QImage& picture, const QByteArray& sourceFormat)
@@ -62,11 +57,11 @@ SettingsPanel::SettingsPanel(RecordView& flagView, RecordView& detailsView, QWid
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
 
-    auto* theme = button(QStringLiteral("Command68"), ThemeCaption, this);
-    auto* details = button(QStringLiteral("Command67"), DetailsCaption, this);
-    auto* editor = button(QStringLiteral("Cmndedit"), EditorCaption, this);
-    auto* logo = button(QStringLiteral("Command65"), LogoCaption, this);
-    auto* close = button(QStringLiteral("Command69"), ExitCaption, this);
+    auto* theme = makeButton(QStringLiteral("Command68"), ThemeCaption, this, Buttons);
+    auto* details = makeButton(QStringLiteral("Command67"), DetailsCaption, this, Buttons);
+    auto* editor = makeButton(QStringLiteral("Cmndedit"), EditorCaption, this, Buttons);
+    auto* logo = makeButton(QStringLiteral("Command65"), LogoCaption, this, Buttons);
+    auto* close = makeButton(QStringLiteral("Command69"), ExitCaption, this, Buttons);
     connect(theme, &QPushButton::clicked, this, &SettingsPanel::themeRequested);
     connect(details, &QPushButton::clicked, this, &SettingsPanel::detailsRequested);
     connect(editor, &QPushButton::clicked, this, &SettingsPanel::editorRequested);

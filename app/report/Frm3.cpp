@@ -6,8 +6,8 @@
 #include "RecordView.h"
 #include "ReportPreview.h"
 #include "Schema.h"
-#include "kit/Fonts.h"
 #include "kit/Twips.h"
+#include "kit/WindowKit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -47,13 +47,12 @@ int settingsRows()
 
 Frm3::Frm3(QWidget* parent) : QWidget(parent, Qt::Window)
 {
-    setObjectName(QStringLiteral("Frm3"));
-    setWindowTitle(QStringLiteral("Quorvia"));
+    setUpWindow(this, {.objectName = QStringLiteral("Frm3"),
+                       .title = QStringLiteral("Quorvia"),
+                       .fontSize = 10,
+                       .flags = NormalFlags,
+                       .fixedSize = {px(ProfileChart::WidthTwips), px(ProfileChart::HeightTwips)}});
     setAttribute(Qt::WA_DeleteOnClose);
-    setLayoutDirection(Qt::RightToLeft);
-    setFont(uiFont(10));
-    setWindowFlags(NormalFlags);
-    setFixedSize(px(ProfileChart::WidthTwips), px(ProfileChart::HeightTwips));
     move(NormalPlace);
     setAutoFillBackground(false);
     setAttribute(Qt::WA_OpaquePaintEvent);

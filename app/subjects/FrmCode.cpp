@@ -10,8 +10,8 @@
 #include "kit/Dialogs.h"
 #include "kit/Fonts.h"
 #include "kit/SingleLineValidator.h"
-#include "kit/Skin.h"
 #include "kit/Twips.h"
+#include "kit/WindowKit.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -39,17 +39,8 @@ const QString& FNameColumn = Schema::IDE::FName;
 const QString& LNameColumn = Schema::IDE::LName;
 const QString& GroupColumn = Schema::IDE::Group;
 
-QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setFont(uiFont(12));
-    b->setMinimumHeight(34);
-    // Enter belongs to the code box; no button presses itself on it.
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
-}
+// Enter belongs to the code box; no button presses itself on it.
+constexpr ButtonStyle Buttons{.fontSize = 12, .minimumSize = {0, 34}, .autoDefault = false};
 
 // Empties a box without a search: its own signals stay quiet.
 void emptyBox(QComboBox* box)
@@ -63,13 +54,11 @@ void emptyBox(QComboBox* box)
 
 FrmCode::FrmCode(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("FrmCode"));
-    setWindowTitle(WindowCaption);
-    setLayoutDirection(Qt::RightToLeft);
-    setFont(uiFont(11));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(WindowWidth, WindowHeight);
+    setUpWindow(this, {.objectName = QStringLiteral("FrmCode"),
+                       .title = WindowCaption,
+                       .fontSize = 11,
+                       .flags = ClosableDialogFlags,
+                       .fixedSize = {WindowWidth, WindowHeight}});
     setModal(true);
 
     m_list = new SubjectListModel(this);
@@ -84,14 +73,14 @@ FrmCode::FrmCode(QWidget* parent) : QDialog(parent)
     buildSearchBoxes(side);
     buildDeletionPanel(side);
     sideLayout->addStretch(1);
-    auto* exportButton = button(QStringLiteral("CommandExcel"), ExportCaption, side);
+    auto* exportButton = makeButton(QStringLiteral("CommandExcel"), ExportCaption, side, Buttons);
     sideLayout->addWidget(exportButton);
     connect(exportButton, &QPushButton::clicked, this, [this] {
         FrmExport window(this);
         window.setCurrentList(m_list);
         window.exec();
     });
-    m_exit = button(QStringLiteral("Command6"), ExitCaption, side);
+    m_exit = makeButton(QStringLiteral("Command6"), ExitCaption, side, Buttons);
     sideLayout->addWidget(m_exit);
     connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -124,7 +113,7 @@ FrmCode::FrmCode(QWidget* parent) : QDialog(parent)
         setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
 
     move(pxPoint(2340, 765));
-    applyCurrentSkin(this);
+    finishWindow(this);
 }
 
 void FrmCode::buildSearchBoxes(QWidget* panel)
@@ -201,7 +190,7 @@ void FrmCode::buildDeletionPanel(QWidget* panel)
     m_code->setMinimumHeight(30);
     m_code->setAlignment(Qt::AlignCenter);
     label->setBuddy(m_code);
-    m_delete = button(QStringLiteral("Command2"), DeleteCaption, frame);
+    m_delete = makeButton(QStringLiteral("Command2"), DeleteCaption, frame, Buttons);
     m_delete->setMinimumWidth(90);
     line->addWidget(m_code, 1);
     line->addWidget(m_delete);

@@ -3,8 +3,7 @@
 #include "SubjectExport.h"
 #include "SubjectTexts.h"
 #include "kit/Dialogs.h"
-#include "kit/Fonts.h"
-#include "kit/Skin.h"
+#include "kit/WindowKit.h"
 #include "report/DocxPathSetting.h"
 
 #include <QAbstractItemModel>
@@ -36,15 +35,7 @@ constexpr char DefaultFileName[] = "quorvia-export.xlsx";
 // The window answers clicks (Cancel among them) at least this often while exporting.
 constexpr qint64 EventsEveryMs = 30;
 
-QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setFont(uiFont(11));
-    b->setMinimumHeight(32);
-    b->setAutoDefault(false);
-    return b;
-}
+constexpr ButtonStyle Buttons{.fontSize = 11, .minimumSize = {0, 32}, .autoDefault = false};
 
 QLineEdit* dateBox(const QString& name, QWidget* parent)
 {
@@ -63,10 +54,8 @@ QLineEdit* dateBox(const QString& name, QWidget* parent)
 
 FrmExport::FrmExport(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("FrmExport"));
-    setWindowTitle(ExportCaption);
-    setLayoutDirection(Qt::RightToLeft);
-    setFont(uiFont(11));
+    // Its width follows the content.
+    setUpWindow(this, {.objectName = QStringLiteral("FrmExport"), .title = ExportCaption, .fontSize = 11});
     setModal(true);
 
     auto* layout = new QVBoxLayout(this);
@@ -84,9 +73,9 @@ FrmExport::FrmExport(QWidget* parent) : QDialog(parent)
     layout->addWidget(m_progress);
 
     auto* buttons = new QHBoxLayout;
-    m_save = button(QStringLiteral("CommandSave"), ExportSave, this);
+    m_save = makeButton(QStringLiteral("CommandSave"), ExportSave, this, Buttons);
     m_save->setDefault(true);
-    m_cancel = button(QStringLiteral("CommandCancel"), ExportCancel, this);
+    m_cancel = makeButton(QStringLiteral("CommandCancel"), ExportCancel, this, Buttons);
     buttons->addStretch(1);
     buttons->addWidget(m_save);
     buttons->addWidget(m_cancel);
@@ -97,7 +86,7 @@ FrmExport::FrmExport(QWidget* parent) : QDialog(parent)
 
     setCurrentList(nullptr);
     setFixedWidth(sizeHint().width() + 40);
-    applyCurrentSkin(this);
+    finishWindow(this);
 }
 
 QWidget* FrmExport::buildSubjects()
@@ -180,7 +169,7 @@ QWidget* FrmExport::buildFile()
     m_file->setObjectName(QStringLiteral("TextFile"));
     m_file->setLayoutDirection(Qt::LeftToRight); // a path reads from left to right
     m_file->setMinimumWidth(360);
-    m_browse = button(QStringLiteral("CommandBrowse"), ExportBrowse, panel);
+    m_browse = makeButton(QStringLiteral("CommandBrowse"), ExportBrowse, panel, Buttons);
     row->addWidget(new QLabel(ExportFileLabel, panel));
     row->addWidget(m_file, 1);
     row->addWidget(m_browse);

@@ -13,8 +13,8 @@
 #include "kit/KitTexts.h"
 #include "kit/NumberKeyFilter.h"
 #include "kit/SingleLineValidator.h"
-#include "kit/Skin.h"
 #include "kit/Twips.h"
+#include "kit/WindowKit.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -42,13 +42,7 @@ constexpr int WindowHeight = 540;
 constexpr int ButtonTop = 490;
 constexpr int ButtonHeight = 36;
 
-QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setFont(uiFont(12));
-    return b;
-}
+constexpr ButtonStyle Buttons{.fontSize = 12};
 
 // The number a box holds, read the lenient way: blanks around it ignored, anything that is not
 // a number counts 0, a number too long to hold counts as far beyond the items.
@@ -71,13 +65,11 @@ FrmTest::FrmTest(QWidget* parent)
     : QDialog(parent), m_subject(DatabaseKind::Main, Schema::IDE::Table),
       m_answer(DatabaseKind::Main, Schema::Answer::Table), m_qus(DatabaseKind::Main, Schema::QUS::Table)
 {
-    setObjectName(QStringLiteral("FrmTest"));
-    setWindowTitle(WindowCaption);
-    setLayoutDirection(Qt::RightToLeft);
-    setFont(uiFont(11));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(WindowWidth, WindowHeight);
+    setUpWindow(this, {.objectName = QStringLiteral("FrmTest"),
+                       .title = WindowCaption,
+                       .fontSize = 11,
+                       .flags = ClosableDialogFlags,
+                       .fixedSize = {WindowWidth, WindowHeight}});
     setModal(true);
 
     buildInitialPage();
@@ -86,7 +78,7 @@ FrmTest::FrmTest(QWidget* parent)
     buildButtons();
 
     move(pxPoint(2340, 765));
-    applyCurrentSkin(this);
+    finishWindow(this);
 }
 
 void FrmTest::buildInitialPage()
@@ -175,7 +167,7 @@ void FrmTest::buildIdentityPanel()
     auto* ageFilter = new NumberKeyFilter(age);
     connect(ageFilter, &NumberKeyFilter::rejected, this, [this] { Dialogs::autoConfirm(this, NumberOnly); });
 
-    auto* save = button(QStringLiteral("Command2"), SaveIdentityCaption, m_identity);
+    auto* save = makeButton(QStringLiteral("Command2"), SaveIdentityCaption, m_identity, Buttons);
     save->setAutoDefault(false);
     save->setMinimumWidth(64);
     connect(save, &QPushButton::clicked, this, &FrmTest::saveIdentity);
@@ -224,20 +216,20 @@ void FrmTest::buildQuestionPanel()
 
 void FrmTest::buildButtons()
 {
-    m_previous = button(QStringLiteral("Cmdback"), PreviousCaption, this);
+    m_previous = makeButton(QStringLiteral("Cmdback"), PreviousCaption, this, Buttons);
     m_previous->setGeometry(WindowWidth - QuestionRect.x() - 110, ButtonTop, 110, ButtonHeight);
     m_number = new QLineEdit(this);
     m_number->setObjectName(QStringLiteral("Text6"));
     m_number->setFont(uiFont(12));
     m_number->setAlignment(Qt::AlignCenter);
     m_number->setGeometry(m_previous->x() - 60, ButtonTop + 2, 52, ButtonHeight - 4);
-    m_next = button(QStringLiteral("Cmdnext"), NextCaption, this);
+    m_next = makeButton(QStringLiteral("Cmdnext"), NextCaption, this, Buttons);
     m_next->setGeometry(m_number->x() - 118, ButtonTop, 110, ButtonHeight);
     m_next->setDefault(true);
 
-    m_start = button(QStringLiteral("Command1"), StartCaption, this);
+    m_start = makeButton(QStringLiteral("Command1"), StartCaption, this, Buttons);
     m_start->setGeometry(QuestionRect.x(), ButtonTop, 170, ButtonHeight);
-    m_saveAndExit = button(QStringLiteral("Command5"), SaveAndExitCaption, this);
+    m_saveAndExit = makeButton(QStringLiteral("Command5"), SaveAndExitCaption, this, Buttons);
     m_saveAndExit->setGeometry(m_start->geometry());
 
     for (QWidget* w : {static_cast<QWidget*>(m_previous), static_cast<QWidget*>(m_number),

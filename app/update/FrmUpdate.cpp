@@ -6,7 +6,7 @@
 #include "VersionNumber.h"
 #include "kit/Dialogs.h"
 #include "kit/Fonts.h"
-#include "kit/Skin.h"
+#include "kit/WindowKit.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -34,15 +34,7 @@ struct BusyPointer {
     BusyPointer& operator=(const BusyPointer&) = delete;
 };
 
-QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setFont(uiFont(12));
-    b->setMinimumSize(150, 36);
-    b->setAutoDefault(false);
-    return b;
-}
+constexpr ButtonStyle Buttons{.fontSize = 12, .minimumSize = {150, 36}, .autoDefault = false};
 
 bool startDetached(const QString& path)
 {
@@ -55,10 +47,10 @@ FrmUpdate::FrmUpdate(QWidget* parent)
     : QDialog(parent), m_inet(new QNetworkAccessManager(this)), m_versionUrl(UpdateAddresses::versionFile()),
       m_start(startDetached), m_end([] { QCoreApplication::quit(); })
 {
-    setObjectName(QStringLiteral("FrmUpdate"));
-    setLayoutDirection(Qt::RightToLeft);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // The title follows the state (setIdleTitle); the size follows the content.
+    setUpWindow(this, {.objectName = QStringLiteral("FrmUpdate"),
+                       .flags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                                Qt::WindowTitleHint | Qt::WindowCloseButtonHint});
     setModal(true);
     setAutoFillBackground(true);
     QPalette white = palette();
@@ -78,8 +70,8 @@ FrmUpdate::FrmUpdate(QWidget* parent)
     instruction->setAlignment(Qt::AlignCenter);
     instruction->setMinimumWidth(380);
 
-    m_check = button(QStringLiteral("Command1"), update::CheckCaption, this);
-    auto* exit = button(QStringLiteral("Command2"), update::ExitCaption, this);
+    m_check = makeButton(QStringLiteral("Command1"), update::CheckCaption, this, Buttons);
+    auto* exit = makeButton(QStringLiteral("Command2"), update::ExitCaption, this, Buttons);
     connect(m_check, &QPushButton::clicked, this, &FrmUpdate::check);
     connect(exit, &QPushButton::clicked, this, &FrmUpdate::reject); // Esc does the same
 
@@ -99,7 +91,7 @@ FrmUpdate::FrmUpdate(QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     setIdleTitle();
-    applyCurrentSkin(this);
+    finishWindow(this);
 }
 
 QString FrmUpdate::updaterPath()

@@ -1,0 +1,132 @@
+#include "AppFixture.h"
+#include "kit/Fonts.h"
+#include "kit/WindowKit.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace quorvia;
+using quorvia::test::AppFixture;
+
+class TestWindowKit : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void setUpGivesEveryPart();
+    void setUpLeavesWhatIsNotGiven();
+    void finishStylesTheControlsMadeBefore();
+    void buttonStyles_data();
+    void buttonStyles();
+
+private:
+    AppFixture m_app;
+};
+
+void TestWindowKit::initTestCase()
+{
+    AppFixture::installFonts();
+}
+
+void TestWindowKit::init()
+{
+    QVERIFY(m_app.start(AppFixture::Databases::None));
+}
+
+void TestWindowKit::cleanup()
+{
+    m_app.stop();
+}
+
+void TestWindowKit::setUpGivesEveryPart()
+{
+    QWidget window;
+    setUpWindow(&window, {.objectName = QStringLiteral("FrmSample"),
+                          .title = QStringLiteral("پاسخنامه"),
+                          .fontSize = 11,
+                          .flags = MinimizableWindowFlags,
+                          .fixedSize = {300, 200}});
+    QCOMPARE(window.objectName(), QStringLiteral("FrmSample"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("پاسخنامه"));
+    QCOMPARE(window.layoutDirection(), Qt::RightToLeft);
+    QCOMPARE(window.font(), uiFont(11));
+    QCOMPARE(window.windowFlags(), Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                       Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                       Qt::WindowCloseButtonHint);
+    QCOMPARE(window.minimumSize(), QSize(300, 200));
+    QCOMPARE(window.maximumSize(), QSize(300, 200));
+}
+
+void TestWindowKit::setUpLeavesWhatIsNotGiven()
+{
+    // A frameless dialog with no font or size of its own, such as the about window.
+    QDialog window(nullptr, Qt::Dialog | Qt::FramelessWindowHint);
+    const QFont madeWith = window.font();
+    setUpWindow(&window, {.objectName = QStringLiteral("About"), .title = QStringLiteral("about")});
+    QCOMPARE(window.windowFlags(), Qt::Dialog | Qt::FramelessWindowHint);
+    QCOMPARE(window.font(), madeWith);
+    QVERIFY(!window.testAttribute(Qt::WA_SetFont));
+    QCOMPARE(window.minimumSize(), QSize(0, 0));
+    QCOMPARE(window.layoutDirection(), Qt::RightToLeft);
+}
+
+void TestWindowKit::finishStylesTheControlsMadeBefore()
+{
+    QWidget window;
+    setUpWindow(&window, {.objectName = QStringLiteral("FrmSample"), .fontSize = 11});
+    auto* before = new QLabel(QStringLiteral("کد"), &window);
+    // No skin chosen in a new application directory: the first one.
+    QCOMPARE(finishWindow(&window, QSize(320, 240)), QStringLiteral("1"));
+    QCOMPARE(window.minimumSize(), QSize(320, 240));
+    QCOMPARE(window.maximumSize(), QSize(320, 240));
+    // The skin keeps the window's font on the controls it found.
+    QVERIFY(before->testAttribute(Qt::WA_SetFont));
+    QCOMPARE(before->font(), uiFont(11));
+    auto* after = new QLabel(QStringLiteral("نام"), &window);
+    QVERIFY(!after->testAttribute(Qt::WA_SetFont));
+}
+
+void TestWindowKit::buttonStyles_data()
+{
+    QTest::addColumn<qreal>("fontSize");
+    QTest::addColumn<QSize>("minimumSize");
+    QTest::addColumn<bool>("autoDefault");
+    QTest::addColumn<bool>("pointingHand");
+    QTest::newRow("answer sheet") << 12.0 << QSize(110, 34) << true << false;
+    QTest::newRow("update") << 12.0 << QSize(150, 36) << false << false;
+    QTest::newRow("scoring: the window's font") << 0.0 << QSize(150, 40) << true << false;
+    QTest::newRow("subject file: height only") << 11.0 << QSize(0, 32) << false << false;
+    QTest::newRow("backup") << 12.0 << QSize(0, 0) << true << true;
+}
+
+void TestWindowKit::buttonStyles()
+{
+    QFETCH(qreal, fontSize);
+    QFETCH(QSize, minimumSize);
+    QFETCH(bool, autoDefault);
+    QFETCH(bool, pointingHand);
+    QDialog window; // buttons of a dialog press themselves on Enter unless told not to
+    window.setFont(uiFont(9));
+    QPushButton* button = makeButton(QStringLiteral("Command1"), QStringLiteral("ذخيره"), &window,
+                                     {.fontSize = fontSize,
+                                      .minimumSize = minimumSize,
+                                      .autoDefault = autoDefault,
+                                      .pointingHand = pointingHand});
+    QCOMPARE(button->parent(), &window);
+    QCOMPARE(button->objectName(), QStringLiteral("Command1"));
+    QCOMPARE(button->text(), QStringLiteral("ذخيره"));
+    QCOMPARE(button->font(), fontSize > 0 ? uiFont(fontSize) : uiFont(9));
+    QCOMPARE(button->minimumSize(), minimumSize);
+    QCOMPARE(button->autoDefault(), autoDefault);
+    QVERIFY(!button->isDefault());
+    QCOMPARE(button->testAttribute(Qt::WA_SetCursor), pointingHand);
+    if (pointingHand)
+        QCOMPARE(button->cursor().shape(), Qt::PointingHandCursor);
+}
+
+QTEST_MAIN(TestWindowKit)
+#include "tst_windowkit.moc"
