@@ -6,12 +6,11 @@
 #include "SubjectLookup.h"
 #include "Transaction.h"
 #include "kit/Dialogs.h"
-#include "kit/Fonts.h"
 #include "kit/IdentityValues.h"
 #include "kit/KitTexts.h"
 #include "kit/SingleLineValidator.h"
-#include "kit/Skin.h"
 #include "kit/Twips.h"
+#include "kit/WindowKit.h"
 #include "report/ChartInput.h"
 #include "report/Frm3.h"
 #include "report/ReportPreview.h"
@@ -45,13 +44,7 @@ QFrame* hiddenPanel(const QString& name, QWidget* parent)
     return frame;
 }
 
-QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setMinimumSize(150, 40);
-    return b;
-}
+constexpr ButtonStyle Buttons{.minimumSize = {150, 40}};
 
 } // namespace
 
@@ -59,16 +52,14 @@ FrmkLID::FrmkLID(QWidget* parent)
     : QWidget(parent, Qt::Window), m_theme(DatabaseKind::Settings, Schema::Theme::Table),
       m_subject(DatabaseKind::Main, Schema::IDE::Table), m_answer(DatabaseKind::Main, Schema::Answer::Table)
 {
-    setObjectName(QStringLiteral("FrmkLID"));
-    setWindowTitle(WindowCaption);
+    setUpWindow(this, {.objectName = QStringLiteral("FrmkLID"),
+                       .title = WindowCaption,
+                       .fontSize = 11,
+                       .flags = MinimizableWindowFlags});
     setAttribute(Qt::WA_DeleteOnClose);
-    setLayoutDirection(Qt::RightToLeft);
-    setFont(uiFont(11));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     buildUi();
     move(pxPoint(2340, 765));
-    applyCurrentSkin(this);
+    finishWindow(this, QSize(846, 600)); // fits a 1024 × 768 screen at its place
 }
 
 void FrmkLID::buildUi()
@@ -76,10 +67,10 @@ void FrmkLID::buildUi()
     m_identityPanel = buildIdentityPanel();
     m_scorePanel = buildScorePanel();
 
-    m_print = button(QStringLiteral("Command6"), PrintCaption, this);
-    m_chartButton = button(QStringLiteral("Cmdprof2"), ChartCaption, this);
-    auto* select = button(QStringLiteral("Command1"), SelectCaption, this);
-    auto* exit = button(QStringLiteral("Command4"), ExitCaption, this);
+    m_print = makeButton(QStringLiteral("Command6"), PrintCaption, this, Buttons);
+    m_chartButton = makeButton(QStringLiteral("Cmdprof2"), ChartCaption, this, Buttons);
+    auto* select = makeButton(QStringLiteral("Command1"), SelectCaption, this, Buttons);
+    auto* exit = makeButton(QStringLiteral("Command4"), ExitCaption, this, Buttons);
     m_print->setEnabled(false);
     m_chartButton->setEnabled(false);
     connect(m_print, &QPushButton::clicked, this, &FrmkLID::printScoreSheet);
@@ -103,7 +94,6 @@ void FrmkLID::buildUi()
     layout->addWidget(m_identityPanel);
     layout->addWidget(m_scorePanel, 1);
     layout->addLayout(buttons);
-    setFixedSize(846, 600); // fits a 1024 × 768 screen at its place
 }
 
 QFrame* FrmkLID::buildIdentityPanel()
