@@ -1,6 +1,7 @@
 #include "ChartReport.h"
 
 #include "ReportFonts.h"
+#include "ReportTexts.h"
 
 namespace quorvia {
 
@@ -13,7 +14,7 @@ ReportTemplate ChartReport::makeTemplate()
                                             reportfonts::value(), Qt::AlignRight);
     ReportBand footer{QString::fromLatin1(ReportTemplate::PageFooterBand), ProfileReportFrame::FooterHeight,
                       ProfileReportFrame::footerElements()};
-    return ReportTemplate(QStringLiteral("نمودار"), {detail, footer});
+    return ReportTemplate(reporttexts::ChartReportTitle, {detail, footer});
 }
 
 bool ChartReport::fill(ReportTemplate& report, const ProfileReportSubject& subject, const QImage& chart,

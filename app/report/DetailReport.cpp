@@ -71,7 +71,7 @@ ReportTemplate DetailReport::makeTemplate()
     ReportBand detail{QString::fromLatin1(ReportTemplate::DetailBand), DetailHeight, elements};
     ReportBand footer{QString::fromLatin1(ReportTemplate::PageFooterBand), ProfileReportFrame::FooterHeight,
                       ProfileReportFrame::footerElements()};
-    return ReportTemplate(QStringLiteral("ريز نمرات طرحواره ها"), {detail, footer});
+    return ReportTemplate(reporttexts::DetailReportTitle, {detail, footer});
 }
 
 bool DetailReport::fill(ReportTemplate& report, const ProfileReportSubject& subject,

@@ -5,6 +5,7 @@
 #include "ProfileReportPrint.h"
 #include "RecordView.h"
 #include "ReportPreview.h"
+#include "ReportTexts.h"
 #include "Schema.h"
 #include "kit/Twips.h"
 #include "kit/WindowKit.h"
@@ -63,11 +64,10 @@ Frm3::Frm3(QWidget* parent) : QWidget(parent, Qt::Window)
     m_captureTimer->setInterval(CaptureDelayMs);
     connect(m_captureTimer, &QTimer::timeout, this, &Frm3::captureNow);
 
-    auto* exit = barButton(QStringLiteral("cmdexit"), QStringLiteral("خروج"), 315, 1500);
-    auto* print = barButton(QStringLiteral("cmdprint"), QStringLiteral("چاپ نمودار"), 3195, 1335);
-    auto* details =
-        barButton(QStringLiteral("cmdprint2"), QStringLiteral("چاپ ريز نمرات طرحواره ها"), 4635, 2640);
-    auto* word = barButton(QStringLiteral("Cmdword"), QStringLiteral("خروجي  Word"), 7395, 1500);
+    auto* exit = barButton(QStringLiteral("cmdexit"), reporttexts::ChartExitCaption, 315, 1500);
+    auto* print = barButton(QStringLiteral("cmdprint"), reporttexts::PrintChartCaption, 3195, 1335);
+    auto* details = barButton(QStringLiteral("cmdprint2"), reporttexts::PrintDetailsCaption, 4635, 2640);
+    auto* word = barButton(QStringLiteral("Cmdword"), reporttexts::WordCaption, 7395, 1500);
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
     connect(print, &QPushButton::clicked, this, &Frm3::printChart);
     connect(details, &QPushButton::clicked, this, &Frm3::printDetails);
@@ -252,12 +252,12 @@ void Frm3::refresh()
     const QString separator = QStringLiteral("  -  ");
     m_identitySummary =
         QStringList{
-            QStringLiteral("كد آزمودني: ") + m_input.code,
-            QStringLiteral("نام و نام خانوادگي: ") + m_input.nameLine,
-            QStringLiteral("سن: ") + m_input.age,
-            QStringLiteral("جنس: ") + m_input.gender,
-            QStringLiteral("وضعيت تاهل: ") + m_input.marital,
-            QStringLiteral("ميزان تحصيلات: ") + m_input.education,
+            reporttexts::SummaryCodePrefix + m_input.code,
+            reporttexts::SummaryNamePrefix + m_input.nameLine,
+            reporttexts::SummaryAgePrefix + m_input.age,
+            reporttexts::SummaryGenderPrefix + m_input.gender,
+            reporttexts::SummaryMaritalPrefix + m_input.marital,
+            reporttexts::SummaryEducationPrefix + m_input.education,
         }
             .join(separator);
     update();

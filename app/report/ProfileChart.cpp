@@ -1,5 +1,7 @@
 #include "ProfileChart.h"
 
+#include "ReportTexts.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -94,16 +96,16 @@ void drawIdentity(QPainter& p, const ProfileChartData& data)
     p.setPen(Qt::black);
     const ChartInput& s = data.subject;
     drawIdentityLine(p, 1200,
-                     {{9555, QStringLiteral("کدآزمودني:"), 8880, s.code},
-                      {7545, QStringLiteral("نام و نام خانوادگي:"), 5475, s.nameLine},
-                      {5115, QStringLiteral("سن:"), 4695, s.age},
-                      {4305, QStringLiteral("تاهل:"), 3855, s.marital},
-                      {3285, QStringLiteral("جنس:"), 2850, s.gender},
-                      {2085, QStringLiteral("تحصيلات:"), 555, s.education}});
+                     {{9555, reporttexts::ChartCodeCaption, 8880, s.code},
+                      {7545, reporttexts::ChartNameCaption, 5475, s.nameLine},
+                      {5115, reporttexts::ChartAgeCaption, 4695, s.age},
+                      {4305, reporttexts::ChartMaritalCaption, 3855, s.marital},
+                      {3285, reporttexts::ChartGenderCaption, 2850, s.gender},
+                      {2085, reporttexts::ChartShortEducationCaption, 555, s.education}});
     drawIdentityLine(p, 1425,
-                     {{9855, QStringLiteral("تاريخ:"), 8955, s.date},
-                      {7380, QStringLiteral("گروه:"), 6885, s.group},
-                      {4560, QStringLiteral("تعداد سوالات بدون پاسخ:"), 3570, data.unansweredCount}});
+                     {{9855, reporttexts::ChartDateCaption, 8955, s.date},
+                      {7380, reporttexts::ChartGroupCaption, 6885, s.group},
+                      {4560, reporttexts::ChartUnansweredCaption, 3570, data.unansweredCount}});
 }
 
 void drawHorizontal(QPainter& p, int y)
@@ -176,10 +178,10 @@ void ProfileChart::paint(QPainter& p, const ProfileChartData& data, Layout layou
     p.setPen(Qt::black);
     p.setFont(twipFont(QStringLiteral("B Nazanin"), 14.25, true));
     drawText(p, QRect(540, 1890, 3660 - 540, 2295 - 1890), Qt::AlignHCenter | Qt::AlignVCenter,
-             QStringLiteral("طرحواره ها"));
+             reporttexts::SchemasHeader);
     p.setFont(twipFont(QStringLiteral("Arabic Transparent"), 12, true));
     drawText(p, QRect(3645, 1890, 4365 - 3645, 2295 - 1890), Qt::AlignHCenter | Qt::AlignVCenter,
-             QStringLiteral("نمره"));
+             reporttexts::ScoreHeader);
 
     // Axis ticks: white on navy.
     p.setFont(twipFont(QStringLiteral("MS Sans Serif"), 8.25, true));

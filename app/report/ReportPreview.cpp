@@ -1,6 +1,7 @@
 #include "ReportPreview.h"
 
 #include "ReportRenderer.h"
+#include "ReportTexts.h"
 #include "kit/Dialogs.h"
 
 #include <QAction>
@@ -47,13 +48,13 @@ ReportPreview::ReportPreview(const ReportTemplate& report, QWidget* parent)
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    addAction("printAction", QStringLiteral("چاپ"), [this] { print(); });
-    addAction("pdfAction", QStringLiteral("ذخيره PDF"), [this] { saveAsPdf(); });
+    addAction("printAction", reporttexts::PrintAction, [this] { print(); });
+    addAction("pdfAction", reporttexts::SavePdfAction, [this] { saveAsPdf(); });
     tools->addSeparator();
-    addAction("zoomInAction", QStringLiteral("بزرگ نمايي"), [this] { m_view->zoomIn(); });
-    addAction("zoomOutAction", QStringLiteral("کوچک نمايي"), [this] { m_view->zoomOut(); });
-    addAction("fitWidthAction", QStringLiteral("عرض صفحه"), [this] { m_view->fitToWidth(); });
-    addAction("fitPageAction", QStringLiteral("کل صفحه"), [this] { m_view->fitInView(); });
+    addAction("zoomInAction", reporttexts::ZoomInAction, [this] { m_view->zoomIn(); });
+    addAction("zoomOutAction", reporttexts::ZoomOutAction, [this] { m_view->zoomOut(); });
+    addAction("fitWidthAction", reporttexts::FitWidthAction, [this] { m_view->fitToWidth(); });
+    addAction("fitPageAction", reporttexts::FitPageAction, [this] { m_view->fitInView(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -83,14 +84,14 @@ bool ReportPreview::saveAsPdf()
 {
     const QString proposed = QDir::home().filePath(m_report.title() + QStringLiteral(".pdf"));
     QString path =
-        Dialogs::saveFileName(this, QStringLiteral("ذخيره PDF"), proposed, QStringLiteral("PDF (*.pdf)"));
+        Dialogs::saveFileName(this, reporttexts::SavePdfAction, proposed, QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty())
         return false;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
     if (ReportRenderer::writePdf(m_report, path))
         return true;
-    Dialogs::message(this, QStringLiteral("فايل PDF ذخيره نشد") + QLatin1Char('\n') + path, QString(),
+    Dialogs::message(this, reporttexts::PdfNotSaved + QLatin1Char('\n') + path, QString(),
                      QMessageBox::Warning);
     return false;
 }

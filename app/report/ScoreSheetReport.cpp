@@ -115,7 +115,7 @@ ReportTemplate ScoreSheetReport::makeTemplate()
                               Qt::AlignRight)
       << contact;
 
-    return ReportTemplate(QStringLiteral("برگه نمرات"),
+    return ReportTemplate(reporttexts::ScoreSheetReportTitle,
                           {ReportBand{QString::fromLatin1(ReportTemplate::DetailBand), DetailHeight, e},
                            ReportBand{QString::fromLatin1(ReportTemplate::PageFooterBand), 0, {}}});
 }
