@@ -3,6 +3,7 @@
 #include "ReportRenderer.h"
 #include "ReportTexts.h"
 #include "kit/Dialogs.h"
+#include "kit/WindowKit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,10 +22,8 @@ namespace quorvia {
 ReportPreview::ReportPreview(const ReportTemplate& report, QWidget* parent)
     : QWidget(parent, Qt::Window), m_report(report), m_printer(QPrinter::HighResolution)
 {
-    setObjectName(QStringLiteral("ReportPreview"));
+    setUpWindow(this, {.objectName = QStringLiteral("ReportPreview"), .title = report.title()});
     setAttribute(Qt::WA_DeleteOnClose);
-    setLayoutDirection(Qt::RightToLeft);
-    setWindowTitle(report.title());
     // A preview of its own is not deleted with any window: close it when the program ends, so
     // that it is deleted with the last posted deletions.
     if (parent == nullptr)
