@@ -117,7 +117,13 @@ PictobindPicture PictobindPicture::fromData(const QByteArray& data, bool* ok)
 
 PictobindPicture PictobindPicture::standardNoImage()
 {
-    return fromFile(QStringLiteral(":/pictobind/NoImage.bmp"));
+    // Our own bitmap: read as one, without asking every image plugin to recognise it (which
+    // loads them all, a noticeable part of the host's start-up).
+    PictobindPicture picture;
+    picture.m_image = QImage(QStringLiteral(":/pictobind/NoImage.bmp"), "BMP");
+    if (!picture.m_image.isNull())
+        picture.m_type = Bitmap;
+    return picture;
 }
 
 bool PictobindPicture::save(QIODevice* device) const
