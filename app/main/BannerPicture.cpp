@@ -1,13 +1,49 @@
 #include "BannerPicture.h"
 
+#include "Fonts.h"
 #include "MainWindowTexts.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace quorvia {
+
+namespace {
+
+QFont subtitleFont()
+{
+    QFont sub(QStringLiteral("B Nazanin"));
+    sub.setBold(true);
+    return sub;
+}
+
+} // namespace
+
+int bannerSubtitlePixels(const QSize& size)
+{
+    QFont sub = subtitleFont();
+    const qreal limit = size.width() * 0.9;
+    const auto advance = [&](int pixels) {
+        sub.setPixelSize(pixels);
+        return QFontMetrics(sub).horizontalAdvance(mainwindow::BannerSubtitle);
+    };
+    const int largest = qMax(14, size.height() / 11);
+    // Each size tried loads a font engine, so start from the size the line's width scales to
+    // (width grows about in proportion to the size), measured in the window's own font, whose
+    // engine is loaded already, and step from there.
+    const QFont known = uiFont(11);
+    const int knownWidth = QFontMetrics(known).horizontalAdvance(mainwindow::BannerSubtitle);
+    int pixels =
+        qBound(11, static_cast<int>(QFontInfo(known).pixelSize() * limit / qMax(1, knownWidth)), largest);
+    while (pixels < largest && advance(pixels + 1) < limit)
+        ++pixels;
+    while (pixels > 11 && advance(pixels) >= limit)
+        --pixels;
+    return pixels;
+}
 
 QPixmap bannerPicture(const QSize& size)
 {
@@ -47,31 +83,12 @@ QPixmap bannerPicture(const QSize& size)
     const QRectF top(0, size.height() * 0.10, size.width(), size.height() * 0.28);
     p.drawText(top, Qt::AlignCenter, QStringLiteral("Quorvia"));
 
-    QFont sub(QStringLiteral("B Nazanin"));
-    sub.setBold(true);
-    const QString subtitle = mainwindow::BannerSubtitle;
-    // The largest size at which the line fits with a margin on either side. Each size tried
-    // loads a font engine, so start from the size the line's width scales to (width grows about
-    // in proportion to the size) and step from there.
-    const qreal limit = size.width() * 0.9;
-    const auto advance = [&](int pixels) {
-        sub.setPixelSize(pixels);
-        return QFontMetrics(sub).horizontalAdvance(subtitle);
-    };
-    const int largest = qMax(14, size.height() / 11);
-    int pixels = largest;
-    if (const int width = advance(largest); width >= limit) {
-        pixels = qBound(11, static_cast<int>(largest * limit / qMax(1, width)), largest);
-        while (pixels < largest && advance(pixels + 1) < limit)
-            ++pixels;
-        while (pixels > 11 && advance(pixels) >= limit)
-            --pixels;
-    }
-    sub.setPixelSize(pixels);
+    QFont sub = subtitleFont();
+    sub.setPixelSize(bannerSubtitlePixels(size));
     p.setFont(sub);
     p.setPen(QColor(0xe8, 0xf1, 0xf6));
     p.drawText(QRectF(0, size.height() * 0.36, size.width(), size.height() * 0.16), Qt::AlignCenter,
-               subtitle);
+               mainwindow::BannerSubtitle);
     return pixmap;
 }
 

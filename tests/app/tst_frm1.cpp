@@ -1,5 +1,6 @@
 #include "AnswerRecord.h"
 #include "AppFixture.h"
+#include "BannerPicture.h"
 #include "Database.h"
 #include "Dialogs.h"
 #include "Frm1.h"
@@ -16,6 +17,7 @@
 #include "WidgetAccess.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -59,6 +61,8 @@ private slots:
     void cleanup();
 
     void startupShowsClinicAndVersion();
+    void bannerLineIsTheLargestThatFits_data();
+    void bannerLineIsTheLargestThatFits();
     void codeProposal_data();
     void codeProposal();
     void twoRegistrationsInARow();
@@ -162,6 +166,38 @@ void TestFrm1::startupShowsClinicAndVersion()
         QVERIFY2(b->geometry().y() > lastY, qPrintable(name));
         lastY = b->geometry().y();
     }
+}
+
+void TestFrm1::bannerLineIsTheLargestThatFits_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("the main window's banner") << QSize(610, 443);
+    QTest::newRow("wide and low") << QSize(900, 160);
+    QTest::newRow("fits at the largest size") << QSize(2000, 300);
+    QTest::newRow("narrow: the smallest size") << QSize(60, 400);
+    QTest::newRow("tall and narrow") << QSize(250, 900);
+}
+
+// The size search starts from an estimate; it must end where trying every size would.
+void TestFrm1::bannerLineIsTheLargestThatFits()
+{
+    QFETCH(QSize, size);
+    const QString line = QStringLiteral("پرسشنامه طرحواره ها – نمره گذاري، نمودار و گزارش");
+    const auto width = [&](int pixels) {
+        QFont font(QStringLiteral("B Nazanin"));
+        font.setBold(true);
+        font.setPixelSize(pixels);
+        return QFontMetrics(font).horizontalAdvance(line);
+    };
+    const int largest = qMax(14, size.height() / 11);
+    int expected = 11;
+    for (int pixels = largest; pixels > 11; --pixels) {
+        if (width(pixels) < size.width() * 0.9) {
+            expected = pixels;
+            break;
+        }
+    }
+    QCOMPARE(bannerSubtitlePixels(size), expected);
 }
 
 void TestFrm1::codeProposal_data()
