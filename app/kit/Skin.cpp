@@ -63,6 +63,16 @@ void applySkin(QWidget* window, const QString& skinName)
     placeColons(window);
 }
 
+void applySkinToAddedPart(QWidget* part)
+{
+    if (part == nullptr)
+        return;
+    if (!part->isWindow() && part->parentWidget() && !part->testAttribute(Qt::WA_SetFont))
+        part->setFont(part->parentWidget()->font());
+    keepInheritedFonts(part, part->font());
+    placeColons(part);
+}
+
 QString applyCurrentSkin(QWidget* window)
 {
     const QString name = QString::number(currentSkinNumber());

@@ -75,6 +75,8 @@ struct MenuRow {
 Frm1::Frm1(QWidget* parent)
     : QWidget(parent), m_themeFlag(DatabaseKind::Settings, Schema::Theme::Table),
       m_themeDetails(DatabaseKind::Settings, Schema::Theme::Table),
+      m_registrationView(DatabaseKind::Main, Schema::IDE::Table),
+      m_codeLookup(DatabaseKind::Main, Schema::IDE::Table),
       m_answer(DatabaseKind::Main, Schema::Answer::Table), m_qus(DatabaseKind::Main, Schema::QUS::Table)
 {
     setUpWindow(this, {.objectName = u"Frm1"_s,
@@ -158,10 +160,6 @@ void Frm1::buildUi()
     m_banner->installEventFilter(this);
     stack->addWidget(m_banner, 0, 0);
 
-    m_registration = new RegistrationPanel(m_content);
-    connect(m_registration, &RegistrationPanel::closeRequested, this, &Frm1::closeAllPanels);
-    stack->addWidget(m_registration, 0, 0);
-
     m_settings = new SettingsPanel(m_themeFlag, m_themeDetails, m_content);
     stack->addWidget(m_settings, 0, 0);
     connect(m_settings, &SettingsPanel::themeRequested, this, &Frm1::openTheme);
@@ -179,13 +177,6 @@ void Frm1::buildUi()
     connect(details, &ClinicDetailsPanel::nameEdited, m_heading, &QLabel::setText);
     connect(details, &ClinicDetailsPanel::saved, this, &Frm1::clinicDetailsSaved);
     connect(details, &ClinicDetailsPanel::hideRequested, details, &QWidget::hide);
-
-    m_questions = new QuestionEditor(m_qus, m_content);
-    stack->addWidget(m_questions, 0, 0);
-    connect(m_questions, &QuestionEditor::hideRequested, this, [this] {
-        m_questions->hide();
-        updateBanner();
-    });
 
     auto* body = new QHBoxLayout;
     body->setSpacing(12);
@@ -271,6 +262,33 @@ void Frm1::buildMenu()
     m_register = m_menu->findChild<QPushButton*>(RegisterButton);
 }
 
+RegistrationPanel* Frm1::registrationPanel()
+{
+    if (!m_registration) {
+        m_registration = new RegistrationPanel(m_registrationView, m_codeLookup, m_content);
+        connect(m_registration, &RegistrationPanel::closeRequested, this, &Frm1::closeAllPanels);
+        // Over the banner and under the settings panel, as if it had been built with them.
+        static_cast<QGridLayout*>(m_content->layout())->addWidget(m_registration, 0, 0);
+        m_registration->stackUnder(m_settings);
+        applySkinToAddedPart(m_registration);
+    }
+    return m_registration;
+}
+
+QuestionEditor* Frm1::questionEditor()
+{
+    if (!m_questions) {
+        m_questions = new QuestionEditor(m_qus, m_content);
+        static_cast<QGridLayout*>(m_content->layout())->addWidget(m_questions, 0, 0);
+        applySkinToAddedPart(m_questions);
+        connect(m_questions, &QuestionEditor::hideRequested, this, [this] {
+            m_questions->hide();
+            updateBanner();
+        });
+    }
+    return m_questions;
+}
+
 QPushButton* Frm1::menuButton(const QString& name, const QString& caption, const QString& hint)
 {
     QPushButton* button = makeButton(name, caption, m_menu, {.minimumSize = {0, 38}});
@@ -308,13 +326,14 @@ bool Frm1::hasSubjects() const
 
 bool Frm1::closeAllPanels()
 {
-    if (m_questions->isVisibleTo(this) && !m_questions->leave())
+    if (m_questions && m_questions->isVisibleTo(this) && !m_questions->leave())
         return false;
     for (QWidget* w : {static_cast<QWidget*>(m_settings->themePanel()), static_cast<QWidget*>(m_registration),
                        static_cast<QWidget*>(m_settings), static_cast<QWidget*>(m_settings->detailsPanel()),
                        static_cast<QWidget*>(m_questions)})
-        w->hide();
-    m_registration->abandon();
+        if (w)
+            w->hide();
+    m_registrationView.reread(); // abandons an unsaved new subject
     m_register->setEnabled(true);
     updateBanner();
     return true;
@@ -322,7 +341,7 @@ bool Frm1::closeAllPanels()
 
 void Frm1::showRegistration()
 {
-    m_registration->open();
+    registrationPanel()->open();
     m_register->setEnabled(false);
     updateBanner();
 }
@@ -373,9 +392,10 @@ void Frm1::openQuestionEditor()
 {
     if (!openSettings())
         return;
-    m_questions->show();
-    m_questions->raise();
-    m_questions->start();
+    QuestionEditor* editor = questionEditor();
+    editor->show();
+    editor->raise();
+    editor->start();
     updateBanner();
 }
 
@@ -397,8 +417,8 @@ void Frm1::clinicDetailsSaved()
 
 void Frm1::updateBanner()
 {
-    const bool anyPanel =
-        m_registration->isVisibleTo(this) || m_settings->isVisibleTo(this) || m_questions->isVisibleTo(this);
+    const auto shown = [this](const QWidget* panel) { return panel && panel->isVisibleTo(this); };
+    const bool anyPanel = shown(m_registration) || shown(m_settings) || shown(m_questions);
     m_banner->setVisible(!anyPanel);
 }
 

@@ -55,6 +55,10 @@ protected:
 private:
     void buildUi();
     void buildMenu();
+    // The registration panel and the question editor stay hidden until their button opens them:
+    // each is built then, the first time.
+    RegistrationPanel* registrationPanel();
+    QuestionEditor* questionEditor();
     QPushButton* menuButton(const QString& name, const QString& caption, const QString& hint);
     void readClinicSettings();
     void loadLogo();
@@ -74,6 +78,8 @@ private:
 
     RecordView m_themeFlag;
     RecordView m_themeDetails;
+    RecordView m_registrationView; // the registration panel's two views of IDE, opened at start-up
+    RecordView m_codeLookup;
     RecordView m_answer;
     RecordView m_qus;
     QString m_skinName;

@@ -73,9 +73,8 @@ QLineEdit* textBox(const QString& name, QWidget* parent)
 
 } // namespace
 
-RegistrationPanel::RegistrationPanel(QWidget* parent)
-    : QFrame(parent), m_registration(DatabaseKind::Main, Schema::IDE::Table),
-      m_codeLookup(DatabaseKind::Main, Schema::IDE::Table),
+RegistrationPanel::RegistrationPanel(RecordView& registration, RecordView& codeLookup, QWidget* parent)
+    : QFrame(parent), m_registration(registration), m_codeLookup(codeLookup),
       m_answer(DatabaseKind::Main, Schema::Answer::Table),
       m_clock([] { return QDateTime::currentDateTime(); })
 {
@@ -171,11 +170,6 @@ void RegistrationPanel::open()
     m_date->setText(FormatPersianDate(now.date(), 0));
     m_fName->setFocus();
     m_code->setText(proposeCode());
-}
-
-void RegistrationPanel::abandon()
-{
-    m_registration.reread();
 }
 
 QString RegistrationPanel::proposeCode()

@@ -18,12 +18,11 @@ namespace quorvia {
 class RegistrationPanel : public QFrame {
     Q_OBJECT
 public:
-    explicit RegistrationPanel(QWidget* parent = nullptr);
+    /// `registration` and `codeLookup` are views of IDE owned by the main window.
+    RegistrationPanel(RecordView& registration, RecordView& codeLookup, QWidget* parent = nullptr);
 
     /// Shows the panel with a new, empty subject (the main window has closed all panels).
     void open();
-    /// Abandons an unsaved new subject (close all panels).
-    void abandon();
 
     /// The code proposed for the next subject from the current contents of IDE; empty when
     /// IDE has no row.
@@ -41,8 +40,8 @@ private:
     void cancel();
     bool checkEntries();
 
-    RecordView m_registration;
-    RecordView m_codeLookup;
+    RecordView& m_registration;
+    RecordView& m_codeLookup;
     RecordView m_answer;
     std::function<QDateTime()> m_clock;
 

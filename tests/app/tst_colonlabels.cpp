@@ -9,6 +9,7 @@
 #include "testwindow/FrmTest.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QtTest>
 
 #include <functional>
@@ -140,12 +141,24 @@ void TestColonLabels::everyWindow_data()
         QTest::newRow(name) << name;
 }
 
+// The main window builds its registration panel and question editor when they first open.
+static QWidget* openAllPanels()
+{
+    auto* w = new Frm1;
+    w->show();
+    for (const char* button : {"Command1", "Command9", "Cmndedit"})
+        w->findChild<QPushButton*>(QLatin1String(button))->click();
+    return w;
+}
+
 void TestColonLabels::everyWindow()
 {
     QFETCH(QString, window);
     const std::map<QString, std::function<QWidget*()>> make{
-        {"Frm1", [] { return new Frm1; }},       {"FrmTest", [] { return new FrmTest; }},
-        {"FrmkLID", [] { return new FrmkLID; }}, {"FrmCode", [] { return new FrmCode; }},
+        {"Frm1", openAllPanels},
+        {"FrmTest", [] { return new FrmTest; }},
+        {"FrmkLID", [] { return new FrmkLID; }},
+        {"FrmCode", [] { return new FrmCode; }},
         {"Frmp", [] { return new Frmp; }},
     };
     std::unique_ptr<QWidget> w(make.at(window)());
@@ -158,6 +171,8 @@ void TestColonLabels::everyWindow()
         QVERIFY2(isColonPlaced(label), qPrintable(label->text()));
     }
     QVERIFY2(!colonFirst.isEmpty(), "the window has labels written colon first");
+    if (!qEnvironmentVariableIsEmpty("QUORVIA_SHOTS"))
+        w->grab().save(qEnvironmentVariable("QUORVIA_SHOTS") + "/colon-window-" + window + ".png");
 }
 
 QTEST_MAIN(TestColonLabels)

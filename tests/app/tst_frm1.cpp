@@ -329,8 +329,11 @@ void TestFrm1::duplicateCodeKeepsPanelOpen()
 void TestFrm1::saveStoresBothRowsAndKeepsChoices()
 {
     Frm1 w;
-    find<RegistrationPanel>(&w)->setClock([] { return fixedNow; });
     w.show();
+    // The panel is built when it first opens; from the next opening on it reads the test's clock.
+    find<QPushButton>(&w, "Command1")->click();
+    find<RegistrationPanel>(&w)->setClock([] { return fixedNow; });
+    find<QPushButton>(&w, "Command10")->click();
     find<QPushButton>(&w, "Command1")->click();
     QVERIFY(!find<QPushButton>(&w, "Command1")->isEnabled());
     QCOMPARE(find<QLineEdit>(&w, "Text8")->text(), QStringLiteral("1405/09/23"));
@@ -445,6 +448,9 @@ void TestFrm1::closeAllPanelsAbandonsRegistration()
     QCOMPARE(RecordView(DatabaseKind::Main, "IDE").count(), 0);
     QCOMPARE(RecordView(DatabaseKind::Main, "Answer").count(), 0);
 
+    // The question editor is built when it first opens.
+    find<QPushButton>(&w, "Command9")->click();
+    find<QPushButton>(&w, "Cmndedit")->click();
     for (const char* panel : {"Frame6", "Frame8", "Frame9", "Frame1", "Frame10"}) {
         find<QWidget>(&w, panel)->show();
     }
