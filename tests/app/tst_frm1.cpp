@@ -77,7 +77,8 @@ private slots:
     void menuButtons_data();
     void menuButtons();
     void hints();
-    void updateAnswerSheetSubjectFileAndAboutButtons();
+    void modalWindowButtons_data();
+    void modalWindowButtons();
     void closingHandsOverToTheExitWindow_data();
     void closingHandsOverToTheExitWindow();
     void secondInstanceIsRefused();
@@ -619,55 +620,41 @@ void TestFrm1::hints()
     QVERIFY(w.hintText().isEmpty());
 }
 
-void TestFrm1::updateAnswerSheetSubjectFileAndAboutButtons()
+void TestFrm1::modalWindowButtons_data()
 {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("panelsStay");
+    QTest::newRow("update") << "Cmdupdate7"
+                            << "FrmUpdate" << true;
+    QTest::newRow("answer sheet") << "Cmdpasokh"
+                                  << "Frmpas2" << true;
+    QTest::newRow("subject file") << "Command5"
+                                  << "Frmp" << false;
+    QTest::newRow("about") << "Command12"
+                           << "about" << false;
+}
+
+void TestFrm1::modalWindowButtons()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, window);
+    QFETCH(bool, panelsStay);
     Frm1 w;
     w.show();
     find<QPushButton>(&w, "Command1")->click();
+    // Each opens its window modally over the main window; the about window is known by its title.
     QString name;
-    ModalWidgetTimer update([&](QWidget* modal) {
-        name = modal->objectName();
-        modal->close();
+    ModalWidgetTimer modal([&](QWidget* shown) {
+        name = shown->objectName() == QLatin1String("About") ? shown->windowTitle() : shown->objectName();
+        shown->close();
     });
-    update.start();
-    find<QPushButton>(&w, "Cmdupdate7")->click();
-    QVERIFY(update.fired());
-    QCOMPARE(name, QStringLiteral("FrmUpdate"));
-    QVERIFY(find<QWidget>(&w, "Frame10")->isVisibleTo(&w)); // the panels stay as they are
-
-    // So do they under the answer sheet.
-    ModalWidgetTimer sheet([&](QWidget* modal) {
-        name = modal->objectName();
-        modal->close();
-    });
-    sheet.start();
-    find<QPushButton>(&w, "Cmdpasokh")->click();
-    QVERIFY(sheet.fired());
-    QCOMPARE(name, QStringLiteral("Frmpas2"));
-    QVERIFY(find<QWidget>(&w, "Frame10")->isVisibleTo(&w));
-
-    // The subject file button closes the panels first, then opens its window modally.
-    ModalWidgetTimer file([&](QWidget* modal) {
-        name = modal->objectName();
-        modal->close();
-    });
-    file.start();
-    find<QPushButton>(&w, "Command5")->click();
-    QVERIFY(file.fired());
-    QCOMPARE(name, QStringLiteral("Frmp"));
-    QVERIFY(!find<QWidget>(&w, "Frame10")->isVisibleTo(&w));
-
-    // So does the about button.
-    find<QPushButton>(&w, "Command1")->click();
-    ModalWidgetTimer about([&](QWidget* modal) {
-        name = modal->windowTitle();
-        modal->close();
-    });
-    about.start();
-    find<QPushButton>(&w, "Command12")->click();
-    QVERIFY(about.fired());
-    QCOMPARE(name, QStringLiteral("about"));
-    QVERIFY(!find<QWidget>(&w, "Frame10")->isVisibleTo(&w));
+    modal.start();
+    find<QPushButton>(&w, button.toLatin1().constData())->click();
+    QVERIFY(modal.fired());
+    QCOMPARE(name, window);
+    // The update and answer-sheet buttons leave the panels as they are; the others close them first.
+    QCOMPARE(find<QWidget>(&w, "Frame10")->isVisibleTo(&w), panelsStay);
 }
 
 void TestFrm1::closingHandsOverToTheExitWindow_data()
