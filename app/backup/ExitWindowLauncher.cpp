@@ -3,12 +3,14 @@
 #include "exitpro.h"
 #include "kit/Twips.h"
 
+#include <utility>
+
 namespace quorvia {
 
-void openExitWindow()
+void openExitWindow(std::function<void()> reopenMainWindow)
 {
     // A top-level window of its own: the main window is closing and must not own it.
-    auto* window = new exitpro;
+    auto* window = new exitpro(std::move(reopenMainWindow));
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->move(pxPoint(5000, 1500));
     window->show();

@@ -7,7 +7,6 @@
 #include "kit/Fonts.h"
 #include "kit/Twips.h"
 #include "kit/WindowKit.h"
-#include "main/Frm1.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -18,7 +17,7 @@
 #include <QShortcut>
 #include <QTimer>
 
-#include <memory>
+#include <utility>
 
 namespace quorvia {
 
@@ -30,7 +29,8 @@ constexpr int BlinkMs = 500;
 
 } // namespace
 
-exitpro::exitpro(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+exitpro::exitpro(std::function<void()> reopenMainWindow, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_reopenMainWindow(std::move(reopenMainWindow))
 {
     setUpWindow(this, {.objectName = QStringLiteral("exitpro"),
                        .title = InitialTitle,
@@ -164,12 +164,8 @@ void exitpro::cancel()
     if (m_cancelling)
         return;
     m_cancelling = true;
-    // The main window comes back from scratch, running its whole start-up.
-    auto main = std::make_unique<Frm1>();
-    if (!main->refusedAsSecondInstance()) {
-        main->setAttribute(Qt::WA_DeleteOnClose);
-        main.release()->show();
-    }
+    if (m_reopenMainWindow)
+        m_reopenMainWindow();
     close();
 }
 

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QCheckBox;
 class QTimer;
 
@@ -10,11 +12,12 @@ namespace quorvia {
 class PictureButton;
 
 /// The exit confirmation: asks whether to leave the program and offers a backup first. It ends
-/// the program, hands over to the backup window, or brings back a newly created main window.
+/// the program, hands over to the backup window, or brings the main window back through the
+/// function it is handed (whoever opens it knows how the main window is made).
 class exitpro : public QWidget {
     Q_OBJECT
 public:
-    explicit exitpro(QWidget* parent = nullptr);
+    explicit exitpro(std::function<void()> reopenMainWindow, QWidget* parent = nullptr);
 
     void confirm();
     void cancel();
@@ -40,6 +43,7 @@ private:
     PictureButton* m_k2 = nullptr;
     PictureButton* m_c1 = nullptr;
     PictureButton* m_c2 = nullptr;
+    std::function<void()> m_reopenMainWindow;
     bool m_cancelling = false;
 };
 

@@ -42,6 +42,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <memory>
 
 namespace quorvia {
 
@@ -480,6 +481,15 @@ void Frm1::exitProgram()
         close();
 }
 
+void Frm1::openNew()
+{
+    auto main = std::make_unique<Frm1>();
+    if (main->refusedAsSecondInstance())
+        return;
+    main->setAttribute(Qt::WA_DeleteOnClose);
+    main.release()->show();
+}
+
 void Frm1::closeEvent(QCloseEvent* event)
 {
     // Every way of closing (exit button, Esc, title-bar close box) hands over to the exit
@@ -493,7 +503,7 @@ void Frm1::closeEvent(QCloseEvent* event)
     if (m_refused || m_endingForUpdate)
         return;
     emit closed();
-    openExitWindow();
+    openExitWindow(&Frm1::openNew);
 }
 
 } // namespace quorvia

@@ -26,6 +26,10 @@ public:
     /// and asked the program to end.
     bool refusedAsSecondInstance() const { return m_refused; }
 
+    /// A new main window from scratch, running the whole start-up, shown unless it was refused
+    /// as a second instance; it deletes itself when it closes.
+    static void openNew();
+
     /// Hides every panel, abandons an unsaved registration and enables the registration button.
     /// False, with nothing hidden, when the user cancels at the question editor's question
     /// about an unstored text.

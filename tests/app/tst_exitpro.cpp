@@ -95,7 +95,7 @@ void TestExitpro::initTestCase()
 void TestExitpro::init()
 {
     QVERIFY(m_app.start(AppFixture::Databases::Open, AppFixture::AutoConfirm::AsShipped));
-    m_window = new exitpro;
+    m_window = new exitpro(&Frm1::openNew);
     m_window->setAttribute(Qt::WA_DeleteOnClose);
     m_ended = std::make_unique<QSignalSpy>(m_window.data(), &exitpro::programEndRequested);
     m_window->show();
@@ -317,7 +317,7 @@ void TestExitpro::everyWayOfClosingLeavesAWindowOrEnds()
 void TestExitpro::launcherShowsItNonModallyInPlace()
 {
     delete m_window.data();
-    openExitWindow();
+    openExitWindow(&Frm1::openNew);
     exitpro* shown = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* e = qobject_cast<exitpro*>(w); e && e->isVisible())
