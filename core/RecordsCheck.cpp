@@ -11,6 +11,16 @@ namespace quorvia {
 
 namespace {
 
+using IDE = Schema::IDE;
+using Answer = Schema::Answer;
+using QUS = Schema::QUS;
+using Theme = Schema::Theme;
+
+QString rowCount(const QString& table)
+{
+    return QStringLiteral("SELECT count(*) FROM %1").arg(Schema::quote(table));
+}
+
 bool scalar(QSqlDatabase& db, const QString& sql, qint64* value, QString* error)
 {
     QSqlQuery q(db);
@@ -41,7 +51,7 @@ QString responseOutsideScale()
 {
     QStringList outside;
     for (int item = 1; item <= ItemCount; ++item) {
-        const QString column = Schema::quote(QString::number(item));
+        const QString column = Schema::quote(Answer::item(item));
         outside << QStringLiteral("(%1 IS NOT NULL AND %1 NOT IN ('', '1', '2', '3', '4', '5', '6'))")
                        .arg(column);
     }
@@ -53,10 +63,10 @@ QString responseOutsideScale()
 RecordsReport RecordsCheck::run(QSqlDatabase& db)
 {
     RecordsReport report;
-    if (!scalar(db, QStringLiteral("SELECT count(*) FROM \"IDE\""), &report.subjects, &report.error) ||
-        !scalar(db, QStringLiteral("SELECT count(*) FROM \"Answer\""), &report.answers, &report.error) ||
-        !scalar(db, QStringLiteral("SELECT count(*) FROM \"QUS\""), &report.questions, &report.error) ||
-        !scalar(db, QStringLiteral("SELECT count(*) FROM \"Theme\""), &report.settings, &report.error))
+    if (!scalar(db, rowCount(IDE::Table), &report.subjects, &report.error) ||
+        !scalar(db, rowCount(Answer::Table), &report.answers, &report.error) ||
+        !scalar(db, rowCount(QUS::Table), &report.questions, &report.error) ||
+        !scalar(db, rowCount(Theme::Table), &report.settings, &report.error))
         return report;
 
     const auto code = [](const QSqlQuery& q) {
@@ -65,18 +75,22 @@ RecordsReport RecordsCheck::run(QSqlDatabase& db)
     };
     bool ok = collect(
         db,
-        QStringLiteral("SELECT i.\"ID\", i.\"Code\" FROM \"IDE\" i WHERE NOT EXISTS "
-                       "(SELECT 1 FROM \"Answer\" a WHERE a.\"Code\" = i.\"Code\") ORDER BY i.\"ID\""),
+        QStringLiteral("SELECT i.%1, i.%2 FROM %3 i WHERE NOT EXISTS "
+                       "(SELECT 1 FROM %4 a WHERE a.%5 = i.%2) ORDER BY i.%1")
+            .arg(Schema::quote(IDE::ID), Schema::quote(IDE::Code), Schema::quote(IDE::Table),
+                 Schema::quote(Answer::Table), Schema::quote(Answer::Code)),
         [&code](const QSqlQuery& q) {
-            return QStringLiteral("IDE row ID %1, %2: no Answer row").arg(q.value(0).toString(), code(q));
+            return QStringLiteral("%1 row %2 %3, %4: no %5 row")
+                .arg(IDE::Table, IDE::ID, q.value(0).toString(), code(q), Answer::Table);
         },
         report);
-    for (const QString& table : {QStringLiteral("IDE"), QStringLiteral("Answer")}) {
+    for (const auto& [table, column] :
+         {std::pair{IDE::Table, IDE::Code}, std::pair{Answer::Table, Answer::Code}}) {
         ok = ok && collect(
                        db,
-                       QStringLiteral("SELECT count(*), \"Code\" FROM %1 WHERE \"Code\" IS NOT NULL "
-                                      "GROUP BY \"Code\" HAVING count(*) > 1 ORDER BY \"Code\"")
-                           .arg(Schema::quote(table)),
+                       QStringLiteral("SELECT count(*), %2 FROM %1 WHERE %2 IS NOT NULL "
+                                      "GROUP BY %2 HAVING count(*) > 1 ORDER BY %2")
+                           .arg(Schema::quote(table), Schema::quote(column)),
                        [&table](const QSqlQuery& q) {
                            return QStringLiteral("%1: code %2 stands in %3 rows")
                                .arg(table, q.value(1).toString(), q.value(0).toString());
@@ -85,18 +99,20 @@ RecordsReport RecordsCheck::run(QSqlDatabase& db)
     }
     ok = ok && collect(
                    db,
-                   QStringLiteral("SELECT \"ID\", \"Code\" FROM \"Answer\" WHERE %1 ORDER BY \"ID\"")
-                       .arg(responseOutsideScale()),
+                   QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %1")
+                       .arg(Schema::quote(Answer::ID), Schema::quote(Answer::Code),
+                            Schema::quote(Answer::Table), responseOutsideScale()),
                    [&code](const QSqlQuery& q) {
-                       return QStringLiteral("Answer row ID %1, %2: a response other than 1 to 6")
-                           .arg(q.value(0).toString(), code(q));
+                       return QStringLiteral("%1 row %2 %3, %4: a response other than 1 to 6")
+                           .arg(Answer::Table, Answer::ID, q.value(0).toString(), code(q));
                    },
                    report);
     if (!ok)
         return report;
 
     QSqlQuery items(db);
-    if (!items.exec(QStringLiteral("SELECT \"code\" FROM \"QUS\""))) {
+    if (!items.exec(
+            QStringLiteral("SELECT %1 FROM %2").arg(Schema::quote(QUS::Code), Schema::quote(QUS::Table)))) {
         report.error = items.lastError().text();
         return report;
     }
@@ -104,14 +120,14 @@ RecordsReport RecordsCheck::run(QSqlDatabase& db)
     while (items.next()) {
         const int item = items.value(0).toInt();
         if (seen.contains(item))
-            report.problems << QStringLiteral("QUS: item %1 stands more than once").arg(item);
+            report.problems << QStringLiteral("%1: item %2 stands more than once").arg(QUS::Table).arg(item);
         seen.insert(item);
     }
     for (int item = 1; item <= ItemCount; ++item)
         if (!seen.contains(item))
-            report.problems << QStringLiteral("QUS: item %1 has no question row").arg(item);
+            report.problems << QStringLiteral("%1: item %2 has no question row").arg(QUS::Table).arg(item);
     if (report.settings == 0)
-        report.problems << QStringLiteral("Theme: the settings row is missing");
+        report.problems << QStringLiteral("%1: the settings row is missing").arg(Theme::Table);
     report.readable = true;
     return report;
 }

@@ -22,8 +22,10 @@ namespace quorvia {
 
 namespace {
 
-const QString IdColumn = QStringLiteral("ID");
-const QString CodeColumn = QStringLiteral("Code");
+using IDE = Schema::IDE;
+using Answer = Schema::Answer;
+using QUS = Schema::QUS;
+using Theme = Schema::Theme;
 
 // A SQLite file under a connection of its own, closed and removed with this object.
 class FileConnection {
@@ -61,10 +63,16 @@ QString quotedList(const QStringList& names)
     return quoted.join(QStringLiteral(", "));
 }
 
+// The key column: IDE, Answer and Theme each store their ID first.
+const QString& keyColumn(const TableDef& table)
+{
+    return table.columns.front().name;
+}
+
 QStringList withoutId(const TableDef& table)
 {
     QStringList columns = table.columnNames();
-    columns.removeAll(IdColumn);
+    columns.removeAll(keyColumn(table));
     return columns;
 }
 
@@ -269,12 +277,12 @@ bool copyRows(BlockReader& reader, BlockInsert& insert,
 }
 
 // Codes that stand more than once in a column (the server keeps them unique).
-QStringList repeatedCodes(QSqlDatabase& db, const QString& table, QString* error)
+QStringList repeatedCodes(QSqlDatabase& db, const QString& table, const QString& column, QString* error)
 {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral(
                     "SELECT %1 FROM %2 WHERE %1 IS NOT NULL GROUP BY %1 HAVING count(*) > 1 ORDER BY %1")
-                    .arg(Schema::quote(CodeColumn), Schema::quote(table)))) {
+                    .arg(Schema::quote(column), Schema::quote(table)))) {
         *error = q.lastError().text();
         return {};
     }
@@ -289,8 +297,10 @@ QStringList allCodes(QSqlDatabase& db, QString* error)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT \"Code\" FROM \"IDE\" WHERE \"Code\" IS NOT NULL UNION "
-                               "SELECT \"Code\" FROM \"Answer\" WHERE \"Code\" IS NOT NULL"))) {
+    if (!q.exec(QStringLiteral(
+                    "SELECT %1 FROM %2 WHERE %1 IS NOT NULL UNION SELECT %3 FROM %4 WHERE %3 IS NOT NULL")
+                    .arg(Schema::quote(IDE::Code), Schema::quote(IDE::Table), Schema::quote(Answer::Code),
+                         Schema::quote(Answer::Table)))) {
         *error = q.lastError().text();
         return {};
     }
@@ -331,8 +341,8 @@ bool firstSettingsRow(QSqlDatabase& db, const QStringList& columns, const QStrin
                       QString* error)
 {
     QSqlQuery q(db);
-    if (!q.exec(
-            QStringLiteral("SELECT %1 FROM \"Theme\" ORDER BY %2 LIMIT 1").arg(quotedList(columns), order))) {
+    if (!q.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 LIMIT 1")
+                    .arg(quotedList(columns), Schema::quote(Theme::Table), order))) {
         *error = q.lastError().text();
         return false;
     }
@@ -352,7 +362,8 @@ bool updateSettingsRow(QSqlDatabase& db, const QStringList& columns, const QVari
     for (const QString& c : columns)
         sets << Schema::quote(c) + QStringLiteral(" = ?");
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("UPDATE \"Theme\" SET %1 WHERE %2").arg(sets.join(QStringLiteral(", ")), which));
+    q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                  .arg(Schema::quote(Theme::Table), sets.join(QStringLiteral(", ")), which));
     for (const QVariant& v : row)
         q.addBindValue(v);
     if (!q.exec()) {
@@ -389,7 +400,9 @@ bool fillServer(QSqlDatabase& server, QSqlDatabase& file, QSqlDatabase* settings
     // Nobody else writes while the rows are checked and copied; a workstation that keeps a
     // transaction open makes the copy fail after a while instead of waiting for ever.
     if (!exec(server, QStringLiteral("SET LOCAL lock_timeout = '30s'"), &report.error) ||
-        !exec(server, QStringLiteral("LOCK TABLE \"IDE\", \"Answer\", \"QUS\", \"Theme\" IN EXCLUSIVE MODE"),
+        !exec(server,
+              QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE")
+                  .arg(quotedList({IDE::Table, Answer::Table, QUS::Table, Theme::Table})),
               &report.error))
         return false;
     if (!replace) {
@@ -402,17 +415,18 @@ bool fillServer(QSqlDatabase& server, QSqlDatabase& file, QSqlDatabase* settings
             return false;
         }
     } else {
-        for (const QString& table : {QStringLiteral("Answer"), QStringLiteral("IDE"), QStringLiteral("QUS")})
+        for (const QString& table : {Answer::Table, IDE::Table, QUS::Table})
             if (!exec(server, QStringLiteral("DELETE FROM %1").arg(Schema::quote(table)), &report.error))
                 return false;
     }
 
     for (const TableDef* table : {&Schema::ide(), &Schema::answer()}) {
         const QStringList columns = withoutId(*table);
-        BlockReader reader(file,
-                           QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
-                               .arg(Schema::quote(IdColumn), quotedList(columns), Schema::quote(table->name)),
-                           false);
+        BlockReader reader(
+            file,
+            QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
+                .arg(Schema::quote(keyColumn(*table)), quotedList(columns), Schema::quote(table->name)),
+            false);
         // A restore keeps each row's ID (as the copied file would); an import numbers rows anew.
         BlockInsert insert(server, table->name,
                            replace ? QStringList{ServerSchema::rowIdColumn()} + columns : columns);
@@ -432,13 +446,15 @@ bool fillServer(QSqlDatabase& server, QSqlDatabase& file, QSqlDatabase* settings
     // never a new file's placeholders over texts the server has.
     QSqlQuery questions(file);
     questions.setForwardOnly(true);
-    if (!questions.exec(QStringLiteral("SELECT \"code\", \"QU\" FROM \"QUS\" ORDER BY rowid"))) {
+    if (!questions.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                            .arg(quotedList({QUS::Code, QUS::QU}), Schema::quote(QUS::Table)))) {
         report.error = questions.lastError().text();
         return false;
     }
-    BlockInsert addQuestion(server, QStringLiteral("QUS"), {QStringLiteral("code"), QStringLiteral("QU")});
+    BlockInsert addQuestion(server, QUS::Table, {QUS::Code, QUS::QU});
     QSqlQuery update(server);
-    update.prepare(QStringLiteral("UPDATE \"QUS\" SET \"QU\" = ? WHERE \"code\" = ?"));
+    update.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                       .arg(Schema::quote(QUS::Table), Schema::quote(QUS::QU), Schema::quote(QUS::Code)));
     while (questions.next()) {
         const QVariant code = questions.value(0);
         const QVariant text = questions.value(1);
@@ -474,9 +490,11 @@ bool fillServer(QSqlDatabase& server, QSqlDatabase& file, QSqlDatabase* settings
     if (settings) {
         const QStringList columns = withoutId(Schema::theme());
         QVariantList row;
-        if (!firstSettingsRow(*settings, columns, Schema::quote(IdColumn), &row, &report.error) ||
-            !updateSettingsRow(server, columns, row,
-                               QStringLiteral("rowid = (SELECT min(rowid) FROM \"Theme\")"), &report.error))
+        if (!firstSettingsRow(*settings, columns, Schema::quote(Theme::ID), &row, &report.error) ||
+            !updateSettingsRow(
+                server, columns, row,
+                QStringLiteral("rowid = (SELECT min(rowid) FROM %1)").arg(Schema::quote(Theme::Table)),
+                &report.error))
             return false;
         report.settings = true;
     }
@@ -494,14 +512,14 @@ bool fillMainFile(QSqlDatabase& server, QSqlDatabase& file, const ServerFileCopy
         report.error = file.lastError().text();
         return false;
     }
-    bool ok = exec(file, QStringLiteral("DELETE FROM \"QUS\""), &report.error);
+    bool ok = exec(file, QStringLiteral("DELETE FROM %1").arg(Schema::quote(QUS::Table)), &report.error);
     struct Part {
         QString table;
         QStringList columns;
         qint64* count;
     };
     const QList<Part> parts{
-        {QStringLiteral("QUS"), Schema::qus().columnNames(), &report.questions},
+        {Schema::qus().name, Schema::qus().columnNames(), &report.questions},
         {Schema::ide().name, Schema::ide().columnNames(), &report.subjects},
         {Schema::answer().name, Schema::answer().columnNames(), &report.answers},
     };
@@ -534,7 +552,8 @@ bool fillSettingsFile(QSqlDatabase& server, QSqlDatabase& file, CopyReport& repo
     const QStringList columns = withoutId(Schema::theme());
     QVariantList row;
     if (!firstSettingsRow(server, columns, QStringLiteral("rowid"), &row, &report.error) ||
-        !updateSettingsRow(file, columns, row, QStringLiteral("\"ID\" = 1"), &report.error))
+        !updateSettingsRow(file, columns, row, Schema::quote(Theme::ID) + QStringLiteral(" = 1"),
+                           &report.error))
         return false;
     report.settings = true;
     return true;
@@ -597,8 +616,9 @@ CopyReport ServerFileCopy::toServer(QSqlDatabase& server, const QString& mainFil
         if (!checkedFile(*settings, settingsFile, DatabaseKind::Settings, &report.error))
             return report;
     }
-    for (const QString& table : {QStringLiteral("IDE"), QStringLiteral("Answer")}) {
-        for (const QString& code : repeatedCodes(file.db(), table, &report.error))
+    for (const auto& [table, column] :
+         {std::pair{IDE::Table, IDE::Code}, std::pair{Answer::Table, Answer::Code}}) {
+        for (const QString& code : repeatedCodes(file.db(), table, column, &report.error))
             report.duplicates << QStringLiteral("%1 (%2)").arg(code, table);
         if (!report.error.isEmpty())
             return report;
