@@ -9,6 +9,7 @@
 #include "Transaction.h"
 #include "kit/Dialogs.h"
 #include "kit/Fonts.h"
+#include "kit/KitTexts.h"
 #include "kit/SingleLineValidator.h"
 #include "kit/Twips.h"
 #include "kit/WindowKit.h"
@@ -239,7 +240,7 @@ void Frmpas2::countChange()
 
 void Frmpas2::storeFailed()
 {
-    Dialogs::message(this, StoreFailed, QStringLiteral("پيام"), QMessageBox::Warning);
+    Dialogs::message(this, StoreFailed, kit::MessageTitle, QMessageBox::Warning);
 }
 
 bool Frmpas2::storeAnswers()

@@ -70,6 +70,7 @@ inline const QString DamagedDatabase = u"فايل آسيب ديده است"_s;
 inline const QString IncompleteDatabase = u"فايل ناقص است (طول آن با بانک اطلاعات درون آن نمي خواند)"_s;
 inline const QString NotADatabaseFile = u"اين فايل بانک اطلاعات نيست"_s;
 inline const QString NotATable = u"%1 در اين فايل جدول نيست"_s;
+inline const QString NotAFile = u"اين يک فايل نيست"_s;
 
 // A restore that fails says so as a restore; the reason follows on the next line.
 inline const QString RestoreFailed =

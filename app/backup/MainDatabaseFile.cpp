@@ -74,7 +74,7 @@ bool MainDatabaseFile::check(const QString& path, QString* problem)
 {
     const QFileInfo info(path);
     if (!info.isFile())
-        return refuse(problem, QStringLiteral("اين يک فايل نيست"));
+        return refuse(problem, backup::NotAFile);
     if (!wholeByHeader(info.absoluteFilePath(), problem))
         return false;
     bool ok = false;
