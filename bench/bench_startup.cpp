@@ -42,6 +42,20 @@ int showAndQuit(QWidget& w)
     return 0;
 }
 
+// The skins beside the databases, as in an installed application directory: the main window
+// applies the current skin's style sheet at start-up.
+bool copySkins(const QString& appDir)
+{
+    const QDir from(QStringLiteral(QUORVIA_APP_DIR "/skin"));
+    const QDir to(appDir + QStringLiteral("/skin"));
+    if (!to.mkpath(QStringLiteral(".")))
+        return false;
+    for (const QString& name : from.entryList(QDir::Files))
+        if (!to.exists(name) && !QFile::copy(from.filePath(name), to.filePath(name)))
+            return false;
+    return true;
+}
+
 int childBare(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -91,7 +105,7 @@ int makeDatabase(int argc, char** argv, int subjects, const char* target)
     for (const QString& name : from.entryList(QDir::Files))
         if (!QFile::copy(from.filePath(name), to.filePath(name)))
             return 3;
-    return 0;
+    return copySkins(to.path()) ? 0 : 3;
 }
 
 // The argument only names the figure this floor is measured next to: on a shared machine the
@@ -104,6 +118,10 @@ void BM_Floor_BareQtWindowProcess(benchmark::State& state)
 void BM_StartupEmptyDatabase(benchmark::State& state)
 {
     QTemporaryDir dir;
+    if (!copySkins(dir.path())) {
+        state.SkipWithError("skins not copied");
+        return;
+    }
     runChild(state, {"--child-main", dir.path()});
 }
 
@@ -111,6 +129,10 @@ void BM_Startup(benchmark::State& state)
 {
     const QString dir = bench::BenchDatabase::at(static_cast<int>(state.range(0))).path();
     Database::closeAll(); // the child is the only one holding the database
+    if (!copySkins(dir)) {
+        state.SkipWithError("skins not copied");
+        return;
+    }
     runChild(state, {"--child-main", dir});
 }
 
