@@ -161,24 +161,6 @@ void Frm1::buildUi()
     m_banner->installEventFilter(this);
     stack->addWidget(m_banner, 0, 0);
 
-    m_settings = new SettingsPanel(m_themeFlag, m_themeDetails, m_content);
-    stack->addWidget(m_settings, 0, 0);
-    connect(m_settings, &SettingsPanel::themeRequested, this, &Frm1::openTheme);
-    connect(m_settings, &SettingsPanel::detailsRequested, this, &Frm1::openClinicDetails);
-    connect(m_settings, &SettingsPanel::editorRequested, this, &Frm1::openQuestionEditor);
-    connect(m_settings, &SettingsPanel::logoRequested, this, &Frm1::chooseLogo);
-    connect(m_settings, &SettingsPanel::closeRequested, this, &Frm1::closeAllPanels);
-    connect(m_settings, &SettingsPanel::logoChanged, this,
-            [this](const QImage& logo) { m_clinic.logo = logo; });
-    connect(m_settings, &SettingsPanel::logoFlagChanged, this, [this](bool set) { m_clinic.logoFlag = set; });
-    ThemePanel* theme = m_settings->themePanel();
-    connect(theme, &ThemePanel::skinChosen, this, &Frm1::applyNewSkin);
-    connect(theme, &ThemePanel::hideRequested, theme, &QWidget::hide);
-    ClinicDetailsPanel* details = m_settings->detailsPanel();
-    connect(details, &ClinicDetailsPanel::nameEdited, m_heading, &QLabel::setText);
-    connect(details, &ClinicDetailsPanel::saved, this, &Frm1::clinicDetailsSaved);
-    connect(details, &ClinicDetailsPanel::hideRequested, details, &QWidget::hide);
-
     auto* body = new QHBoxLayout;
     body->setSpacing(12);
     body->addWidget(m_menu);
@@ -263,25 +245,66 @@ void Frm1::buildMenu()
     m_register = m_menu->findChild<QPushButton*>(RegisterButton);
 }
 
+void Frm1::addPanel(QWidget* panel)
+{
+    static_cast<QGridLayout*>(m_content->layout())->addWidget(panel, 0, 0);
+    // Over the banner, stacked as if all had been built at start-up: registration, settings,
+    // question editor, bottom to top.
+    bool above = false;
+    for (QWidget* built : {static_cast<QWidget*>(m_registration), static_cast<QWidget*>(m_settings),
+                           static_cast<QWidget*>(m_questions)}) {
+        if (built == panel) {
+            above = true;
+        } else if (above && built) {
+            panel->stackUnder(built);
+            break;
+        }
+    }
+    applySkinToAddedPart(panel);
+}
+
 RegistrationPanel* Frm1::registrationPanel()
 {
     if (!m_registration) {
         m_registration = new RegistrationPanel(m_registrationView, m_codeLookup, m_content);
         connect(m_registration, &RegistrationPanel::closeRequested, this, &Frm1::closeAllPanels);
-        // Over the banner and under the settings panel, as if it had been built with them.
-        static_cast<QGridLayout*>(m_content->layout())->addWidget(m_registration, 0, 0);
-        m_registration->stackUnder(m_settings);
-        applySkinToAddedPart(m_registration);
+        addPanel(m_registration);
     }
     return m_registration;
+}
+
+SettingsPanel* Frm1::settingsPanel()
+{
+    if (m_settings)
+        return m_settings;
+    m_settings = new SettingsPanel(m_themeFlag, m_themeDetails, m_content);
+    // What start-up read: the stored logo flag and the logo picture.
+    m_settings->showLogoFlag(m_clinic.logoFlag);
+    m_settings->showLogo(m_clinic.logo);
+    connect(m_settings, &SettingsPanel::themeRequested, this, &Frm1::openTheme);
+    connect(m_settings, &SettingsPanel::detailsRequested, this, &Frm1::openClinicDetails);
+    connect(m_settings, &SettingsPanel::editorRequested, this, &Frm1::openQuestionEditor);
+    connect(m_settings, &SettingsPanel::logoRequested, this, &Frm1::chooseLogo);
+    connect(m_settings, &SettingsPanel::closeRequested, this, &Frm1::closeAllPanels);
+    connect(m_settings, &SettingsPanel::logoChanged, this,
+            [this](const QImage& logo) { m_clinic.logo = logo; });
+    connect(m_settings, &SettingsPanel::logoFlagChanged, this, [this](bool set) { m_clinic.logoFlag = set; });
+    ThemePanel* theme = m_settings->themePanel();
+    connect(theme, &ThemePanel::skinChosen, this, &Frm1::applyNewSkin);
+    connect(theme, &ThemePanel::hideRequested, theme, &QWidget::hide);
+    ClinicDetailsPanel* details = m_settings->detailsPanel();
+    connect(details, &ClinicDetailsPanel::nameEdited, m_heading, &QLabel::setText);
+    connect(details, &ClinicDetailsPanel::saved, this, &Frm1::clinicDetailsSaved);
+    connect(details, &ClinicDetailsPanel::hideRequested, details, &QWidget::hide);
+    addPanel(m_settings);
+    return m_settings;
 }
 
 QuestionEditor* Frm1::questionEditor()
 {
     if (!m_questions) {
         m_questions = new QuestionEditor(m_qus, m_content);
-        static_cast<QGridLayout*>(m_content->layout())->addWidget(m_questions, 0, 0);
-        applySkinToAddedPart(m_questions);
+        addPanel(m_questions);
         connect(m_questions, &QuestionEditor::hideRequested, this, [this] {
             m_questions->hide();
             updateBanner();
@@ -307,8 +330,7 @@ void Frm1::readClinicSettings()
     m_heading->setText(settings.name);
     m_clinic.clinicName = settings.name;
     m_clinic.address = settings.adress;
-    m_clinic.logoFlag = ClinicSettings::fromView(m_themeFlag).check1;
-    m_settings->showLogoFlag(m_clinic.logoFlag);
+    m_clinic.logoFlag = ClinicSettings::fromView(m_themeFlag).check1; // the settings panel shows it
 }
 
 void Frm1::loadLogo()
@@ -316,8 +338,7 @@ void Frm1::loadLogo()
     QImageReader reader(clinicLogoPath());
     reader.setDecideFormatFromContent(true); // the logo is read by content, whatever its name says
     const QImage logo = reader.read();
-    m_clinic.logo = logo;
-    m_settings->showLogo(logo);
+    m_clinic.logo = logo; // drawn in the settings panel's logo box
 }
 
 bool Frm1::hasSubjects() const
@@ -329,11 +350,14 @@ bool Frm1::closeAllPanels()
 {
     if (m_questions && m_questions->isVisibleTo(this) && !m_questions->leave())
         return false;
-    for (QWidget* w : {static_cast<QWidget*>(m_settings->themePanel()), static_cast<QWidget*>(m_registration),
-                       static_cast<QWidget*>(m_settings), static_cast<QWidget*>(m_settings->detailsPanel()),
-                       static_cast<QWidget*>(m_questions)})
-        if (w)
-            w->hide();
+    if (m_settings) {
+        m_settings->themePanel()->hide();
+        m_settings->detailsPanel()->hide();
+    }
+    for (QWidget* panel : {static_cast<QWidget*>(m_registration), static_cast<QWidget*>(m_settings),
+                           static_cast<QWidget*>(m_questions)})
+        if (panel)
+            panel->hide();
     m_registrationView.reread(); // abandons an unsaved new subject
     m_register->setEnabled(true);
     updateBanner();
@@ -357,8 +381,9 @@ bool Frm1::openSettings()
 
 void Frm1::showSettings()
 {
-    m_settings->show();
-    m_settings->raise();
+    SettingsPanel* settings = settingsPanel();
+    settings->show();
+    settings->raise();
     updateBanner();
 }
 
@@ -375,18 +400,20 @@ void Frm1::openTheme()
 {
     if (!openSettings())
         return;
-    m_settings->themePanel()->show();
-    m_settings->themePanel()->raise();
-    m_settings->themePanel()->setSkinName(m_skinName);
+    ThemePanel* theme = m_settings->themePanel();
+    theme->show();
+    theme->raise();
+    theme->setSkinName(m_skinName);
 }
 
 void Frm1::openClinicDetails()
 {
     if (!openSettings())
         return;
-    m_settings->detailsPanel()->show();
-    m_settings->detailsPanel()->raise();
-    m_settings->detailsPanel()->showStored();
+    ClinicDetailsPanel* details = m_settings->detailsPanel();
+    details->show();
+    details->raise();
+    details->showStored();
 }
 
 void Frm1::openQuestionEditor()

@@ -59,10 +59,11 @@ protected:
 private:
     void buildUi();
     void buildMenu();
-    // The registration panel and the question editor stay hidden until their button opens them:
-    // each is built then, the first time.
+    // The panels stay hidden until their button opens them: each is built then, the first time.
     RegistrationPanel* registrationPanel();
+    SettingsPanel* settingsPanel();
     QuestionEditor* questionEditor();
+    void addPanel(QWidget* panel);
     QPushButton* menuButton(const QString& name, const QString& caption, const QString& hint);
     void readClinicSettings();
     void loadLogo();

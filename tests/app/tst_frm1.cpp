@@ -16,6 +16,7 @@
 #include "TestStore.h"
 #include "WidgetAccess.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
@@ -151,7 +152,11 @@ void TestFrm1::startupShowsClinicAndVersion()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
 
-    // One hidden picture control on the settings panel, without its context menu.
+    // The settings panel, built when it first opens, shows what start-up read: the logo flag
+    // and the logo. On it, one hidden picture control without its context menu.
+    find<QPushButton>(&w, "Command9")->click();
+    QVERIFY(find<QCheckBox>(&w, "Check1")->isChecked());
+    QCOMPARE(find<QLabel>(&w, "Picture2")->pixmap().size(), QSize(40, 20));
     auto* picture = find<Pictobind>(find<QWidget>(&w, "Frame8"), "Pictobind1");
     QVERIFY(!picture->isVisibleTo(&w));
     QVERIFY(!picture->RightClickMenu());

@@ -415,6 +415,7 @@ void TestSettings::logoFlagIsStoredAtOnce()
 
     Frm1 next;
     next.show();
+    click(&next, "Command9");
     QVERIFY(find<QCheckBox>(&next, "Check1")->isChecked());
     QCOMPARE(find<QCheckBox>(&next, "Check1")->text(), QStringLiteral("آرم را نمايش دهد"));
 }
