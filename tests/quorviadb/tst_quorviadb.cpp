@@ -86,6 +86,19 @@ QVariant onServer(const ServerDatabase& server, const QString& sql)
     return value;
 }
 
+// Makes the server's tables and imports a workstation holding subjects 5 and 6.
+bool soundDatabase(const ServerDatabase& server)
+{
+    if (tool(server, {QStringLiteral("init")}).exit != 0)
+        return false;
+    QTemporaryDir workstation;
+    makeWorkstation(workstation.path(), {QStringLiteral("5"), QStringLiteral("6")});
+    return !QTest::currentTestFailed() &&
+           tool(server,
+                {QStringLiteral("import"), QDir(workstation.path()).filePath(QStringLiteral("quorvia.adz"))})
+                   .exit == 0;
+}
+
 QStringList codesIn(const QString& file)
 {
     QStringList codes;
@@ -214,13 +227,7 @@ private slots:
     {
         ServerDatabase server;
         QUORVIA_REQUIRE_SERVER(server);
-        QCOMPARE(tool(server, {QStringLiteral("init")}).exit, 0);
-        QTemporaryDir workstation;
-        makeWorkstation(workstation.path(), {QStringLiteral("5"), QStringLiteral("6")});
-        QCOMPARE(tool(server, {QStringLiteral("import"),
-                               QDir(workstation.path()).filePath(QStringLiteral("quorvia.adz"))})
-                     .exit,
-                 0);
+        QVERIFY(soundDatabase(server));
         const Result sound = tool(server, {QStringLiteral("check")});
         QCOMPARE(sound.exit, 0);
         QVERIFY2(sound.out.contains(QStringLiteral("No problems found.")), qPrintable(sound.out));
@@ -231,6 +238,35 @@ private slots:
         QVERIFY2(broken.out.contains(QStringLiteral("code 6: no Answer row")), qPrintable(broken.out));
         QVERIFY2(broken.out.contains(QStringLiteral("IDE     2 rows")), qPrintable(broken.out));
         QVERIFY2(broken.out.contains(QStringLiteral("Answer  1 rows")), qPrintable(broken.out));
+    }
+
+    // Damage the check looks for, made on a sound database, is named in its report. (Repeated
+    // codes cannot be stored on a server, and a missing settings row is refused before the check.)
+    void checkNamesEachProblem_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("line"); // a pattern
+        QTest::newRow("response outside 1 to 6")
+            << QStringLiteral("UPDATE \"Answer\" SET \"7\" = '9' WHERE \"Code\" = '5'")
+            << QStringLiteral("  Answer row ID \\d+, code 5: a response other than 1 to 6\n");
+        QTest::newRow("question row missing") << QStringLiteral("DELETE FROM \"QUS\" WHERE \"code\" = 12")
+                                              << QStringLiteral("  QUS: item 12 has no question row\n");
+    }
+
+    void checkNamesEachProblem()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, line);
+        ServerDatabase server;
+        QUORVIA_REQUIRE_SERVER(server);
+        QVERIFY(soundDatabase(server));
+        QCOMPARE(tool(server, {QStringLiteral("check")}).exit, 0);
+
+        onServer(server, damage);
+        const Result broken = tool(server, {QStringLiteral("check")});
+        QCOMPARE(broken.exit, 1);
+        QVERIFY2(broken.out.contains(QStringLiteral("1 problem(s):")), qPrintable(broken.out));
+        QVERIFY2(broken.out.contains(QRegularExpression(line)), qPrintable(broken.out));
     }
 
     // The administrator can name the server as a workstation's quorvia.ini does.
