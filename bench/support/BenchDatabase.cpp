@@ -5,6 +5,7 @@
 #include "Questionnaire.h"
 #include "Schema.h"
 
+#include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QStringList>
@@ -130,9 +131,19 @@ BenchDatabase::BenchDatabase(int subjects, Names nameKind) : m_subjects(subjects
     db.commit();
 }
 
+namespace {
+std::unique_ptr<BenchDatabase> current;
+} // namespace
+
 BenchDatabase& BenchDatabase::at(int subjects)
 {
-    static std::unique_ptr<BenchDatabase> current;
+    // Dropped while the application still lives: closing the database needs Qt's list of
+    // connections, which is gone by the time static objects are destroyed.
+    static const bool dropAtExit = [] {
+        qAddPostRoutine([] { current.reset(); });
+        return true;
+    }();
+    Q_UNUSED(dropAtExit);
     if (!current || current->subjects() != subjects) {
         current.reset();
         current = std::make_unique<BenchDatabase>(subjects);
