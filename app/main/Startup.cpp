@@ -3,6 +3,7 @@
 #include "AppDir.h"
 #include "Database.h"
 #include "Dialogs.h"
+#include "MainWindowTexts.h"
 #include "OldInstallationMove.h"
 #include "SingleInstance.h"
 
@@ -14,11 +15,11 @@ bool Startup::prepare(QWidget* parent)
     case SingleInstance::Outcome::Held:
         break;
     case SingleInstance::Outcome::Running:
-        Dialogs::message(parent, QStringLiteral("برنامه در حال اجراست"), QStringLiteral("Warnnig"),
+        Dialogs::message(parent, mainwindow::AlreadyRunning, mainwindow::AlreadyRunningTitle,
                          QMessageBox::Information, QMessageBox::Ok);
         return false;
     case SingleInstance::Outcome::NotWritable:
-        Dialogs::message(parent, SingleInstance::notWritableMessage(), QStringLiteral("Quorvia"),
+        Dialogs::message(parent, SingleInstance::notWritableMessage(), mainwindow::Title,
                          QMessageBox::Critical);
         return false;
     }
@@ -29,7 +30,7 @@ bool Startup::prepare(QWidget* parent)
 
     const DatabaseStatus status = Database::openAll();
     if (!status.ok) {
-        Dialogs::message(parent, status.message, QStringLiteral("Quorvia"), QMessageBox::Critical);
+        Dialogs::message(parent, status.message, mainwindow::Title, QMessageBox::Critical);
         return false;
     }
     return true;
