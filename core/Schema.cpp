@@ -2,6 +2,7 @@
 
 #include "Questionnaire.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -212,38 +213,45 @@ bool Schema::create(QSqlDatabase& db, DatabaseKind kind, QString* error)
 
 bool Schema::check(QSqlDatabase& db, DatabaseKind kind, QString* problem)
 {
-    QSqlQuery probe(db);
-    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+    // Every object of the file with its columns, in one statement (one per table was a
+    // noticeable part of every start).
+    QSqlQuery objects(db);
+    if (!objects.exec(QStringLiteral("SELECT m.name, m.type, c.name FROM sqlite_master AS m "
+                                     "LEFT JOIN pragma_table_info(m.name) AS c"))) {
         if (problem)
             *problem = QStringLiteral("اين فايل بانک اطلاعات نيست");
         return false;
     }
+    struct Found {
+        bool table = false;
+        bool other = false; // a view of the name reads like the table but takes no writes
+        QStringList columns;
+    };
+    QHash<QString, Found> found; // by name in lower case: names are matched without case
+    while (objects.next()) {
+        Found& f = found[objects.value(0).toString().toLower()];
+        if (objects.value(1).toString() != QLatin1String("table")) {
+            f.other = true;
+            continue;
+        }
+        f.table = true;
+        if (!objects.value(2).isNull())
+            f.columns << objects.value(2).toString().toLower();
+    }
     for (const TableDef* table : tables(kind)) {
-        // A view of that name reads like the table but takes no writes (or never ends).
-        QSqlQuery type(db);
-        type.prepare(QStringLiteral("SELECT type FROM sqlite_master WHERE name = ? COLLATE NOCASE"));
-        type.addBindValue(table->name);
-        if (type.exec() && type.next() && type.value(0).toString() != QLatin1String("table")) {
+        const Found f = found.value(table->name.toLower());
+        if (!f.table && f.other) {
             if (problem)
                 *problem = QStringLiteral("%1 در آن يک جدول نيست").arg(table->name);
             return false;
         }
-        QSqlQuery info(db);
-        if (!info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quote(table->name)))) {
-            if (problem)
-                *problem = QStringLiteral("اين فايل بانک اطلاعات نيست");
-            return false;
-        }
-        QStringList present;
-        while (info.next())
-            present << info.value(1).toString().toLower();
-        if (present.isEmpty()) {
+        if (f.columns.isEmpty()) {
             if (problem)
                 *problem = QStringLiteral("جدول %1 در آن نيست").arg(table->name);
             return false;
         }
         for (const ColumnDef& c : table->columns) {
-            if (!present.contains(c.name.toLower())) {
+            if (!f.columns.contains(c.name.toLower())) {
                 if (problem)
                     *problem = QStringLiteral("ستون %1 در جدول %2 نيست").arg(c.name, table->name);
                 return false;
