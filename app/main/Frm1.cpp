@@ -31,6 +31,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFrame>
 #include <QGridLayout>
 #include <QImageReader>
@@ -335,10 +336,22 @@ void Frm1::readClinicSettings()
 
 void Frm1::loadLogo()
 {
-    QImageReader reader(clinicLogoPath());
-    reader.setDecideFormatFromContent(true); // the logo is read by content, whatever its name says
-    const QImage logo = reader.read();
-    m_clinic.logo = logo; // drawn in the settings panel's logo box
+    // Drawn in the settings panel's logo box; no file, no logo.
+    QFile file(clinicLogoPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    // The logo is read by content, whatever its name says. The program writes it as a bitmap or
+    // an icon: naming those formats from their first bytes spares the general probe, which
+    // loads every image plugin.
+    QImageReader reader(&file);
+    const QByteArray head = file.peek(4);
+    if (head.startsWith("BM"))
+        reader.setFormat("bmp");
+    else if (head == QByteArrayView("\0\0\1\0", 4))
+        reader.setFormat("ico");
+    else
+        reader.setDecideFormatFromContent(true);
+    m_clinic.logo = reader.read();
 }
 
 bool Frm1::hasSubjects() const
