@@ -9,7 +9,7 @@
 #include "TestWindowLauncher.h"
 #include "UpdateLauncher.h"
 
-#include "BannerPicture.h"
+#include "BannerCache.h"
 #include "ClinicDetailsPanel.h"
 #include "ClinicLogo.h"
 #include "ClinicSettings.h"
@@ -501,7 +501,7 @@ bool Frm1::eventFilter(QObject* watched, QEvent* event)
         openLink(WebLinks::webSite());
         openLink(WebLinks::onlineShop());
     } else if (event->type() == QEvent::Resize && watched == m_banner) {
-        m_banner->setPixmap(bannerPicture(m_banner->size()));
+        m_banner->setPixmap(BannerCache(BannerCache::defaultPath()).picture(m_banner->size()));
     }
     return QWidget::eventFilter(watched, event);
 }
