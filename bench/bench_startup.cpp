@@ -9,6 +9,7 @@
 #include "AppDir.h"
 #include "BenchDatabase.h"
 #include "Database.h"
+#include "FontPreload.h"
 #include "Fonts.h"
 #include "Frm1.h"
 #include "RatioReporter.h"
@@ -69,6 +70,7 @@ int childMain(int argc, char** argv, const char* dir)
     QApplication app(argc, argv);
     QApplication::setLayoutDirection(Qt::RightToLeft);
     installFontSubstitutions();
+    const FontPreload fonts;
     QTranslator qtTranslator;
     if (qtTranslator.load(QStringLiteral("qtbase_fa"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
