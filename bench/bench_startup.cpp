@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLibraryInfo>
 #include <QProcess>
@@ -25,8 +26,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#include <unistd.h>
 
 using namespace quorvia;
 
@@ -81,16 +86,53 @@ int childMain(int argc, char** argv, const char* dir)
     return showAndQuit(w);
 }
 
-void runChild(benchmark::State& state, const QStringList& args)
+// One child process to its end, in seconds; negative when it failed.
+double runChild(const QStringList& args)
 {
+    QProcess child;
+    QElapsedTimer timer;
+    timer.start();
+    child.start(self, args);
+    if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return -1;
+    return timer.nsecsElapsed() / 1e9;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Each iteration starts a bare Qt window process and then the program's start-up, one right
+// after the other, so that both see the same load: on a shared machine the speed of the same
+// process drifts by a quarter within seconds. The ratio is the median of the pairs' ratios (a
+// burst of load elsewhere moves a median little, a mean much); the medians of the floor and the
+// figure are shown beside it. One start before the pairs is not counted: the first start in a
+// folder draws the banner and keeps it, every later start reads it back.
+void measurePairs(benchmark::State& state, const QString& dir)
+{
+    if (runChild({"--child-main", dir}) < 0) {
+        state.SkipWithError("child failed");
+        return;
+    }
+    std::vector<double> floor, figure, ratio;
     for (auto _ : state) {
-        QProcess child;
-        child.start(self, args);
-        if (!child.waitForFinished(60000) || child.exitCode() != 0) {
+        const double bare = runChild({"--child-bare"});
+        const double main = runChild({"--child-main", dir});
+        if (bare < 0 || main < 0) {
             state.SkipWithError("child failed");
             return;
         }
+        floor.push_back(bare);
+        figure.push_back(main);
+        ratio.push_back(main / bare);
+        state.SetIterationTime(main);
     }
+    state.counters["floor_ms"] = median(floor) * 1e3;
+    state.counters["figure_ms"] = median(figure) * 1e3;
+    state.counters["ratio"] = median(ratio);
 }
 
 // For profiling one start-up outside the benchmark: an application directory with `subjects`
@@ -110,13 +152,6 @@ int makeDatabase(int argc, char** argv, int subjects, const char* target)
     return copySkins(to.path()) ? 0 : 3;
 }
 
-// The argument only names the figure this floor is measured next to: on a shared machine the
-// load changes within a run, so each figure gets the floor taken just before it.
-void BM_Floor_BareQtWindowProcess(benchmark::State& state)
-{
-    runChild(state, {"--child-bare"});
-}
-
 void BM_StartupEmptyDatabase(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -124,33 +159,31 @@ void BM_StartupEmptyDatabase(benchmark::State& state)
         state.SkipWithError("skins not copied");
         return;
     }
-    runChild(state, {"--child-main", dir.path()});
+    measurePairs(state, dir.path());
 }
 
 void BM_Startup(benchmark::State& state)
 {
     const QString dir = bench::BenchDatabase::at(static_cast<int>(state.range(0))).path();
     Database::closeAll(); // the child is the only one holding the database
+    // The database was just written; its write-back to the disk would otherwise run during the
+    // measured starts (a start reads the database and writes nothing).
+    ::sync();
     if (!copySkins(dir)) {
         state.SkipWithError("skins not copied");
         return;
     }
-    runChild(state, {"--child-main", dir});
+    measurePairs(state, dir);
 }
 
 void registerAll()
 {
     const auto options = [](benchmark::internal::Benchmark* b) {
-        b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+        b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
     };
-    options(
-        benchmark::RegisterBenchmark("BM_Floor_BareQtWindowProcess", BM_Floor_BareQtWindowProcess)->Arg(0));
     options(benchmark::RegisterBenchmark("BM_StartupEmptyDatabase", BM_StartupEmptyDatabase));
-    for (int subjects : {100000, 1000000}) {
-        options(benchmark::RegisterBenchmark("BM_Floor_BareQtWindowProcess", BM_Floor_BareQtWindowProcess)
-                    ->Arg(subjects));
+    for (int subjects : {100000, 1000000})
         options(benchmark::RegisterBenchmark("BM_Startup", BM_Startup)->Arg(subjects));
-    }
 }
 
 } // namespace
@@ -171,9 +204,8 @@ int main(int argc, char** argv)
     bench::RatioReporter reporter;
     using Goal = bench::RatioReporter::Goal;
     for (const char* n : {"100000", "1000000"})
-        reporter.compare(std::string("start-up to an idle main window, ") + n + " subjects",
-                         std::string("BM_Startup/") + n, std::string("BM_Floor_BareQtWindowProcess/") + n,
-                         Goal::TimeAtMost, 1.3);
+        reporter.compareRatio(std::string("start-up to an idle main window, ") + n + " subjects",
+                              std::string("BM_Startup/") + n, "ratio", Goal::TimeAtMost, 1.3);
     registerAll();
     bench::runWith(reporter, argc, argv);
     return 0;

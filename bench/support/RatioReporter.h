@@ -18,18 +18,23 @@ public:
     };
 
     void compare(std::string label, std::string figure, std::string floor, Goal goal, double bound);
+    /// The same, for a benchmark that measures its figure and its floor side by side and
+    /// reports their ratio (figure's time over floor's time) as the counter `ratioCounter`.
+    void compareRatio(std::string label, std::string benchmark, std::string ratioCounter, Goal goal,
+                      double bound);
 
     void ReportRuns(const std::vector<Run>& runs) override;
     void Finalize() override;
 
 private:
     struct Comparison {
-        std::string label, figure, floor;
+        std::string label, figure, floor; // floor empty: figure names a ratio counter
         Goal goal;
         double bound;
     };
     std::vector<Comparison> m_comparisons;
-    std::map<std::string, double> m_seconds; // real time per iteration
+    std::map<std::string, double> m_seconds;  // real time per iteration
+    std::map<std::string, double> m_counters; // by "name:counter"
 };
 
 /// Runs the benchmarks named on the command line with `reporter`.
