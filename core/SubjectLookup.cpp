@@ -1,9 +1,13 @@
 #include "SubjectLookup.h"
 
+#include "Database.h"
 #include "RecordView.h"
 #include "Schema.h"
+#include "StatementCache.h"
 #include "SubjectCode.h"
 #include "Transaction.h"
+
+#include <QSqlQuery>
 
 namespace quorvia {
 
@@ -12,10 +16,22 @@ namespace {
 using IDE = Schema::IDE;
 using Answer = Schema::Answer;
 
+// Whether the table holds a row of the code, without reading the row (a record view would read
+// its first row and then the found one, every column of both).
 bool hasRow(const QString& table, const QString& code)
 {
-    RecordView view(DatabaseKind::Main, table);
-    return view.selectBy(table == Answer::Table ? Answer::Code : IDE::Code, code);
+    const QString column = table == Answer::Table ? Answer::Code : IDE::Code;
+    QString error;
+    QSqlQuery* q = StatementCache::prepared(Database::connection(DatabaseKind::Main),
+                                            QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
+                                                .arg(Schema::quote(table), Schema::quote(column)),
+                                            &error);
+    if (!q)
+        return false;
+    q->bindValue(0, code);
+    const bool found = q->exec() && q->next();
+    q->finish();
+    return found;
 }
 
 bool addAnswerRow(const QString& code)
