@@ -103,6 +103,7 @@ private slots:
     void refusedFiles();
     void craftedFilesRefused_data();
     void craftedFilesRefused();
+    void triggerNamedLikeATableIsAccepted();
     void readOnlyFileRefused();
     void bothFilesCheckedBeforeEitherIsCreated_data();
     void bothFilesCheckedBeforeEitherIsCreated();
@@ -260,6 +261,40 @@ void TestDataStore::craftedFilesRefused()
     QVERIFY2(status.message.contains(mention), qPrintable(status.message));
     Database::closeAll();
     QCOMPARE(fileHash(path), before);
+}
+
+// SQLite lets a trigger share a table's name. A sound file whose trigger row comes before the
+// table's in the schema is a database like any other, not one whose table "is not a table".
+void TestDataStore::triggerNamedLikeATableIsAccepted()
+{
+    QUORVIA_SKIP_ON_SERVER("about database files");
+    TestAppDir dir;
+    QVERIFY(Database::openAll().ok);
+    QString table;
+    {
+        QSqlQuery q(Database::connection(DatabaseKind::Main));
+        QVERIFY(q.exec("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'IDE'") && q.next());
+        table = q.value(0).toString();
+    }
+    Database::closeAll();
+    {
+        // A trigger's body has semicolons of its own: statements one by one, not split.
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign"));
+        db.setDatabaseName(dir.file("quorvia.adz"));
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        for (const QString& statement :
+             {QStringLiteral("DROP TABLE IDE"),
+              QStringLiteral("CREATE TRIGGER IDE AFTER INSERT ON QUS BEGIN SELECT 1; END"), table})
+            QVERIFY2(q.exec(statement), qPrintable(statement));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+
+    const DatabaseStatus status = Database::openAll();
+    QVERIFY2(status.ok, qPrintable(status.message));
+    addSubject("7");
+    QCOMPARE(RecordView(DatabaseKind::Main, "IDE").count(), 1);
 }
 
 // Root may write anywhere; an immutable file is read-only even for root.
