@@ -17,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 #include <random>
 
@@ -35,6 +36,29 @@ int subjectCount(const benchmark::State& state)
 {
     return static_cast<int>(state.range(0));
 }
+
+// Rows 1 … count in a scattered order that does not repeat until every row had its turn, also
+// across the several runs the benchmark library makes of one benchmark. A row written again with
+// the bytes it already holds leaves its page clean, and SQLite then commits without writing or
+// flushing anything: repeating a run's rows (or a subject's scores) would measure no store.
+class DistinctRows {
+public:
+    static DistinctRows& of(const std::string& benchmark, int count)
+    {
+        static std::map<std::pair<std::string, int>, DistinctRows> walks;
+        return walks.try_emplace({benchmark, count}, count).first->second;
+    }
+    explicit DistinctRows(int count) : m_count(count) {}
+    int next()
+    {
+        // 7919 is a prime that divides no count used here, so the walk visits every row once.
+        return static_cast<int>((m_step++ * 7919) % m_count) + 1;
+    }
+
+private:
+    qint64 m_count;
+    qint64 m_step = 0;
+};
 
 void BM_LookupFloor(benchmark::State& state)
 {
@@ -61,14 +85,14 @@ void BM_StoreFloor(benchmark::State& state)
         sets << QLatin1Char('"') + s.scoreColumn.toString() + QStringLiteral("\" = ?");
     QSqlQuery q(db);
     q.prepare(QStringLiteral("UPDATE \"IDE\" SET %1 WHERE rowid = ?").arg(sets.join(QLatin1Char(','))));
-    std::mt19937 random(3);
-    std::uniform_int_distribution<int> row(1, subjectCount(state));
+    static std::mt19937 random(3);
     std::uniform_int_distribution<int> score(5, 30);
+    DistinctRows& rows = DistinctRows::of("store floor", subjectCount(state));
     for (auto _ : state) {
         db.transaction();
         for (int k = 0; k < ScaleCount; ++k)
             q.bindValue(k, score(random));
-        q.bindValue(ScaleCount, row(random));
+        q.bindValue(ScaleCount, rows.next());
         q.exec();
         db.commit();
     }
@@ -80,11 +104,10 @@ void BM_SelectScoreStore(benchmark::State& state)
     // lists, the 15 scores into the boxes and one committed write of the IDE row.
     ready(state);
     FrmkLID window;
-    std::mt19937 random(2);
-    std::uniform_int_distribution<int> code(1, subjectCount(state));
+    DistinctRows& codes = DistinctRows::of("select score store", subjectCount(state));
     for (auto _ : state) {
         Dialogs::reset();
-        Dialogs::setNextInput(QString::number(code(random)));
+        Dialogs::setNextInput(QString::number(codes.next()));
         window.selectSubject();
     }
     if (window.readyFlag() != QStringLiteral("1"))

@@ -10,6 +10,8 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <unistd.h>
+
 namespace quorvia::bench {
 
 namespace {
@@ -129,6 +131,9 @@ BenchDatabase::BenchDatabase(int subjects, Names nameKind) : m_subjects(subjects
         answer.exec();
     }
     db.commit();
+    // Written back now rather than by the kernel while the figures are measured: a flush during
+    // write-back of the freshly built file takes several times as long.
+    ::sync();
 }
 
 namespace {
