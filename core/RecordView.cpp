@@ -73,6 +73,10 @@ void RecordView::readColumns()
     for (const QString& column : StatementCache::columns(db(), Schema::quote(m_table)))
         if (!isRowIdentity(column))
             m_columns << column;
+    QStringList quoted;
+    for (const QString& column : std::as_const(m_columns))
+        quoted << Schema::quote(column);
+    m_selectList = quoted.join(QStringLiteral(", "));
 }
 
 RecordView::~RecordView()
@@ -184,8 +188,13 @@ void RecordView::clearRow()
 bool RecordView::load(const QString& extraCondition, const QVariantList& extraValues, bool descending)
 {
     clearRow();
-    QSqlQuery* q = run(QStringLiteral("SELECT rowid, * FROM %1%2 ORDER BY rowid %3 LIMIT 1")
-                           .arg(Schema::quote(m_table), whereClause(extraCondition),
+    // The columns are named, in the order the view knows them, so that a row is read without
+    // asking the driver for the result's description each time (a field object per column).
+    // Only a table that could not be described is read as `*`, naming its columns from the result.
+    const bool named = !m_columns.isEmpty();
+    QSqlQuery* q = run(QStringLiteral("SELECT rowid, %1 FROM %2%3 ORDER BY rowid %4 LIMIT 1")
+                           .arg(named ? m_selectList : QStringLiteral("*"), Schema::quote(m_table),
+                                whereClause(extraCondition),
                                 descending ? QStringLiteral("DESC") : QStringLiteral("ASC")),
                        filterValues() + extraValues);
     if (!q)
@@ -193,8 +202,14 @@ bool RecordView::load(const QString& extraCondition, const QVariantList& extraVa
     const auto finish = qScopeGuard([q] { q->finish(); });
     if (!q->next())
         return false;
-    const QSqlRecord record = q->record();
     m_rowId = q->value(0).toLongLong();
+    if (named) {
+        m_values.reserve(m_columns.size());
+        for (qsizetype i = 0; i < m_columns.size(); ++i)
+            m_values.insert(m_columns[i], normalized(q->value(int(i) + 1)));
+        return true;
+    }
+    const QSqlRecord record = q->record();
     for (int i = 1; i < record.count(); ++i)
         if (!isRowIdentity(record.fieldName(i)))
             m_values.insert(record.fieldName(i), normalized(record.value(i)));

@@ -104,6 +104,7 @@ private:
     QString m_connection;
     QString m_table;
     QStringList m_columns;
+    QString m_selectList; // the columns, quoted, for reading a row
     std::optional<QString> m_filterColumn;
     QVariant m_filterValue;
     std::optional<qint64> m_rowId;
