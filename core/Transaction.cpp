@@ -1,5 +1,6 @@
 #include "Transaction.h"
 
+#include "ReadTransaction.h"
 #include "RecordView.h"
 
 #include <QSqlDriver>
@@ -15,6 +16,9 @@ constexpr char OpenTransaction[] = "quorvia.transaction";
 Transaction::Transaction(DatabaseKind kind) : m_kind(kind)
 {
     QSqlDatabase db = Database::connection(kind);
+    // Lookups made just before the store may still hold their read transaction; SQLite would
+    // refuse to begin another inside it.
+    ReadTransaction::endOn(db);
     if (QSqlDriver* driver = db.driver(); driver && !openOn(db)) {
         m_driver = driver;
         driver->setProperty(OpenTransaction, QVariant::fromValue(static_cast<void*>(this)));
