@@ -1,9 +1,38 @@
 #include "AnswerRecord.h"
 
+#include "Database.h"
 #include "RecordView.h"
 #include "Schema.h"
+#include "StatementCache.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace quorvia {
+
+namespace {
+
+// Joins the responses in the statement's one column. A unit separator: no response typed or
+// imported holds a control character, and a row whose text does not split into 75 parts is read
+// column by column instead.
+constexpr QChar Separator(0x1F);
+
+// The first Answer row of the code (stored order, as a record view selects it), its responses
+// as one text: a result of one column instead of 76 costs the driver a fraction of the work.
+const QString& joinedAnswersStatement()
+{
+    static const QString sql = [] {
+        QStringList parts;
+        for (int item = 1; item <= ItemCount; ++item)
+            parts << QStringLiteral("coalesce(%1, '')").arg(Schema::quote(Schema::Answer::item(item)));
+        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid LIMIT 1")
+            .arg(parts.join(QStringLiteral(" || '") + Separator + QStringLiteral("' || ")),
+                 Schema::quote(Schema::Answer::Table), Schema::quote(Schema::Answer::Code));
+    }();
+    return sql;
+}
+
+} // namespace
 
 AnswerRecord AnswerRecord::fromView(const RecordView& view)
 {
@@ -11,6 +40,33 @@ AnswerRecord AnswerRecord::fromView(const RecordView& view)
     r.code = view.text(Schema::Answer::Code);
     for (int item = 1; item <= ItemCount; ++item)
         r.answer(item) = view.text(Schema::Answer::item(item));
+    return r;
+}
+
+std::optional<AnswerRecord> AnswerRecord::read(const QString& code)
+{
+    QString error;
+    QSqlQuery* q =
+        StatementCache::prepared(Database::connection(DatabaseKind::Main), joinedAnswersStatement(), &error);
+    if (!q)
+        return std::nullopt;
+    q->bindValue(0, code);
+    const bool found = q->exec() && q->next();
+    const QString joined = found ? q->value(0).toString() : QString();
+    q->finish();
+    if (!found)
+        return std::nullopt;
+    const QList<QStringView> parts = QStringView(joined).split(Separator);
+    if (parts.size() != ItemCount) {
+        RecordView view(DatabaseKind::Main, Schema::Answer::Table);
+        if (!view.selectBy(Schema::Answer::Code, code))
+            return std::nullopt;
+        return fromView(view);
+    }
+    AnswerRecord r;
+    r.code = code;
+    for (int item = 1; item <= ItemCount; ++item)
+        r.answer(item) = parts[item - 1].toString();
     return r;
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace quorvia {
 
@@ -21,6 +22,9 @@ struct AnswerRecord {
     QString& answer(int item) { return answers[item - 1]; }
 
     static AnswerRecord fromView(const RecordView& view);
+    /// The Answer row of the code in the main database (the first in stored order, as a record
+    /// view selecting the code finds it); none when there is no such row or it cannot be read.
+    static std::optional<AnswerRecord> read(const QString& code);
     /// Sets the 75 response columns of the view's current row.
     void answersTo(RecordView& view) const;
 };
