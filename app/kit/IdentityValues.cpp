@@ -1,6 +1,7 @@
 #include "IdentityValues.h"
 
 #include "KitTexts.h"
+#include "ShownText.h"
 
 #include <QLineEdit>
 #include <QStyle>
@@ -45,8 +46,9 @@ void IdentityValues::fitBox(QLineEdit* box, const QStringList& samples)
 
 void IdentityValues::showValue(QLineEdit* box, const QString& value)
 {
-    box->setText(value);
-    box->setToolTip(value);
+    kit::showText(box, value);
+    if (box->toolTip() != value)
+        box->setToolTip(value);
 }
 
 } // namespace quorvia

@@ -1,9 +1,11 @@
 #include "AppFixture.h"
 #include "kit/Fonts.h"
+#include "kit/ShownText.h"
 #include "kit/WindowKit.h"
 
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -22,6 +24,8 @@ private slots:
     void finishStylesTheControlsMadeBefore();
     void buttonStyles_data();
     void buttonStyles();
+    void shownTextResetsEditedBoxes_data();
+    void shownTextResetsEditedBoxes();
 
 private:
     AppFixture m_app;
@@ -126,6 +130,36 @@ void TestWindowKit::buttonStyles()
     QCOMPARE(button->testAttribute(Qt::WA_SetCursor), pointingHand);
     if (pointingHand)
         QCOMPARE(button->cursor().shape(), Qt::PointingHandCursor);
+}
+
+void TestWindowKit::shownTextResetsEditedBoxes_data()
+{
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<QString>("shown");
+    // The box holds "زن"; a selection then shows a subject's value in it.
+    QTest::newRow("same value, box untouched") << false << QStringLiteral("زن");
+    QTest::newRow("same value, box edited") << true << QStringLiteral("زن");
+    QTest::newRow("other value") << false << QStringLiteral("مرد");
+    QTest::newRow("other value, box edited") << true << QStringLiteral("مرد");
+    QTest::newRow("no value") << false << QString();
+}
+
+void TestWindowKit::shownTextResetsEditedBoxes()
+{
+    QFETCH(bool, edited);
+    QFETCH(QString, shown);
+    QLineEdit box;
+    box.setText(QStringLiteral("زن"));
+    if (edited) {
+        box.selectAll();
+        for (QChar c : QStringLiteral("زن"))
+            QTest::sendKeyEvent(QTest::Click, &box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QCOMPARE(box.text(), QStringLiteral("زن"));
+        QVERIFY(box.isModified());
+    }
+    kit::showText(&box, shown);
+    QCOMPARE(box.text(), shown);
+    QVERIFY(!box.isModified()); // an edit made before the subject was shown is not its edit
 }
 
 QTEST_MAIN(TestWindowKit)
