@@ -1,6 +1,7 @@
 #include "FrmkLID.h"
 
 #include "AnswerRecord.h"
+#include "ReadTransaction.h"
 #include "Schema.h"
 #include "ScoringTexts.h"
 #include "SubjectLookup.h"
@@ -8,6 +9,7 @@
 #include "kit/Dialogs.h"
 #include "kit/IdentityValues.h"
 #include "kit/KitTexts.h"
+#include "kit/ShownText.h"
 #include "kit/SingleLineValidator.h"
 #include "kit/Twips.h"
 #include "kit/WindowKit.h"
@@ -50,7 +52,7 @@ constexpr ButtonStyle Buttons{.minimumSize = {150, 40}};
 
 FrmkLID::FrmkLID(QWidget* parent)
     : QWidget(parent, Qt::Window), m_theme(DatabaseKind::Settings, Schema::Theme::Table),
-      m_subject(DatabaseKind::Main, Schema::IDE::Table), m_answer(DatabaseKind::Main, Schema::Answer::Table)
+      m_subject(DatabaseKind::Main, Schema::IDE::Table)
 {
     setUpWindow(this, {.objectName = QStringLiteral("FrmkLID"),
                        .title = WindowCaption,
@@ -224,22 +226,28 @@ ChartInput FrmkLID::chartInput() const
 void FrmkLID::selectSubject()
 {
     const QString typed = Dialogs::input(this, CodePrompt, CodePromptTitle).value_or(QString());
-    const SubjectLookup::Result found = SubjectLookup::find(typed, SubjectLookup::Needs::AnswerRow);
+    SubjectLookup::Result found;
+    std::optional<AnswerRecord> answers;
+    {
+        // The lookups share one read of the file; it ends before any message waits on the user.
+        ReadTransaction reads(DatabaseKind::Main);
+        found = SubjectLookup::find(typed, SubjectLookup::Needs::AnswerRow);
+        if (found.found())
+            answers = AnswerRecord::read(found.code);
+        if (answers)
+            m_subject.selectBy(Schema::IDE::Code, found.code); // no IDE row: scores are shown but not stored
+    }
     if (found.outcome == SubjectLookup::Outcome::NoCode) {
         Dialogs::autoConfirm(this, CodeMissing);
         return;
     }
     // A code without an Answer row leaves the subject on display and in the IDE view as it was.
-    const QString& code = found.code;
-    if (!found.found() || !m_answer.selectBy(Schema::Answer::Code, code)) {
+    if (!answers) {
         Dialogs::autoConfirm(this, NoSuchSubject);
-        m_answer.reread();
         return;
     }
-    const AnswerRecord answers = AnswerRecord::fromView(m_answer);
-    m_subject.selectBy(Schema::IDE::Code, code); // no IDE row: scores are shown but not stored
-    m_code = code;
-    m_summary = ScoreSummary::fromAnswers(answers.answers);
+    m_code = found.code;
+    m_summary = ScoreSummary::fromAnswers(answers->answers);
     showIdentity();
 
     if (!m_summary.unansweredList.isEmpty())
@@ -274,7 +282,7 @@ void FrmkLID::computeAndStore()
 {
     m_ready = QStringLiteral("1");
     for (const ScaleInfo& scale : ScaleTable())
-        m_scoreBoxes[scale.index]->setText(m_summary.scores[scale.index]);
+        kit::showText(m_scoreBoxes[scale.index], m_summary.scores[scale.index]);
 
     if (writePendingIdentity()) {
         for (const ScaleInfo& scale : ScaleTable())

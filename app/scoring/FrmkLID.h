@@ -90,7 +90,6 @@ private:
 
     RecordView m_theme;
     RecordView m_subject;
-    RecordView m_answer;
     ClinicData m_clinic;
     ScoreSummary m_summary;
     QString m_code;
