@@ -3,6 +3,7 @@
 #include "AppDir.h"
 #include "BenchDatabase.h"
 #include "Database.h"
+#include "PairedTimes.h"
 #include "Questionnaire.h"
 #include "RatioReporter.h"
 #include "kit/Dialogs.h"
@@ -11,6 +12,7 @@
 #include "scoring/FrmkLID.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
@@ -75,52 +77,118 @@ void BM_LookupFloor(benchmark::State& state)
     }
 }
 
+// The floor of storing: one committed update of the 15 score columns of a row, by rowid.
+class StoreFloor {
+public:
+    explicit StoreFloor(int subjects)
+        : m_db(Database::connection(DatabaseKind::Main)), m_update(m_db),
+          m_rows(DistinctRows::of("store floor", subjects))
+    {
+        QStringList sets;
+        for (const ScaleInfo& s : ScaleTable())
+            sets << QLatin1Char('"') + s.scoreColumn.toString() + QStringLiteral("\" = ?");
+        m_update.prepare(
+            QStringLiteral("UPDATE \"IDE\" SET %1 WHERE rowid = ?").arg(sets.join(QLatin1Char(','))));
+    }
+    void storeOne()
+    {
+        static std::mt19937 random(3);
+        std::uniform_int_distribution<int> score(5, 30);
+        m_db.transaction();
+        for (int k = 0; k < ScaleCount; ++k)
+            m_update.bindValue(k, score(random));
+        m_update.bindValue(ScaleCount, m_rows.next());
+        m_update.exec();
+        m_db.commit();
+    }
+
+private:
+    QSqlDatabase m_db;
+    QSqlQuery m_update;
+    DistinctRows& m_rows;
+};
+
+// Select subject: the code prompt (answered through the dialog seam), both lookups, the lists,
+// the 15 scores into the boxes and one committed write of the IDE row.
+class Scoring {
+public:
+    explicit Scoring(int subjects) : m_codes(DistinctRows::of("select score store", subjects))
+    {
+        // Open, as the clinician has it: on a window never shown each selection would show its
+        // panels for the first time again.
+        m_window.show();
+    }
+    void scoreOne()
+    {
+        Dialogs::reset();
+        Dialogs::setNextInput(QString::number(m_codes.next()));
+        m_window.selectSubject();
+    }
+    bool scored() const { return m_window.readyFlag() == QStringLiteral("1"); }
+
+private:
+    FrmkLID m_window;
+    DistinctRows& m_codes;
+};
+
 void BM_StoreFloor(benchmark::State& state)
 {
-    // The floor of storing: one committed update of the 15 score columns of a row, by rowid.
     ready(state);
-    QSqlDatabase db = Database::connection(DatabaseKind::Main);
-    QStringList sets;
-    for (const ScaleInfo& s : ScaleTable())
-        sets << QLatin1Char('"') + s.scoreColumn.toString() + QStringLiteral("\" = ?");
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("UPDATE \"IDE\" SET %1 WHERE rowid = ?").arg(sets.join(QLatin1Char(','))));
-    static std::mt19937 random(3);
-    std::uniform_int_distribution<int> score(5, 30);
-    DistinctRows& rows = DistinctRows::of("store floor", subjectCount(state));
-    for (auto _ : state) {
-        db.transaction();
-        for (int k = 0; k < ScaleCount; ++k)
-            q.bindValue(k, score(random));
-        q.bindValue(ScaleCount, rows.next());
-        q.exec();
-        db.commit();
-    }
+    StoreFloor floor(subjectCount(state));
+    for (auto _ : state)
+        floor.storeOne();
 }
 
 void BM_SelectScoreStore(benchmark::State& state)
 {
-    // Select subject: the code prompt (answered through the dialog seam), both lookups, the
-    // lists, the 15 scores into the boxes and one committed write of the IDE row.
     ready(state);
-    FrmkLID window;
-    DistinctRows& codes = DistinctRows::of("select score store", subjectCount(state));
-    for (auto _ : state) {
-        Dialogs::reset();
-        Dialogs::setNextInput(QString::number(codes.next()));
-        window.selectSubject();
-    }
-    if (window.readyFlag() != QStringLiteral("1"))
+    Scoring scoring(subjectCount(state));
+    for (auto _ : state)
+        scoring.scoreOne();
+    if (!scoring.scored())
         state.SkipWithError("no subject was scored");
+}
+
+void BM_StorePairs(benchmark::State& state)
+{
+    // The goal's measure: the floor and the figure in pairs (PairedTimes), the one first in a pair
+    // taking turns, so that both see the same machine and the same disk: how long a flush takes
+    // here drifts by half within seconds.
+    ready(state);
+    StoreFloor floor(subjectCount(state));
+    Scoring scoring(subjectCount(state));
+    bench::PairedTimes pairs;
+    bool floorFirst = true;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        double floorSeconds = 0, figureSeconds = 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool isFloor = (turn == 0) == floorFirst;
+            timer.start();
+            if (isFloor)
+                floor.storeOne();
+            else
+                scoring.scoreOne();
+            (isFloor ? floorSeconds : figureSeconds) = timer.nsecsElapsed() / 1e9;
+        }
+        floorFirst = !floorFirst;
+        pairs.add(floorSeconds, figureSeconds);
+        state.SetIterationTime(figureSeconds);
+    }
+    if (!scoring.scored())
+        state.SkipWithError("no subject was scored");
+    pairs.report(state, "us", 1e6);
 }
 
 // Smaller size first: each database is built once.
 BENCHMARK(BM_LookupFloor)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StoreFloor)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SelectScoreStore)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StorePairs)->Arg(100000)->Iterations(1500)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LookupFloor)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StoreFloor)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SelectScoreStore)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StorePairs)->Arg(1000000)->Iterations(1500)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 ProfileChartData sampleChart()
 {
@@ -157,9 +225,9 @@ int main(int argc, char** argv)
     installFontSubstitutions();
     bench::RatioReporter reporter;
     for (const char* n : {"100000", "1000000"})
-        reporter.compare(std::string("select, score and store one subject, ") + n + " subjects",
-                         std::string("BM_SelectScoreStore/") + n, std::string("BM_StoreFloor/") + n,
-                         bench::RatioReporter::Goal::TimeAtMost, 1.5);
+        reporter.compareRatio(std::string("select, score and store one subject, ") + n + " subjects",
+                              std::string("BM_StorePairs/") + n, "ratio",
+                              bench::RatioReporter::Goal::TimeAtMost, 1.5);
     bench::runWith(reporter, argc, argv);
     Database::closeAll();
     return 0;

@@ -12,6 +12,7 @@
 #include "FontPreload.h"
 #include "Fonts.h"
 #include "Frm1.h"
+#include "PairedTimes.h"
 #include "RatioReporter.h"
 
 #include <QApplication>
@@ -26,7 +27,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -98,18 +98,8 @@ double runChild(const QStringList& args)
     return timer.nsecsElapsed() / 1e9;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 // Each iteration starts a bare Qt window process and then the program's start-up, one right
-// after the other, so that both see the same load: on a shared machine the speed of the same
-// process drifts by a quarter within seconds. The ratio is the median of the pairs' ratios (a
-// burst of load elsewhere moves a median little, a mean much); the medians of the floor and the
-// figure are shown beside it. One start before the pairs is not counted: the first start in a
+// after the other (PairedTimes). One start before the pairs is not counted: the first start in a
 // folder draws the banner and keeps it, every later start reads it back.
 void measurePairs(benchmark::State& state, const QString& dir)
 {
@@ -117,7 +107,7 @@ void measurePairs(benchmark::State& state, const QString& dir)
         state.SkipWithError("child failed");
         return;
     }
-    std::vector<double> floor, figure, ratio;
+    bench::PairedTimes pairs;
     for (auto _ : state) {
         const double bare = runChild({"--child-bare"});
         const double main = runChild({"--child-main", dir});
@@ -125,14 +115,10 @@ void measurePairs(benchmark::State& state, const QString& dir)
             state.SkipWithError("child failed");
             return;
         }
-        floor.push_back(bare);
-        figure.push_back(main);
-        ratio.push_back(main / bare);
+        pairs.add(bare, main);
         state.SetIterationTime(main);
     }
-    state.counters["floor_ms"] = median(floor) * 1e3;
-    state.counters["figure_ms"] = median(figure) * 1e3;
-    state.counters["ratio"] = median(ratio);
+    pairs.report(state, "ms", 1e3);
 }
 
 // For profiling one start-up outside the benchmark: an application directory with `subjects`

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+namespace quorvia::bench {
+
+/// Times of a floor and a figure measured in pairs, one right after the other, so that both see
+/// the same state of a shared machine: on this kind of machine the speed of a process, and the
+/// time a disk takes to flush, drift by a quarter or more within seconds. The ratio is the median
+/// of the pairs' ratios (a burst elsewhere moves a median little, a mean much).
+class PairedTimes {
+public:
+    void add(double floorSeconds, double figureSeconds);
+    /// Sets the counters `floor_<unit>`, `figure_<unit>` (medians) and `ratio` (figure over floor).
+    void report(benchmark::State& state, const std::string& unit, double unitsPerSecond) const;
+
+private:
+    std::vector<double> m_floor, m_figure, m_ratio;
+};
+
+double median(std::vector<double> values);
+
+} // namespace quorvia::bench
