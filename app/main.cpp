@@ -1,3 +1,4 @@
+#include "FontChoice.h"
 #include "FontPreload.h"
 #include "Fonts.h"
 #include "Frm1.h"
@@ -14,6 +15,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Quorvia"));
     QApplication::setLayoutDirection(Qt::RightToLeft);
     quorvia::installFontSubstitutions();
+    quorvia::FontChoice::load();
     const quorvia::FontPreload fonts; // read while the databases open and the window is built
 
     // Qt's own dialog buttons (OK, Cancel, Yes, No) in Persian.

@@ -9,6 +9,7 @@
 #include "AppDir.h"
 #include "BenchDatabase.h"
 #include "Database.h"
+#include "FontChoice.h"
 #include "FontPreload.h"
 #include "Fonts.h"
 #include "Frm1.h"
@@ -73,13 +74,15 @@ int childBare(int argc, char** argv)
 int childMain(int argc, char** argv, const char* dir)
 {
     QApplication app(argc, argv);
+    // The program's folder is known from its first step; here the database folder stands for it.
+    setAppDir(QString::fromLocal8Bit(dir));
     QApplication::setLayoutDirection(Qt::RightToLeft);
     installFontSubstitutions();
+    FontChoice::load();
     const FontPreload fonts;
     QTranslator qtTranslator;
     if (qtTranslator.load(QStringLiteral("qtbase_fa"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
-    setAppDir(QString::fromLocal8Bit(dir));
     if (!Database::openAll().ok)
         return 3;
     Frm1 w;

@@ -1,5 +1,6 @@
 #include "FontPreload.h"
 
+#include "FontChoice.h"
 #include "Fonts.h"
 
 #include <QFontDatabase>
@@ -13,10 +14,12 @@ namespace {
 void preload()
 {
     QFontDatabase::families();
-    // The fallback fonts of a family and script are looked up once per process (a sort of every
-    // installed font by fontconfig) and kept in Qt's font database for every thread: measuring a
-    // Latin and a Persian letter in the window's fonts here leaves them ready for its first layout.
-    // The font engines made here stay with this thread; only the lookups are shared.
+    FontChoice::refresh(uiFamily());
+    // When the windows' font names a family that is not installed (nothing kept yet, see
+    // FontChoice), Qt looks up its fallback fonts (a sort of every installed font by fontconfig,
+    // once per script) and keeps them in its font database for every thread: measuring a Latin
+    // and a Persian letter here leaves them ready for the first layout. The font engines made here
+    // stay with this thread; only the lookups are shared.
     const QFontMetrics metrics(uiFont(11));
     metrics.horizontalAdvance(QStringLiteral("a"));
     metrics.horizontalAdvance(QStringLiteral("ب"));

@@ -1,5 +1,7 @@
 #include "Fonts.h"
 
+#include "FontChoice.h"
+
 #include <QStringList>
 
 namespace quorvia {
@@ -17,9 +19,14 @@ void installFontSubstitutions()
                                {QStringLiteral("Noto Naskh Arabic"), QStringLiteral("DejaVu Sans")});
 }
 
+QString uiFamily()
+{
+    return QStringLiteral("B Nazanin");
+}
+
 QFont uiFont(qreal pointSize)
 {
-    QFont font(QStringLiteral("B Nazanin"));
+    QFont font(FontChoice::familyFor(uiFamily()));
     font.setPointSizeF(pointSize);
     font.setBold(true);
     return font;

@@ -8,7 +8,11 @@ namespace quorvia {
 /// Nazli, "Arial" to Liberation Sans, "Tahoma" and "MS Sans Serif" to DejaVu Sans …).
 void installFontSubstitutions();
 
-/// The font of buttons and captions: "B Nazanin", bold.
+/// The family of buttons and captions: "B Nazanin".
+QString uiFamily();
+
+/// The font of buttons and captions: "B Nazanin", bold, named by the installed family it comes
+/// out as here when that is known (FontChoice).
 QFont uiFont(qreal pointSize = 12);
 
 } // namespace quorvia

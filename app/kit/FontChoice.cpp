@@ -1,0 +1,114 @@
+#include "FontChoice.h"
+
+#include "AppDir.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
+#include <QSaveFile>
+#include <QVariant>
+
+#include <fontconfig/fontconfig.h>
+
+namespace quorvia {
+
+namespace {
+
+// Kept on the application object: one choice per running program, read before the first window.
+constexpr char KeptChoice[] = "quorvia.fontChoice";
+
+// The file: one line, the requested family, the installed family and its font file, separated
+// by tabs.
+struct Choice {
+    QString requested, family, file;
+    bool operator==(const Choice&) const = default;
+};
+
+Choice readChoice()
+{
+    QFile file(FontChoice::cachePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList parts = QString::fromUtf8(file.read(4096)).trimmed().split(QLatin1Char('\t'));
+    if (parts.size() != 3)
+        return {};
+    return {parts[0], parts[1], parts[2]};
+}
+
+// The file fontconfig gives the family from; empty when the best match is another family.
+QString fontFileOf(const QString& family)
+{
+    const QByteArray name = family.toUtf8();
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    QString path;
+    FcChar8* matchedFamily = nullptr;
+    FcChar8* matchedFile = nullptr;
+    if (match && FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch &&
+        FcPatternGetString(match, FC_FILE, 0, &matchedFile) == FcResultMatch &&
+        QString::fromUtf8(reinterpret_cast<const char*>(matchedFamily))
+                .compare(family, Qt::CaseInsensitive) == 0)
+        path = QString::fromUtf8(reinterpret_cast<const char*>(matchedFile));
+    if (match)
+        FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return path;
+}
+
+} // namespace
+
+QString FontChoice::cachePath()
+{
+    return QDir(appDir()).filePath(QStringLiteral("fonts.cache"));
+}
+
+void FontChoice::load()
+{
+    const Choice kept = readChoice();
+    // A font removed since is not named: Qt would put another font in its place unasked.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->setProperty(KeptChoice, kept.file.isEmpty() || !QFileInfo::exists(kept.file)
+                                         ? QStringList()
+                                         : QStringList{kept.requested, kept.family});
+}
+
+QString FontChoice::familyFor(const QString& requested)
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    const QStringList kept = app ? app->property(KeptChoice).toStringList() : QStringList();
+    return kept.size() == 2 && kept[0] == requested ? kept[1] : requested;
+}
+
+void FontChoice::refresh(const QString& requested)
+{
+    Choice found{requested, {}, {}};
+    for (const QString& family : QStringList{requested} + QFont::substitutes(requested))
+        if (QFontDatabase::hasFamily(family)) {
+            found.family = family;
+            found.file = fontFileOf(family);
+            break;
+        }
+    const Choice kept = readChoice();
+    if (found.file.isEmpty()) {
+        if (!kept.file.isEmpty())
+            QFile::remove(cachePath());
+        return;
+    }
+    if (found == kept)
+        return;
+    QSaveFile file(cachePath());
+    if (file.open(QIODevice::WriteOnly) &&
+        file.write((QStringList{found.requested, found.family, found.file}.join(QLatin1Char('\t')) +
+                    QLatin1Char('\n'))
+                       .toUtf8()) > 0)
+        file.commit();
+}
+
+} // namespace quorvia

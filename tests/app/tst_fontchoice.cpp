@@ -1,0 +1,130 @@
+#include "TestAppDir.h"
+#include "kit/FontChoice.h"
+#include "kit/Fonts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QtTest>
+
+#include <memory>
+
+using namespace quorvia;
+using quorvia::test::TestAppDir;
+
+namespace {
+
+void writeCache(const QByteArray& text)
+{
+    QFile file(FontChoice::cachePath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+// The family Qt shows for a font of this family: what the user sees.
+QString shownFamily(const QString& family)
+{
+    QFont font(family);
+    font.setBold(true);
+    return QFontInfo(font).family();
+}
+
+} // namespace
+
+class TestFontChoice : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void nothingKeptNamesTheAskedFamily();
+    void keptChoiceShowsTheSameFont();
+    void unusableFilesAreIgnored_data();
+    void unusableFilesAreIgnored();
+    void refreshReplacesAStaleChoice();
+    void unwritableFolderOnlyCostsTime();
+
+private:
+    std::unique_ptr<TestAppDir> m_dir;
+};
+
+void TestFontChoice::initTestCase()
+{
+    installFontSubstitutions();
+}
+
+void TestFontChoice::init()
+{
+    m_dir = std::make_unique<TestAppDir>();
+}
+
+void TestFontChoice::cleanup()
+{
+    m_dir.reset();
+    FontChoice::load(); // nothing kept, for the next test
+}
+
+void TestFontChoice::nothingKeptNamesTheAskedFamily()
+{
+    FontChoice::load();
+    QCOMPARE(FontChoice::familyFor(uiFamily()), uiFamily());
+    QCOMPARE(uiFont(11).family(), uiFamily());
+}
+
+void TestFontChoice::keptChoiceShowsTheSameFont()
+{
+    const QString shown = shownFamily(uiFamily());
+    if (!QFontDatabase::hasFamily(shown))
+        QSKIP("no installed family stands for the windows' font here");
+    FontChoice::refresh(uiFamily());
+    QVERIFY(QFile::exists(FontChoice::cachePath()));
+    FontChoice::load();
+    const QString kept = FontChoice::familyFor(uiFamily());
+    QCOMPARE(kept.toLower(), shown.toLower());
+    QCOMPARE(uiFont(11).family(), kept);
+    QCOMPARE(shownFamily(kept), shown);
+    QCOMPARE(FontChoice::familyFor(QStringLiteral("Arial")), QStringLiteral("Arial")); // only what was asked
+}
+
+void TestFontChoice::unusableFilesAreIgnored_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("font file gone") << QByteArray("B Nazanin\tNazli\t/nonexistent/nazli.ttf\n");
+    QTest::newRow("kept for another family")
+        << QByteArray("Arial\tNazli\t") + QFile::encodeName(QDir::tempPath());
+    QTest::newRow("two fields") << QByteArray("B Nazanin\tNazli\n");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("not text") << QByteArray("\x00\x01\x02\xff\xfe", 5);
+}
+
+void TestFontChoice::unusableFilesAreIgnored()
+{
+    QFETCH(QByteArray, text);
+    writeCache(text);
+    FontChoice::load();
+    QCOMPARE(FontChoice::familyFor(uiFamily()), uiFamily());
+}
+
+void TestFontChoice::refreshReplacesAStaleChoice()
+{
+    const QString shown = shownFamily(uiFamily());
+    if (!QFontDatabase::hasFamily(shown))
+        QSKIP("no installed family stands for the windows' font here");
+    writeCache("B Nazanin\tRemoved Font\t/nonexistent/removed.ttf\n");
+    FontChoice::refresh(uiFamily());
+    FontChoice::load();
+    QCOMPARE(FontChoice::familyFor(uiFamily()).toLower(), shown.toLower());
+}
+
+void TestFontChoice::unwritableFolderOnlyCostsTime()
+{
+    QVERIFY(QDir().mkpath(FontChoice::cachePath())); // a folder where the file would go
+    FontChoice::refresh(uiFamily());
+    FontChoice::load();
+    QCOMPARE(FontChoice::familyFor(uiFamily()), uiFamily());
+}
+
+QTEST_MAIN(TestFontChoice)
+#include "tst_fontchoice.moc"
