@@ -1,10 +1,12 @@
 // The backup copy routine on a 200 MB database file and on the main databases of 100,000 and
 // 1,000,000 subjects, against `cp` followed by `sync` of the copy on the same file in the same
 // run (the routine flushes its copy before it replaces the destination, so plain `cp` is shown
-// only for what the flush costs).
+// only for what the flush costs). The goals are judged on pairs of the two; each alone is shown
+// for its time.
 #include "BackupCopy.h"
 #include "BenchDatabase.h"
 #include "Database.h"
+#include "PairedTimes.h"
 #include "RatioReporter.h"
 
 #include <QApplication>
@@ -136,11 +138,46 @@ void BM_CpThenSyncStored(benchmark::State& state)
     cpThenSync(state, source, source + QStringLiteral(".cpsync.mdbB"));
 }
 
+// The goals' measure: `cp` + `sync` and the backup copy of the same file in pairs (PairedTimes),
+// so that both see the same disk: how fast it writes and flushes drifts by a third within seconds.
+void backupPairs(benchmark::State& state, const QString& source)
+{
+    const QString floorCopy = source + QStringLiteral(".cpsync.mdbB");
+    const QString figureCopy = source + QStringLiteral(".backup.mdbB");
+    bench::PairedTimes::measure(
+        state,
+        [&] {
+            return run(QStringLiteral("cp"), {source, floorCopy}) &&
+                   run(QStringLiteral("sync"), {QStringLiteral("-d"), floorCopy});
+        },
+        [&] {
+            QString error;
+            return BackupCopy::copy(source, figureCopy, &error);
+        },
+        "ms", 1e3);
+    state.SetBytesProcessed(state.iterations() * QFileInfo(source).size());
+    QFile::remove(floorCopy);
+    QFile::remove(figureCopy);
+}
+
+void BM_BackupPairs(benchmark::State& state)
+{
+    backupPairs(state, Fixture::instance().source);
+}
+BENCHMARK(BM_BackupPairs)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_BackupPairsStored(benchmark::State& state)
+{
+    backupPairs(state, storedDatabase(state));
+}
+
 // Smaller size first: each database is built once.
 BENCHMARK(BM_BackupCopyStored)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CpThenSyncStored)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BackupPairsStored)->Arg(100000)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BackupCopyStored)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CpThenSyncStored)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BackupPairsStored)->Arg(1000000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -151,12 +188,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     bench::RatioReporter reporter;
     using Goal = bench::RatioReporter::Goal;
-    reporter.compare("backup copy of a 200 MB database", "BM_BackupCopy", "BM_CpThenSync",
-                     Goal::ThroughputAtLeast, 0.8);
+    reporter.compareRatio("backup copy of a 200 MB database", "BM_BackupPairs", "ratio",
+                          Goal::ThroughputAtLeast, 0.8);
     for (const char* n : {"100000", "1000000"})
-        reporter.compare(std::string("backup copy of the database of ") + n + " subjects",
-                         std::string("BM_BackupCopyStored/") + n, std::string("BM_CpThenSyncStored/") + n,
-                         Goal::ThroughputAtLeast, 0.8);
+        reporter.compareRatio(std::string("backup copy of the database of ") + n + " subjects",
+                              std::string("BM_BackupPairsStored/") + n, "ratio", Goal::ThroughputAtLeast,
+                              0.8);
     bench::runWith(reporter, argc, argv);
     return 0;
 }

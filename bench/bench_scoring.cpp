@@ -12,7 +12,6 @@
 #include "scoring/FrmkLID.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
@@ -151,33 +150,15 @@ void BM_SelectScoreStore(benchmark::State& state)
 
 void BM_StorePairs(benchmark::State& state)
 {
-    // The goal's measure: the floor and the figure in pairs (PairedTimes), the one first in a pair
-    // taking turns, so that both see the same machine and the same disk: how long a flush takes
-    // here drifts by half within seconds.
+    // The goal's measure: the floor and the figure in pairs (PairedTimes), so that both see the
+    // same machine and the same disk: how long a flush takes here drifts by half within seconds.
     ready(state);
     StoreFloor floor(subjectCount(state));
     Scoring scoring(subjectCount(state));
-    bench::PairedTimes pairs;
-    bool floorFirst = true;
-    QElapsedTimer timer;
-    for (auto _ : state) {
-        double floorSeconds = 0, figureSeconds = 0;
-        for (int turn = 0; turn < 2; ++turn) {
-            const bool isFloor = (turn == 0) == floorFirst;
-            timer.start();
-            if (isFloor)
-                floor.storeOne();
-            else
-                scoring.scoreOne();
-            (isFloor ? floorSeconds : figureSeconds) = timer.nsecsElapsed() / 1e9;
-        }
-        floorFirst = !floorFirst;
-        pairs.add(floorSeconds, figureSeconds);
-        state.SetIterationTime(figureSeconds);
-    }
-    if (!scoring.scored())
+    const bool measured = bench::PairedTimes::measure(
+        state, [&] { return floor.storeOne(), true; }, [&] { return scoring.scoreOne(), true; }, "us", 1e6);
+    if (measured && !scoring.scored())
         state.SkipWithError("no subject was scored");
-    pairs.report(state, "us", 1e6);
 }
 
 // Smaller size first: each database is built once.

@@ -1,5 +1,7 @@
 #include "PairedTimes.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 
 namespace quorvia::bench {
@@ -23,6 +25,31 @@ void PairedTimes::report(benchmark::State& state, const std::string& unit, doubl
     state.counters["floor_" + unit] = median(m_floor) * unitsPerSecond;
     state.counters["figure_" + unit] = median(m_figure) * unitsPerSecond;
     state.counters["ratio"] = median(m_ratio);
+}
+
+bool PairedTimes::measure(benchmark::State& state, const std::function<bool()>& floor,
+                          const std::function<bool()>& figure, const std::string& unit, double unitsPerSecond)
+{
+    PairedTimes pairs;
+    bool floorFirst = true;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        double seconds[2] = {0, 0}; // floor, figure
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool isFloor = (turn == 0) == floorFirst;
+            timer.start();
+            if (!(isFloor ? floor() : figure())) {
+                state.SkipWithError(isFloor ? "the floor failed" : "the figure failed");
+                return false;
+            }
+            seconds[isFloor ? 0 : 1] = timer.nsecsElapsed() / 1e9;
+        }
+        floorFirst = !floorFirst;
+        pairs.add(seconds[0], seconds[1]);
+        state.SetIterationTime(seconds[1]);
+    }
+    pairs.report(state, unit, unitsPerSecond);
+    return true;
 }
 
 } // namespace quorvia::bench

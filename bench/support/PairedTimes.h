@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,12 @@ public:
     void add(double floorSeconds, double figureSeconds);
     /// Sets the counters `floor_<unit>`, `figure_<unit>` (medians) and `ratio` (figure over floor).
     void report(benchmark::State& state, const std::string& unit, double unitsPerSecond) const;
+
+    /// Runs `floor` and `figure` once in each iteration of the state, the one first in a pair
+    /// taking turns, sets each iteration's time to the figure's, and reports the pairs. False,
+    /// with the state skipped, when either fails.
+    static bool measure(benchmark::State& state, const std::function<bool()>& floor,
+                        const std::function<bool()>& figure, const std::string& unit, double unitsPerSecond);
 
 private:
     std::vector<double> m_floor, m_figure, m_ratio;
