@@ -89,7 +89,7 @@ public:
         m_update.prepare(
             QStringLiteral("UPDATE \"IDE\" SET %1 WHERE rowid = ?").arg(sets.join(QLatin1Char(','))));
     }
-    void storeOne()
+    bool storeOne()
     {
         static std::mt19937 random(3);
         std::uniform_int_distribution<int> score(5, 30);
@@ -97,8 +97,8 @@ public:
         for (int k = 0; k < ScaleCount; ++k)
             m_update.bindValue(k, score(random));
         m_update.bindValue(ScaleCount, m_rows.next());
-        m_update.exec();
-        m_db.commit();
+        const bool updated = m_update.exec();
+        return m_db.commit() && updated;
     }
 
 private:
@@ -135,7 +135,10 @@ void BM_StoreFloor(benchmark::State& state)
     ready(state);
     StoreFloor floor(subjectCount(state));
     for (auto _ : state)
-        floor.storeOne();
+        if (!floor.storeOne()) {
+            state.SkipWithError("the update failed");
+            break;
+        }
 }
 
 void BM_SelectScoreStore(benchmark::State& state)
@@ -156,7 +159,7 @@ void BM_StorePairs(benchmark::State& state)
     StoreFloor floor(subjectCount(state));
     Scoring scoring(subjectCount(state));
     const bool measured = bench::PairedTimes::measure(
-        state, [&] { return floor.storeOne(), true; }, [&] { return scoring.scoreOne(), true; }, "us", 1e6);
+        state, [&] { return floor.storeOne(); }, [&] { return scoring.scoreOne(), true; }, "us", 1e6);
     if (measured && !scoring.scored())
         state.SkipWithError("no subject was scored");
 }

@@ -5,7 +5,6 @@
 #include "Schema.h"
 #include "StatementCache.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace quorvia {

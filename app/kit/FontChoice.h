@@ -8,8 +8,9 @@ namespace quorvia {
 /// installFontSubstitutions) comes out as on this computer, kept in `fonts.cache` in the
 /// application directory from one start to the next, so that the windows can name it directly:
 /// for a family that is not installed Qt first has fontconfig sort every installed font, once per
-/// script, and at start-up that held the main window's first layout up by about 5 ms. The kept
-/// family is used only while its font file is still there; refresh() keeps what it finds now.
+/// script (at start-up about 2 ms of the main window's path, in starts measured in rotating
+/// order). The kept family is used only while its font file is still there; refresh() keeps what
+/// it finds now.
 class FontChoice {
 public:
     static QString cachePath();

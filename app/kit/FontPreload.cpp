@@ -19,8 +19,11 @@ void preload()
     // FontChoice), Qt looks up its fallback fonts (a sort of every installed font by fontconfig,
     // once per script) and keeps them in its font database for every thread: measuring a Latin
     // and a Persian letter here leaves them ready for the first layout. The font engines made here
-    // stay with this thread; only the lookups are shared.
-    const QFontMetrics metrics(uiFont(11));
+    // stay with this thread; only the lookups are shared, so an installed family needs nothing.
+    const QFont font = uiFont(11);
+    if (QFontDatabase::hasFamily(font.family()))
+        return;
+    const QFontMetrics metrics(font);
     metrics.horizontalAdvance(QStringLiteral("a"));
     metrics.horizontalAdvance(QStringLiteral("ب"));
 }

@@ -6,12 +6,16 @@
 
 namespace quorvia::bench {
 
+namespace {
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
+
+} // namespace
 
 void PairedTimes::add(double floorSeconds, double figureSeconds)
 {

@@ -28,6 +28,4 @@ private:
     std::vector<double> m_floor, m_figure, m_ratio;
 };
 
-double median(std::vector<double> values);
-
 } // namespace quorvia::bench
