@@ -24,6 +24,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTranslator>
 
 #include <benchmark/benchmark.h>
@@ -39,6 +40,10 @@ using namespace quorvia;
 namespace {
 
 QString self;
+
+// Pairs per database, and the pause after each start that spreads them over about 30 s.
+constexpr int Pairs = 80;
+constexpr unsigned long PauseBetweenStartsMs = 100;
 
 int showAndQuit(QWidget& w)
 {
@@ -101,27 +106,23 @@ double runChild(const QStringList& args)
     return timer.nsecsElapsed() / 1e9;
 }
 
-// Each iteration starts a bare Qt window process and then the program's start-up, one right
-// after the other (PairedTimes). One start before the pairs is not counted: the first start in a
-// folder draws the banner and keeps it, every later start reads it back.
+// Each iteration starts a bare Qt window process and the program's start-up, one right after the
+// other, the one started first taking turns (PairedTimes): on this machine the process started
+// second in a pair comes out faster, whichever it is. Pairs are spread over half a minute: the
+// machine's two processors take turns being slower for tens of seconds, which a one-threaded
+// window and a two-threaded start-up feel differently. One start before the pairs is not
+// counted: the first start in a folder draws the banner and keeps it, every later start reads it
+// back.
 void measurePairs(benchmark::State& state, const QString& dir)
 {
     if (runChild({"--child-main", dir}) < 0) {
         state.SkipWithError("child failed");
         return;
     }
-    bench::PairedTimes pairs;
-    for (auto _ : state) {
-        const double bare = runChild({"--child-bare"});
-        const double main = runChild({"--child-main", dir});
-        if (bare < 0 || main < 0) {
-            state.SkipWithError("child failed");
-            return;
-        }
-        pairs.add(bare, main);
-        state.SetIterationTime(main);
-    }
-    pairs.report(state, "ms", 1e3);
+    const QStringList program{QStringLiteral("--child-main"), dir};
+    const auto bare = [] { return runChild({QStringLiteral("--child-bare")}) >= 0; };
+    const auto main = [&] { return runChild(program) >= 0; };
+    bench::PairedTimes::measure(state, bare, main, "ms", 1e3, [] { QThread::msleep(PauseBetweenStartsMs); });
 }
 
 // For profiling one start-up outside the benchmark: an application directory with `subjects`
@@ -168,7 +169,7 @@ void BM_Startup(benchmark::State& state)
 void registerAll()
 {
     const auto options = [](benchmark::internal::Benchmark* b) {
-        b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
+        b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(Pairs);
     };
     options(benchmark::RegisterBenchmark("BM_StartupEmptyDatabase", BM_StartupEmptyDatabase));
     for (int subjects : {100000, 1000000})

@@ -32,7 +32,8 @@ void PairedTimes::report(benchmark::State& state, const std::string& unit, doubl
 }
 
 bool PairedTimes::measure(benchmark::State& state, const std::function<bool()>& floor,
-                          const std::function<bool()>& figure, const std::string& unit, double unitsPerSecond)
+                          const std::function<bool()>& figure, const std::string& unit, double unitsPerSecond,
+                          const std::function<void()>& after)
 {
     PairedTimes pairs;
     bool floorFirst = true;
@@ -47,6 +48,8 @@ bool PairedTimes::measure(benchmark::State& state, const std::function<bool()>& 
                 return false;
             }
             seconds[isFloor ? 0 : 1] = timer.nsecsElapsed() / 1e9;
+            if (after)
+                after();
         }
         floorFirst = !floorFirst;
         pairs.add(seconds[0], seconds[1]);

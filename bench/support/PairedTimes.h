@@ -19,10 +19,12 @@ public:
     void report(benchmark::State& state, const std::string& unit, double unitsPerSecond) const;
 
     /// Runs `floor` and `figure` once in each iteration of the state, the one first in a pair
-    /// taking turns, sets each iteration's time to the figure's, and reports the pairs. False,
-    /// with the state skipped, when either fails.
+    /// taking turns, sets each iteration's time to the figure's, and reports the pairs. `after`,
+    /// when given, runs untimed after each of them. False, with the state skipped, when either
+    /// fails.
     static bool measure(benchmark::State& state, const std::function<bool()>& floor,
-                        const std::function<bool()>& figure, const std::string& unit, double unitsPerSecond);
+                        const std::function<bool()>& figure, const std::string& unit, double unitsPerSecond,
+                        const std::function<void()>& after = {});
 
 private:
     std::vector<double> m_floor, m_figure, m_ratio;
