@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -73,6 +74,19 @@ int childBare(int argc, char** argv)
     QApplication app(argc, argv);
     QWidget w;
     w.resize(860, 610);
+    return showAndQuit(w);
+}
+
+// The bare window with one line of Persian text in Qt's default font: what any window that shows
+// text pays on top of the floor (Qt reads the catalogue of installed fonts before the first text
+// is laid out). Measured for the reader of the results, against no goal.
+int childBareText(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QWidget w;
+    w.resize(860, 610);
+    QLabel label(QStringLiteral("براي اطلاع از آخرين به روز رساني ها عضو شويد"), &w);
+    label.move(20, 20);
     return showAndQuit(w);
 }
 
@@ -142,6 +156,13 @@ int makeDatabase(int argc, char** argv, int subjects, const char* target)
     return copySkins(to.path()) ? 0 : 3;
 }
 
+void BM_TextWindow(benchmark::State& state)
+{
+    const auto bare = [] { return runChild({QStringLiteral("--child-bare")}) >= 0; };
+    const auto text = [] { return runChild({QStringLiteral("--child-bare-text")}) >= 0; };
+    bench::PairedTimes::measure(state, bare, text, "ms", 1e3, [] { QThread::msleep(PauseBetweenStartsMs); });
+}
+
 void BM_StartupEmptyDatabase(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -171,6 +192,7 @@ void registerAll()
     const auto options = [](benchmark::internal::Benchmark* b) {
         b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(Pairs);
     };
+    options(benchmark::RegisterBenchmark("BM_TextWindow", BM_TextWindow));
     options(benchmark::RegisterBenchmark("BM_StartupEmptyDatabase", BM_StartupEmptyDatabase));
     for (int subjects : {100000, 1000000})
         options(benchmark::RegisterBenchmark("BM_Startup", BM_Startup)->Arg(subjects));
@@ -182,6 +204,8 @@ int main(int argc, char** argv)
 {
     if (argc >= 2 && std::strcmp(argv[1], "--child-bare") == 0)
         return childBare(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "--child-bare-text") == 0)
+        return childBareText(argc, argv);
     if (argc >= 3 && std::strcmp(argv[1], "--child-main") == 0)
         return childMain(argc, argv, argv[2]);
     if (argc >= 4 && std::strcmp(argv[1], "--make-database") == 0)
