@@ -17,6 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 using namespace quorvia;
 
 namespace {
@@ -140,6 +142,10 @@ void BM_CpThenSyncStored(benchmark::State& state)
 
 // The goals' measure: `cp` + `sync` and the backup copy of the same file in pairs (PairedTimes),
 // so that both see the same disk: how fast it writes and flushes drifts by a third within seconds.
+// After each copy everything the machine still holds unwritten is flushed, untimed, so that each
+// copy starts from the same state: this machine keeps written data in memory for up to ten
+// minutes, and a 330 MB copy made while gigabytes of it waited was at times held to the disk's
+// speed, whichever copy it was.
 void backupPairs(benchmark::State& state, const QString& source)
 {
     const QString floorCopy = source + QStringLiteral(".cpsync.mdbB");
@@ -154,7 +160,7 @@ void backupPairs(benchmark::State& state, const QString& source)
             QString error;
             return BackupCopy::copy(source, figureCopy, &error);
         },
-        "ms", 1e3);
+        "ms", 1e3, [] { ::sync(); });
     state.SetBytesProcessed(state.iterations() * QFileInfo(source).size());
     QFile::remove(floorCopy);
     QFile::remove(figureCopy);
