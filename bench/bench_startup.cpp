@@ -120,23 +120,28 @@ double runChild(const QStringList& args)
     return timer.nsecsElapsed() / 1e9;
 }
 
-// Each iteration starts a bare Qt window process and the program's start-up, one right after the
-// other, the one started first taking turns (PairedTimes): on this machine the process started
-// second in a pair comes out faster, whichever it is. Pairs are spread over half a minute: the
-// machine's two processors take turns being slower for tens of seconds, which a one-threaded
-// window and a two-threaded start-up feel differently. One start before the pairs is not
-// counted: the first start in a folder draws the banner and keeps it, every later start reads it
-// back.
+// Each iteration starts a bare Qt window process and the process started with `args`, one right
+// after the other, the one started first taking turns (PairedTimes): on this machine the process
+// started second in a pair comes out faster, whichever it is. Pairs are spread over half a
+// minute: the machine's two processors take turns being slower for tens of seconds, which a
+// one-threaded window and a two-threaded start-up feel differently.
+void againstBare(benchmark::State& state, const QStringList& args)
+{
+    const auto bare = [] { return runChild({QStringLiteral("--child-bare")}) >= 0; };
+    const auto figure = [&] { return runChild(args) >= 0; };
+    bench::PairedTimes::measure(state, bare, figure, "ms", 1e3,
+                                [] { QThread::msleep(PauseBetweenStartsMs); });
+}
+
+// The program's start-up against the bare window. One start before the pairs is not counted: the
+// first start in a folder draws the banner and keeps it, every later start reads it back.
 void measurePairs(benchmark::State& state, const QString& dir)
 {
     if (runChild({"--child-main", dir}) < 0) {
         state.SkipWithError("child failed");
         return;
     }
-    const QStringList program{QStringLiteral("--child-main"), dir};
-    const auto bare = [] { return runChild({QStringLiteral("--child-bare")}) >= 0; };
-    const auto main = [&] { return runChild(program) >= 0; };
-    bench::PairedTimes::measure(state, bare, main, "ms", 1e3, [] { QThread::msleep(PauseBetweenStartsMs); });
+    againstBare(state, {QStringLiteral("--child-main"), dir});
 }
 
 // For profiling one start-up outside the benchmark: an application directory with `subjects`
@@ -158,9 +163,7 @@ int makeDatabase(int argc, char** argv, int subjects, const char* target)
 
 void BM_TextWindow(benchmark::State& state)
 {
-    const auto bare = [] { return runChild({QStringLiteral("--child-bare")}) >= 0; };
-    const auto text = [] { return runChild({QStringLiteral("--child-bare-text")}) >= 0; };
-    bench::PairedTimes::measure(state, bare, text, "ms", 1e3, [] { QThread::msleep(PauseBetweenStartsMs); });
+    againstBare(state, {QStringLiteral("--child-bare-text")});
 }
 
 void BM_StartupEmptyDatabase(benchmark::State& state)
