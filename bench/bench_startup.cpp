@@ -18,7 +18,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -108,16 +107,13 @@ int childMain(int argc, char** argv, const char* dir)
     return showAndQuit(w);
 }
 
-// One child process to its end, in seconds; negative when it failed.
-double runChild(const QStringList& args)
+// One child process to its end (PairedTimes times it); false when it failed.
+bool runChild(const QStringList& args)
 {
     QProcess child;
-    QElapsedTimer timer;
-    timer.start();
     child.start(self, args);
-    if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-        return -1;
-    return timer.nsecsElapsed() / 1e9;
+    return child.waitForFinished(60000) && child.exitStatus() == QProcess::NormalExit &&
+           child.exitCode() == 0;
 }
 
 // Each iteration starts a bare Qt window process and the process started with `args`, one right
@@ -127,8 +123,8 @@ double runChild(const QStringList& args)
 // one-threaded window and a two-threaded start-up feel differently.
 void againstBare(benchmark::State& state, const QStringList& args)
 {
-    const auto bare = [] { return runChild({QStringLiteral("--child-bare")}) >= 0; };
-    const auto figure = [&] { return runChild(args) >= 0; };
+    const auto bare = [] { return runChild({QStringLiteral("--child-bare")}); };
+    const auto figure = [&] { return runChild(args); };
     bench::PairedTimes::measure(state, bare, figure, "ms", 1e3,
                                 [] { QThread::msleep(PauseBetweenStartsMs); });
 }
@@ -137,7 +133,7 @@ void againstBare(benchmark::State& state, const QStringList& args)
 // first start in a folder draws the banner and keeps it, every later start reads it back.
 void measurePairs(benchmark::State& state, const QString& dir)
 {
-    if (runChild({"--child-main", dir}) < 0) {
+    if (!runChild({QStringLiteral("--child-main"), dir})) {
         state.SkipWithError("child failed");
         return;
     }

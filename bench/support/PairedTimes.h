@@ -14,10 +14,6 @@ namespace quorvia::bench {
 /// of the pairs' ratios (a burst elsewhere moves a median little, a mean much).
 class PairedTimes {
 public:
-    void add(double floorSeconds, double figureSeconds);
-    /// Sets the counters `floor_<unit>`, `figure_<unit>` (medians) and `ratio` (figure over floor).
-    void report(benchmark::State& state, const std::string& unit, double unitsPerSecond) const;
-
     /// Runs `floor` and `figure` once in each iteration of the state, the one first in a pair
     /// taking turns, sets each iteration's time to the figure's, and reports the pairs. `after`,
     /// when given, runs untimed after each of them. False, with the state skipped, when either
@@ -27,6 +23,10 @@ public:
                         const std::function<void()>& after = {});
 
 private:
+    void add(double floorSeconds, double figureSeconds);
+    /// Sets the counters `floor_<unit>`, `figure_<unit>` (medians) and `ratio` (figure over floor).
+    void report(benchmark::State& state, const std::string& unit, double unitsPerSecond) const;
+
     std::vector<double> m_floor, m_figure, m_ratio;
 };
 
