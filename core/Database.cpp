@@ -5,8 +5,10 @@
 #include "ServerSchema.h"
 #include "StoreSettings.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QPluginLoader>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -47,6 +49,31 @@ DatabaseStatus settingsFailure(const QString& reason)
                                     "به بانک اطلاعات دست زده نشد و برنامه بسته مي شود.")
                          .arg(status.file, reason);
     return status;
+}
+
+// Loads Qt's SQLite driver before its first use with the driver's own libraries searched first for
+// the symbols it needs. Loaded the usual way, each of the few thousand symbols of the driver and of
+// SQLite is looked up through every library the program has loaded (about 65, the C library among
+// the last): about 2 ms of every start. Qt then finds the driver loaded. Where this cannot be done
+// (no application object, no driver file, a sanitizer that forbids it) Qt loads it as usual.
+void loadSqliteDriver()
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    QCoreApplication* app = QCoreApplication::instance();
+    const QString name = QStringLiteral("quorvia.sqliteDriver");
+    if (!app || app->findChild<QPluginLoader*>(name, Qt::FindDirectChildrenOnly))
+        return;
+    for (const QString& dir : QCoreApplication::libraryPaths()) {
+        const QString file = dir + QStringLiteral("/sqldrivers/libqsqlite.so");
+        if (!QFileInfo::exists(file))
+            continue;
+        auto* loader = new QPluginLoader(file, app);
+        loader->setObjectName(name);
+        loader->setLoadHints(QLibrary::DeepBindHint);
+        loader->load();
+        return;
+    }
+#endif
 }
 
 // The property on a connection's driver that names the application directory it was opened for.
@@ -170,6 +197,7 @@ DatabaseStatus Database::open(DatabaseKind kind)
         return openServer(kind, settings);
 
     const QString file = path(kind);
+    loadSqliteDriver();
 
     QFileInfo info(file);
     if (info.exists() && !info.isFile())

@@ -1,6 +1,7 @@
 #include "Schema.h"
 
 #include "Questionnaire.h"
+#include "StatementCache.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -213,19 +214,20 @@ bool Schema::create(QSqlDatabase& db, DatabaseKind kind, QString* error)
 
 bool Schema::check(QSqlDatabase& db, DatabaseKind kind, QString* problem)
 {
-    // Every object of the file with its columns, in one statement (one per table was a
-    // noticeable part of every start).
+    // Every object of the file with its columns in stored order, in one statement (one per table
+    // was a noticeable part of every start).
     QSqlQuery objects(db);
     if (!objects.exec(QStringLiteral("SELECT m.name, m.type, c.name FROM sqlite_master AS m "
-                                     "LEFT JOIN pragma_table_info(m.name) AS c"))) {
+                                     "LEFT JOIN pragma_table_info(m.name) AS c ORDER BY m.rowid, c.cid"))) {
         if (problem)
             *problem = QStringLiteral("اين فايل بانک اطلاعات نيست");
         return false;
     }
     struct Found {
         bool table = false;
-        bool other = false; // a view of the name reads like the table but takes no writes
-        QStringList columns;
+        bool other = false;   // a view of the name reads like the table but takes no writes
+        QStringList columns;  // in lower case, for matching
+        QStringList asStored; // as the file names them
     };
     QHash<QString, Found> found; // by name in lower case: names are matched without case
     while (objects.next()) {
@@ -235,8 +237,11 @@ bool Schema::check(QSqlDatabase& db, DatabaseKind kind, QString* problem)
             continue;
         }
         f.table = true;
-        if (!objects.value(2).isNull())
-            f.columns << objects.value(2).toString().toLower();
+        if (!objects.value(2).isNull()) {
+            const QString column = objects.value(2).toString();
+            f.columns << column.toLower();
+            f.asStored << column;
+        }
     }
     for (const TableDef* table : tables(kind)) {
         const Found f = found.value(table->name.toLower());
@@ -258,6 +263,9 @@ bool Schema::check(QSqlDatabase& db, DatabaseKind kind, QString* problem)
             }
         }
     }
+    // The views of the windows read the same column lists next; they take them from here.
+    for (const TableDef* table : tables(kind))
+        StatementCache::keepColumns(db, quote(table->name), found.value(table->name.toLower()).asStored);
     if (kind == DatabaseKind::Settings) {
         // The settings are one row that is only ever updated; without it nothing could be kept.
         QSqlQuery rows(db);

@@ -61,4 +61,10 @@ QStringList StatementCache::columns(const QSqlDatabase& db, const QString& table
     return names;
 }
 
+void StatementCache::keepColumns(const QSqlDatabase& db, const QString& table, const QStringList& names)
+{
+    if (StatementCache* cache = of(db); cache && !names.isEmpty())
+        cache->m_columns.insert(table, names);
+}
+
 } // namespace quorvia

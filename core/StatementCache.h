@@ -26,6 +26,9 @@ public:
     static QSqlQuery* prepared(const QSqlDatabase& db, const QString& sql, QString* error);
     /// Column names of the table in stored order; empty for an unknown table.
     static QStringList columns(const QSqlDatabase& db, const QString& table);
+    /// Keeps the column names of the table, in stored order, as read by whoever checked the file
+    /// (the same names columns() would read), so that views need not ask again.
+    static void keepColumns(const QSqlDatabase& db, const QString& table, const QStringList& names);
 
 private:
     explicit StatementCache(QSqlDriver* driver);

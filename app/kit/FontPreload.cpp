@@ -5,7 +5,7 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QThread>
+#include <QStringList>
 
 namespace quorvia {
 
@@ -30,14 +30,6 @@ void preload()
 
 } // namespace
 
-FontPreload::FontPreload() : m_thread(QThread::create(preload))
-{
-    m_thread->start();
-}
-
-FontPreload::~FontPreload()
-{
-    m_thread->wait();
-}
+FontPreload::FontPreload() : m_thread(preload) {}
 
 } // namespace quorvia

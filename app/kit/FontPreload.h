@@ -1,8 +1,6 @@
 #pragma once
 
-#include <memory>
-
-class QThread;
+#include <thread>
 
 namespace quorvia {
 
@@ -10,16 +8,17 @@ namespace quorvia {
 /// for Latin and Persian text, on a worker thread while start-up goes on (databases, window,
 /// skin): the first text laid out would otherwise wait for all of it on the window's thread. Qt's
 /// font database is safe to use from any thread; a caller that needs it sooner simply waits for
-/// the read to end. Waits for the worker when destroyed.
+/// the read to end. Waits for the worker when destroyed. A plain thread: a Qt thread would first
+/// set up an event loop the worker never runs, and start half a millisecond later.
 class FontPreload {
 public:
     FontPreload();
-    ~FontPreload();
+    ~FontPreload() = default;
     FontPreload(const FontPreload&) = delete;
     FontPreload& operator=(const FontPreload&) = delete;
 
 private:
-    std::unique_ptr<QThread> m_thread;
+    std::jthread m_thread; // joined when destroyed
 };
 
 } // namespace quorvia

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 
 using namespace quorvia;
@@ -104,6 +105,7 @@ private slots:
     void craftedFilesRefused_data();
     void craftedFilesRefused();
     void triggerNamedLikeATableIsAccepted();
+    void columnsAsTheFileStoresThem();
     void readOnlyFileRefused();
     void bothFilesCheckedBeforeEitherIsCreated_data();
     void bothFilesCheckedBeforeEitherIsCreated();
@@ -295,6 +297,52 @@ void TestDataStore::triggerNamedLikeATableIsAccepted()
     QVERIFY2(status.ok, qPrintable(status.message));
     addSubject("7");
     QCOMPARE(RecordView(DatabaseKind::Main, "IDE").count(), 1);
+}
+
+// A file written by another program may hold a table's columns in another order and case; views
+// name them as the file does, in its order, and read the same values.
+void TestDataStore::columnsAsTheFileStoresThem()
+{
+    QUORVIA_SKIP_ON_SERVER("about database files");
+    TestAppDir dir;
+    QVERIFY(Database::openAll().ok);
+    const QString firstText = RecordView(DatabaseKind::Main, "QUS").text("QU");
+    QVERIFY(!firstText.isEmpty());
+    Database::closeAll();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign"));
+        db.setDatabaseName(dir.file("quorvia.adz"));
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QStringList stored;
+        QVERIFY(q.exec("SELECT name, type FROM pragma_table_info('QUS') ORDER BY cid DESC"));
+        QStringList definitions;
+        while (q.next()) {
+            stored << q.value(0).toString();
+            definitions << "\"" + q.value(0).toString().toUpper() + "\" " + q.value(1).toString();
+        }
+        QVERIFY(stored.size() > 1);
+        const QString names = "\"" + stored.join("\", \"") + "\"";
+        for (const QString& statement :
+             {QStringLiteral("ALTER TABLE QUS RENAME TO old"),
+              "CREATE TABLE qus (" + definitions.join(", ") + ")",
+              "INSERT INTO qus (" + names + ") SELECT " + names + " FROM old ORDER BY rowid",
+              QStringLiteral("DROP TABLE old")})
+            QVERIFY2(q.exec(statement), qPrintable(statement));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+
+    const DatabaseStatus status = Database::openAll();
+    QVERIFY2(status.ok, qPrintable(status.message));
+    const RecordView qus(DatabaseKind::Main, "QUS");
+    QStringList expected;
+    const QSqlRecord record = Database::connection(DatabaseKind::Main).record("\"QUS\"");
+    for (int i = 0; i < record.count(); ++i)
+        expected << record.fieldName(i);
+    QVERIFY(expected.first() == expected.first().toUpper());
+    QCOMPARE(qus.columns(), expected);
+    QCOMPARE(qus.text("QU"), firstText);
 }
 
 // Root may write anywhere; an immutable file is read-only even for root.
