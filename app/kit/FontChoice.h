@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 
 namespace quorvia {
@@ -10,7 +11,9 @@ namespace quorvia {
 /// for a family that is not installed Qt first has fontconfig sort every installed font, once per
 /// script (at start-up about 2 ms of the main window's path, in starts measured in rotating
 /// order). The kept family is used only while its font file is still there; refresh() keeps what
-/// it finds now.
+/// it finds now. The choice also keeps whether the system's font configuration hints the font:
+/// Qt asks fontconfig only for the hint style and so hints a font whose configuration turns
+/// hinting off (Debian's Persian fonts: "We can't hint our fonts well, so turn off hinting").
 class FontChoice {
 public:
     static QString cachePath();
@@ -18,6 +21,8 @@ public:
     static void load();
     /// The family to name for `requested`: the one kept for it, or `requested` itself.
     static QString familyFor(const QString& requested);
+    /// No hinting where the kept family's configuration turns it off; Qt's default otherwise.
+    static QFont::HintingPreference hintingFor(const QString& requested);
     /// Finds what `requested` comes out as now (Qt's catalogue of fonts is read first, so this
     /// is for a worker thread) and keeps it when it differs from the kept choice. A folder that
     /// cannot be written only costs start-up time.

@@ -29,6 +29,7 @@ QFont uiFont(qreal pointSize)
     QFont font(FontChoice::familyFor(uiFamily()));
     font.setPointSizeF(pointSize);
     font.setBold(true);
+    font.setHintingPreference(FontChoice::hintingFor(uiFamily()));
     return font;
 }
 

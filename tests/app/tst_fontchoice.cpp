@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QProcess>
 #include <QtTest>
 
 #include <memory>
@@ -43,6 +44,9 @@ private slots:
     void keptChoiceShowsTheSameFont();
     void unusableFilesAreIgnored_data();
     void unusableFilesAreIgnored();
+    void keptHintingReachesTheWindowsFont_data();
+    void keptHintingReachesTheWindowsFont();
+    void refreshKeepsTheSystemsHinting();
     void refreshReplacesAStaleChoice();
     void unwritableFolderOnlyCostsTime();
 
@@ -91,10 +95,13 @@ void TestFontChoice::keptChoiceShowsTheSameFont()
 void TestFontChoice::unusableFilesAreIgnored_data()
 {
     QTest::addColumn<QByteArray>("text");
-    QTest::newRow("font file gone") << QByteArray("B Nazanin\tNazli\t/nonexistent/nazli.ttf\n");
-    QTest::newRow("kept for another family")
-        << QByteArray("Arial\tNazli\t") + QFile::encodeName(QDir::tempPath());
+    const QByteArray existing = QFile::encodeName(QDir::tempPath());
+    QTest::newRow("font file gone") << QByteArray("B Nazanin\tNazli\t/nonexistent/nazli.ttf\t1\n");
+    QTest::newRow("kept for another family") << QByteArray("Arial\tNazli\t") + existing + "\t1";
     QTest::newRow("two fields") << QByteArray("B Nazanin\tNazli\n");
+    QTest::newRow("three fields, kept before the hinting was")
+        << QByteArray("B Nazanin\tNazli\t") + existing + "\n";
+    QTest::newRow("hinting neither 0 nor 1") << QByteArray("B Nazanin\tNazli\t") + existing + "\tno\n";
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("not text") << QByteArray("\x00\x01\x02\xff\xfe", 5);
 }
@@ -105,6 +112,45 @@ void TestFontChoice::unusableFilesAreIgnored()
     writeCache(text);
     FontChoice::load();
     QCOMPARE(FontChoice::familyFor(uiFamily()), uiFamily());
+    QCOMPARE(uiFont(11).hintingPreference(), QFont::PreferDefaultHinting);
+}
+
+void TestFontChoice::keptHintingReachesTheWindowsFont_data()
+{
+    QTest::addColumn<QByteArray>("hinting");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("turned off") << QByteArray("0") << int(QFont::PreferNoHinting);
+    QTest::newRow("hinted") << QByteArray("1") << int(QFont::PreferDefaultHinting);
+}
+
+void TestFontChoice::keptHintingReachesTheWindowsFont()
+{
+    QFETCH(QByteArray, hinting);
+    QFETCH(int, expected);
+    writeCache("B Nazanin\tNazli\t" + QFile::encodeName(QDir::tempPath()) + "\t" + hinting + "\n");
+    FontChoice::load();
+    QCOMPARE(uiFont(11).family(), QStringLiteral("Nazli"));
+    QCOMPARE(int(uiFont(11).hintingPreference()), expected);
+    QCOMPARE(FontChoice::hintingFor(QStringLiteral("Arial")), QFont::PreferDefaultHinting);
+}
+
+// What the system's font configuration says of the kept font, asked of fontconfig's own tool.
+void TestFontChoice::refreshKeepsTheSystemsHinting()
+{
+    const QString shown = shownFamily(uiFamily());
+    if (!QFontDatabase::hasFamily(shown))
+        QSKIP("no installed family stands for the windows' font here");
+    QProcess fcMatch;
+    fcMatch.start(QStringLiteral("fc-match"), {QStringLiteral("-f"), QStringLiteral("%{hinting}"), shown});
+    if (!fcMatch.waitForFinished() || fcMatch.exitCode() != 0)
+        QSKIP("fontconfig's fc-match is not installed here");
+    const QByteArray said = fcMatch.readAllStandardOutput().trimmed();
+    QVERIFY2(said == "True" || said == "False", said.constData());
+    FontChoice::refresh(uiFamily());
+    FontChoice::load();
+    QCOMPARE(FontChoice::familyFor(uiFamily()).toLower(), shown.toLower());
+    QCOMPARE(FontChoice::hintingFor(uiFamily()),
+             said == "False" ? QFont::PreferNoHinting : QFont::PreferDefaultHinting);
 }
 
 void TestFontChoice::refreshReplacesAStaleChoice()
@@ -112,7 +158,7 @@ void TestFontChoice::refreshReplacesAStaleChoice()
     const QString shown = shownFamily(uiFamily());
     if (!QFontDatabase::hasFamily(shown))
         QSKIP("no installed family stands for the windows' font here");
-    writeCache("B Nazanin\tRemoved Font\t/nonexistent/removed.ttf\n");
+    writeCache("B Nazanin\tRemoved Font\t/nonexistent/removed.ttf\t1\n");
     FontChoice::refresh(uiFamily());
     FontChoice::load();
     QCOMPARE(FontChoice::familyFor(uiFamily()).toLower(), shown.toLower());
