@@ -11,12 +11,13 @@
 
 int main(int argc, char* argv[])
 {
+    quorvia::FontPreload fonts; // its worker is made first and waits for start()
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvia"));
     QApplication::setLayoutDirection(Qt::RightToLeft);
     quorvia::installFontSubstitutions();
     quorvia::FontChoice::load();
-    const quorvia::FontPreload fonts; // read while the databases open and the window is built
+    const auto fontsRead = fonts.start(); // read while the databases open and the window is built
 
     // Qt's own dialog buttons (OK, Cancel, Yes, No) in Persian.
     QTranslator qtTranslator;

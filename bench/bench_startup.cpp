@@ -91,13 +91,14 @@ int childBareText(int argc, char** argv)
 
 int childMain(int argc, char** argv, const char* dir)
 {
+    FontPreload fonts;
     QApplication app(argc, argv);
     // The program's folder is known from its first step; here the database folder stands for it.
     setAppDir(QString::fromLocal8Bit(dir));
     QApplication::setLayoutDirection(Qt::RightToLeft);
     installFontSubstitutions();
     FontChoice::load();
-    const FontPreload fonts;
+    const auto fontsRead = fonts.start();
     QTranslator qtTranslator;
     if (qtTranslator.load(QStringLiteral("qtbase_fa"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);

@@ -30,6 +30,45 @@ void preload()
 
 } // namespace
 
-FontPreload::FontPreload() : m_thread(preload) {}
+FontPreload::FontPreload() : m_thread([this] { run(); }) {}
+
+FontPreload::~FontPreload()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_state == State::Waiting)
+            m_state = State::Dropped;
+    }
+    m_changed.notify_one();
+    wait();
+}
+
+FontPreload::Reading FontPreload::start()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_state == State::Waiting)
+            m_state = State::Reading;
+    }
+    m_changed.notify_one();
+    return Reading(*this);
+}
+
+void FontPreload::run()
+{
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_state != State::Waiting; });
+        if (m_state == State::Dropped)
+            return;
+    }
+    preload();
+}
+
+void FontPreload::wait()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
 
 } // namespace quorvia

@@ -1,5 +1,6 @@
 #include "TestAppDir.h"
 #include "kit/FontChoice.h"
+#include "kit/FontPreload.h"
 #include "kit/Fonts.h"
 
 #include <QDir>
@@ -49,6 +50,7 @@ private slots:
     void refreshKeepsTheSystemsHinting();
     void refreshReplacesAStaleChoice();
     void unwritableFolderOnlyCostsTime();
+    void preloadReadsOnlyOnceStarted();
 
 private:
     std::unique_ptr<TestAppDir> m_dir;
@@ -170,6 +172,24 @@ void TestFontChoice::unwritableFolderOnlyCostsTime()
     FontChoice::refresh(uiFamily());
     FontChoice::load();
     QCOMPARE(FontChoice::familyFor(uiFamily()), uiFamily());
+}
+
+// The worker made before the application object waits: let go unstarted it reads nothing (and
+// does not hold up the end); started, it has kept the choice when its reading goes.
+void TestFontChoice::preloadReadsOnlyOnceStarted()
+{
+    const QString shown = shownFamily(uiFamily());
+    if (!QFontDatabase::hasFamily(shown))
+        QSKIP("no installed family stands for the windows' font here");
+    {
+        const FontPreload unstarted;
+    }
+    QVERIFY(!QFile::exists(FontChoice::cachePath()));
+    {
+        FontPreload preload;
+        const auto reading = preload.start();
+    }
+    QVERIFY(QFile::exists(FontChoice::cachePath()));
 }
 
 QTEST_MAIN(TestFontChoice)
