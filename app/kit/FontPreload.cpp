@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QStringList>
 
+#include <fontconfig/fontconfig.h>
+
 namespace quorvia {
 
 namespace {
@@ -30,7 +32,22 @@ void preload()
 
 } // namespace
 
-FontPreload::FontPreload() : m_thread([this] { run(); }) {}
+FontPreload::FontPreload()
+{
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    CPU_ZERO(&m_processors);
+    if (sched_getaffinity(0, sizeof m_processors, &m_processors) == 0) {
+        cpu_set_t others = m_processors;
+        if (const int current = sched_getcpu(); current >= 0 && current < CPU_SETSIZE)
+            CPU_CLR(current, &others);
+        if (CPU_COUNT(&others) > 0)
+            pthread_attr_setaffinity_np(&attributes, sizeof others, &others);
+    }
+    // Without a worker, Qt reads the catalogue on the window thread when it first needs it.
+    m_joinable = pthread_create(&m_thread, &attributes, &FontPreload::threadMain, this) == 0;
+    pthread_attr_destroy(&attributes);
+}
 
 FontPreload::~FontPreload()
 {
@@ -54,8 +71,18 @@ FontPreload::Reading FontPreload::start()
     return Reading(*this);
 }
 
+void* FontPreload::threadMain(void* preload)
+{
+    static_cast<FontPreload*>(preload)->run();
+    return nullptr;
+}
+
 void FontPreload::run()
 {
+    if (CPU_COUNT(&m_processors) > 0)
+        pthread_setaffinity_np(pthread_self(), sizeof m_processors, &m_processors);
+    // Qt's catalogue begins with this same call and finds it done.
+    FcInit();
     {
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [this] { return m_state != State::Waiting; });
@@ -67,8 +94,10 @@ void FontPreload::run()
 
 void FontPreload::wait()
 {
-    if (m_thread.joinable())
-        m_thread.join();
+    if (m_joinable) {
+        pthread_join(m_thread, nullptr);
+        m_joinable = false;
+    }
 }
 
 } // namespace quorvia

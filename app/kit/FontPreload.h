@@ -2,7 +2,9 @@
 
 #include <condition_variable>
 #include <mutex>
-#include <thread>
+
+#include <pthread.h>
+#include <sched.h>
 
 namespace quorvia {
 
@@ -12,14 +14,15 @@ namespace quorvia {
 /// font database is safe to use from any thread; a caller that needs it sooner simply waits for
 /// the read to end.
 ///
-/// The worker is made first thing in main() and waits there until start() (after the application
-/// object and the font substitutions): a thread made while the window thread keeps its processor
-/// busy is queued behind it, on some machines for up to a scheduler tick, where a waiting thread
-/// that is woken runs at once on a free processor.
+/// The worker is made first thing in main(). It has fontconfig read its configuration and font
+/// lists (two thirds of the catalogue's work, no Qt involved) while the application object is
+/// made, then waits for start() (the application object and the font substitutions exist) to
+/// have Qt list the fonts. It begins on another processor than the one making it: on some machines
+/// a new thread is queued behind the busy thread that made it, for up to a scheduler tick (4 ms).
 class FontPreload {
 public:
-    /// The worker for the whole read; its result while it runs, and it is waited for, with the
-    /// Reading start() gave.
+    /// The read, waited for when this goes; kept by the caller until before the application
+    /// object goes.
     class Reading {
     public:
         explicit Reading(FontPreload& preload) : m_preload(preload) {}
@@ -32,25 +35,27 @@ public:
     };
 
     FontPreload();
-    /// A worker never started is let go without reading.
+    /// A worker never started is let go without Qt's part of the reading.
     ~FontPreload();
     FontPreload(const FontPreload&) = delete;
     FontPreload& operator=(const FontPreload&) = delete;
 
-    /// Lets the worker read (once the application object exists); the read is waited for when the
-    /// returned Reading goes, which the caller keeps until before the application object goes.
+    /// Lets the worker have Qt list the fonts (once the application object exists).
     [[nodiscard]] Reading start();
 
 private:
     enum class State { Waiting, Reading, Dropped };
 
+    static void* threadMain(void* preload);
     void run();
     void wait();
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
     State m_state = State::Waiting;
-    std::thread m_thread; // last: started once the members it uses exist
+    cpu_set_t m_processors; // the program's, for the worker once it runs
+    pthread_t m_thread{};
+    bool m_joinable = false;
 };
 
 } // namespace quorvia
