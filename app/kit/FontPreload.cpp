@@ -44,8 +44,10 @@ FontPreload::FontPreload()
         if (CPU_COUNT(&others) > 0)
             pthread_attr_setaffinity_np(&attributes, sizeof others, &others);
     }
-    // Without a worker, Qt reads the catalogue on the window thread when it first needs it.
-    m_joinable = pthread_create(&m_thread, &attributes, &FontPreload::threadMain, this) == 0;
+    // A processor set the system refuses only costs the choice of processor; without a worker at
+    // all, Qt reads the catalogue on the window thread when it first needs it.
+    m_joinable = pthread_create(&m_thread, &attributes, &FontPreload::threadMain, this) == 0 ||
+                 pthread_create(&m_thread, nullptr, &FontPreload::threadMain, this) == 0;
     pthread_attr_destroy(&attributes);
 }
 
