@@ -54,7 +54,7 @@ DatabaseStatus settingsFailure(const QString& reason)
 // Loads Qt's SQLite driver before its first use with the driver's own libraries searched first for
 // the symbols it needs. Loaded the usual way, each of the few thousand symbols of the driver and of
 // SQLite is looked up through every library the program has loaded (about 65, the C library among
-// the last): about 2 ms of every start. Qt then finds the driver loaded. Where this cannot be done
+// the last): 1-2 ms of every start. Qt then finds the driver loaded. Where this cannot be done
 // (no application object, no driver file, a sanitizer that forbids it) Qt loads it as usual.
 void loadSqliteDriver()
 {

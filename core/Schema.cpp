@@ -225,9 +225,8 @@ bool Schema::check(QSqlDatabase& db, DatabaseKind kind, QString* problem)
     }
     struct Found {
         bool table = false;
-        bool other = false;   // a view of the name reads like the table but takes no writes
-        QStringList columns;  // in lower case, for matching
-        QStringList asStored; // as the file names them
+        bool other = false;  // a view of the name reads like the table but takes no writes
+        QStringList columns; // as the file names them, in stored order
     };
     QHash<QString, Found> found; // by name in lower case: names are matched without case
     while (objects.next()) {
@@ -237,11 +236,8 @@ bool Schema::check(QSqlDatabase& db, DatabaseKind kind, QString* problem)
             continue;
         }
         f.table = true;
-        if (!objects.value(2).isNull()) {
-            const QString column = objects.value(2).toString();
-            f.columns << column.toLower();
-            f.asStored << column;
-        }
+        if (!objects.value(2).isNull())
+            f.columns << objects.value(2).toString();
     }
     for (const TableDef* table : tables(kind)) {
         const Found f = found.value(table->name.toLower());
@@ -256,7 +252,7 @@ bool Schema::check(QSqlDatabase& db, DatabaseKind kind, QString* problem)
             return false;
         }
         for (const ColumnDef& c : table->columns) {
-            if (!f.columns.contains(c.name.toLower())) {
+            if (!f.columns.contains(c.name, Qt::CaseInsensitive)) {
                 if (problem)
                     *problem = QStringLiteral("ستون %1 در جدول %2 نيست").arg(c.name, table->name);
                 return false;
@@ -265,7 +261,7 @@ bool Schema::check(QSqlDatabase& db, DatabaseKind kind, QString* problem)
     }
     // The views of the windows read the same column lists next; they take them from here.
     for (const TableDef* table : tables(kind))
-        StatementCache::keepColumns(db, quote(table->name), found.value(table->name.toLower()).asStored);
+        StatementCache::keepColumns(db, quote(table->name), found.value(table->name.toLower()).columns);
     if (kind == DatabaseKind::Settings) {
         // The settings are one row that is only ever updated; without it nothing could be kept.
         QSqlQuery rows(db);
