@@ -31,6 +31,9 @@ inline const QString ReplaceQuestion =
 inline const QString BackupNotMade = u"عدم موفقيت در تهيه نسخه پشتيبان"_s;
 inline const QString RestorePathMissing = u"لطفا مسير فايل مربوطه را وارد کنيد"_s;
 inline const QString RestoreQuestion = u"آيا ميخواهيد اطلاعات را بازيابي کنيد؟"_s;
+// Under the question: what a restore does to the records there are now.
+inline const QString RestoreReplaces =
+    u"همه اطلاعات کنوني برنامه با اطلاعات اين نسخه پشتيبان جايگزين مي شود."_s;
 inline const QString RestoreNotMade = u"عدم موفقيت در بازيابي اطلاعات "_s;
 inline const QString CopyFailed = u"اشکال در ايجاد نسخه پشتيباني"_s;
 inline const QString OtherBackupFailureTitle = u"Error"_s;

@@ -264,8 +264,10 @@ void Frmbackup::restore()
         Dialogs::message(this, RestorePathMissing, ErrorTitle, QMessageBox::Warning);
         return;
     }
-    if (Dialogs::message(this, RestoreQuestion, QString(), QMessageBox::NoIcon,
-                         QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+    // Enter never replaces today's records: No is the default.
+    if (Dialogs::message(this, RestoreQuestion + QLatin1Char('\n') + RestoreReplaces, QString(),
+                         QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No,
+                         QMessageBox::No) != QMessageBox::Yes) {
         Dialogs::message(this, RestoreNotMade, QString());
         return;
     }

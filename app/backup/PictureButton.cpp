@@ -1,38 +1,62 @@
 #include "PictureButton.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace quorvia {
 
-PictureButton::PictureButton(const QString& name, const QPixmap& picture, QWidget* parent) : QLabel(parent)
+PictureButton::PictureButton(const QString& name, const QPixmap& picture, const QString& accessibleName,
+                             QWidget* parent)
+    : QAbstractButton(parent), m_picture(picture)
 {
     setObjectName(name);
-    setPixmap(picture);
-    setFixedSize(picture.deviceIndependentSize().toSize());
+    setAccessibleName(accessibleName);
+    setFixedSize(sizeHint());
     setCursor(Qt::PointingHandCursor);
     setMouseTracking(true);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+QSize PictureButton::sizeHint() const
+{
+    return m_picture.deviceIndependentSize().toSize();
+}
+
+void PictureButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawPixmap(rect(), m_picture);
 }
 
 void PictureButton::mouseMoveEvent(QMouseEvent* event)
 {
+    QAbstractButton::mouseMoveEvent(event);
     event->accept();
     emit hovered();
 }
 
-void PictureButton::mousePressEvent(QMouseEvent* event)
+void PictureButton::keyPressEvent(QKeyEvent* event)
 {
-    m_pressed = event->button() == Qt::LeftButton;
-    event->accept();
+    // Space is the button's own key; Enter presses it too, as on a dialog's focused button.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
-void PictureButton::mouseReleaseEvent(QMouseEvent* event)
+void PictureButton::focusInEvent(QFocusEvent* event)
 {
-    const bool click =
-        m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    event->accept();
-    if (click)
-        emit clicked();
+    QAbstractButton::focusInEvent(event);
+    emit hovered();
+}
+
+void PictureButton::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractButton::focusOutEvent(event);
+    emit focusLeft();
 }
 
 } // namespace quorvia

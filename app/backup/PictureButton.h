@@ -1,27 +1,35 @@
 #pragma once
 
-#include <QLabel>
+#include <QAbstractButton>
+#include <QPixmap>
 
 namespace quorvia {
 
-/// A picture that acts as a button: hand cursor, and signals when the pointer moves over it and
-/// when it is clicked (pressed and released over it with the left button).
-class PictureButton : public QLabel {
+/// A picture that acts as a button: hand cursor, a button to the keyboard (Tab reaches it, Enter
+/// or Space presses it) and to screen readers, and signals when the pointer moves over it or the
+/// keyboard focus reaches it, and when it loses the focus.
+class PictureButton : public QAbstractButton {
     Q_OBJECT
 public:
-    PictureButton(const QString& name, const QPixmap& picture, QWidget* parent);
+    PictureButton(const QString& name, const QPixmap& picture, const QString& accessibleName,
+                  QWidget* parent);
+
+    const QPixmap& picture() const { return m_picture; }
+    QSize sizeHint() const override;
 
 signals:
     void hovered();
-    void clicked();
+    void focusLeft();
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    bool m_pressed = false;
+    QPixmap m_picture;
 };
 
 } // namespace quorvia

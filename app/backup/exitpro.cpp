@@ -66,27 +66,36 @@ void exitpro::buildUi()
 
     const QRect confirmPlace = pxRect(2460, 2220, 1440, 525);
     const QRect cancelPlace = pxRect(360, 2220, 1440, 525);
-    m_k1 = new PictureButton(QStringLiteral("k1"), ExitPictures::confirm(ExitPictures::Look::Normal), this);
-    m_k2 =
-        new PictureButton(QStringLiteral("k2"), ExitPictures::confirm(ExitPictures::Look::Highlighted), this);
-    m_c1 = new PictureButton(QStringLiteral("c1"), ExitPictures::cancel(ExitPictures::Look::Normal), this);
-    m_c2 =
-        new PictureButton(QStringLiteral("c2"), ExitPictures::cancel(ExitPictures::Look::Highlighted), this);
+    m_k1 = new PictureButton(QStringLiteral("k1"), ExitPictures::confirm(ExitPictures::Look::Normal),
+                             ConfirmWord, this);
+    m_k2 = new PictureButton(QStringLiteral("k2"), ExitPictures::confirm(ExitPictures::Look::Highlighted),
+                             ConfirmWord, this);
+    m_c1 = new PictureButton(QStringLiteral("c1"), ExitPictures::cancel(ExitPictures::Look::Normal),
+                             CancelWord, this);
+    m_c2 = new PictureButton(QStringLiteral("c2"), ExitPictures::cancel(ExitPictures::Look::Highlighted),
+                             CancelWord, this);
     for (PictureButton* k : {m_k1, m_k2})
         k->move(confirmPlace.topLeft());
     for (PictureButton* c : {m_c1, m_c2})
         c->move(cancelPlace.topLeft());
     showNormalPictures();
 
-    // The highlighted picture takes the place of the normal one under the pointer and takes the click.
-    connect(m_k1, &PictureButton::hovered, this, [this] {
-        m_k1->hide();
-        m_k2->show();
-    });
-    connect(m_c1, &PictureButton::hovered, this, [this] {
-        m_c1->hide();
-        m_c2->show();
-    });
+    // The highlighted picture takes the place of the normal one under the pointer or the keyboard
+    // focus, and takes the click or the key.
+    for (auto [normal, lit] : {std::pair{m_k1, m_k2}, std::pair{m_c1, m_c2}}) {
+        connect(normal, &PictureButton::hovered, this, [normal, lit] {
+            lit->show();
+            if (normal->hasFocus())
+                lit->setFocus(Qt::TabFocusReason);
+            normal->hide();
+        });
+        connect(lit, &PictureButton::focusLeft, this, [normal, lit] {
+            if (lit->underMouse())
+                return;
+            normal->show();
+            lit->hide();
+        });
+    }
     connect(m_k2, &PictureButton::clicked, this, &exitpro::confirm);
     connect(m_c2, &PictureButton::clicked, this, &exitpro::cancel);
 
@@ -147,21 +156,31 @@ void exitpro::mouseMoveEvent(QMouseEvent* event)
 void exitpro::confirm()
 {
     if (!m_backup->isChecked()) {
-        emit programEndRequested();
-        QCoreApplication::quit();
+        endProgram();
         return;
     }
     if (findChild<Frmbackup*>())
         return;
     auto* backup = new Frmbackup(this);
+    // The backup window ends the program: this hidden window is then closed as part of the end,
+    // not cancelled.
+    connect(backup, &Frmbackup::programEndRequested, this, [this] { m_ending = true; });
     backup->show();
     hide();
     backup->activateWindow();
 }
 
+void exitpro::endProgram()
+{
+    // Ending closes every window, this one too: that close is part of the end, not a Cancel.
+    m_ending = true;
+    emit programEndRequested();
+    QCoreApplication::quit();
+}
+
 void exitpro::cancel()
 {
-    if (m_cancelling)
+    if (m_cancelling || m_ending)
         return;
     m_cancelling = true;
     if (m_reopenMainWindow)
@@ -172,7 +191,7 @@ void exitpro::cancel()
 void exitpro::closeEvent(QCloseEvent* event)
 {
     QWidget::closeEvent(event);
-    if (!m_cancelling)
+    if (!m_cancelling && !m_ending)
         cancel(); // a close not asked for by Cancel brings the main window back all the same
 }
 

@@ -34,6 +34,7 @@ protected:
 
 private:
     void buildUi();
+    void endProgram();
     void startBlink();
     void showNormalPictures();
     QTimer* timer(const QString& name);
@@ -45,6 +46,7 @@ private:
     PictureButton* m_c2 = nullptr;
     std::function<void()> m_reopenMainWindow;
     bool m_cancelling = false;
+    bool m_ending = false;
 };
 
 } // namespace quorvia

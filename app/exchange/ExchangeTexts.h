@@ -47,6 +47,7 @@ inline const QString Damaged = u"فايل انتخاب شده آسيب ديده 
 inline const QString NoJetReader =
     u"برنامه خواندن فايل هاي اکسس (quorviajet) کنار برنامه پيدا نشد؛ برنامه را دوباره نصب کنيد. هيچ چيز "
     u"بارگذاري نشد."_s;
+inline const QString LeaveUnsavedQuestion = u"پاسخ هاي بارگذاري شده هنوز ذخيره نشده است. ذخيره شود؟"_s;
 inline const QString SaveFailed = u"ذخيره اطلاعات انجام نشد و پاسخ هاي آزمودني تغييري نکرد."_s;
 inline const QString SubjectNotReady =
     u"ذخيره اطلاعات انجام نشد: رديف پاسخ هاي آزمودني ساخته نشد. آزمودني را دوباره انتخاب کنيد."_s;

@@ -170,6 +170,7 @@ void Frmp::chooseSubject()
     }
 
     m_code = found.code;
+    m_unstored = false; // a file must be chosen again for this subject
     RecordView ide(DatabaseKind::Main, IDE::Table);
     ide.selectBy(IDE::Code, found.code);
     m_name->setText(ide.text(IDE::FName) + u' ' + ide.text(IDE::LName));
@@ -196,6 +197,7 @@ void Frmp::chooseFile()
     if (copied && m_fileValues) {
         Dialogs::message(this, FileLoaded, FileTitle, QMessageBox::Information);
         m_save->setEnabled(true);
+        m_unstored = true;
     } else {
         Dialogs::message(this, FileLoadFailed, FileTitle, QMessageBox::Warning);
     }
@@ -213,15 +215,29 @@ void Frmp::readWorkingCopy()
     m_save->setEnabled(false);
 }
 
-void Frmp::import()
+void Frmp::done(int result)
+{
+    if (m_unstored && m_code && m_fileValues) {
+        const auto answer =
+            Dialogs::message(this, LeaveUnsavedQuestion, MessageTitle, QMessageBox::Question,
+                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        if (answer == QMessageBox::Cancel || answer == QMessageBox::NoButton)
+            return;
+        if (answer == QMessageBox::Yes && !import())
+            return; // the loaded answers stay, to be stored again
+    }
+    QDialog::done(result);
+}
+
+bool Frmp::import()
 {
     if (!m_code || !m_fileValues)
-        return;
+        return false;
     // Answers already stored are replaced only when the user says so.
     if (hasStoredAnswers(*m_code) &&
         Dialogs::message(this, ReplaceQuestion, MessageTitle, QMessageBox::Question,
                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
-        return;
+        return false;
     bool stored = false;
     {
         Transaction transaction(DatabaseKind::Main);
@@ -232,10 +248,13 @@ void Frmp::import()
             stored = answer.writeRow() && transaction.commit();
         }
     }
-    if (stored)
+    if (stored) {
+        m_unstored = false;
         Dialogs::message(this, Saved, MessageTitle, QMessageBox::Warning);
-    else
+    } else {
         Dialogs::message(this, SaveFailed, MessageTitle, QMessageBox::Critical);
+    }
+    return stored;
 }
 
 } // namespace quorvia

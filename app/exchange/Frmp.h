@@ -22,15 +22,20 @@ public:
     /// The fixed file in the application directory that holds a copy of the last chosen file.
     static QString workingCopyPath();
 
+    /// Leaving with a loaded file not yet stored asks first; Cancel keeps the window open.
+    void done(int result) override;
+
 private:
     void chooseSubject();
     void chooseFile();
-    void import();
+    /// Stores the loaded responses; whether they were stored.
+    bool import();
     /// Reads the working copy into the file values; none when it is missing or unusable.
     void readWorkingCopy();
 
     std::optional<QString> m_code;                     // the chosen subject
     std::optional<ExchangeFile::Answers> m_fileValues; // the working copy's responses
+    bool m_unstored = false;                           // a file loaded for the subject, not stored
 
     QLabel* m_name = nullptr;
     QLineEdit* m_download = nullptr;

@@ -42,7 +42,7 @@ QMessageBox::StandardButton Dialogs::message(QWidget* parent, const QString& tex
                                              QMessageBox::StandardButton defaultButton)
 {
     const QString shownTitle = title.isEmpty() ? programTitle() : title;
-    seam().log.append({QStringLiteral("message"), shownTitle, text, icon});
+    seam().log.append({QStringLiteral("message"), shownTitle, text, icon, defaultButton});
     if (!seam().answers.empty()) {
         const auto answer = seam().answers.front();
         seam().answers.pop_front();

@@ -165,6 +165,9 @@ void RegistrationPanel::open()
     m_registration.addRow();
     for (QLineEdit* box : {m_code, m_fName, m_lName, m_age, m_education, m_date, m_time})
         box->clear();
+    // The lists too: a subject saved without choosing must not get the previous one's values.
+    for (QComboBox* list : {m_gender, m_marital, m_group})
+        list->setCurrentIndex(-1);
     const QDateTime now = m_clock();
     m_time->setText(now.time().toString(QStringLiteral("HH:mm:ss")));
     m_date->setText(FormatPersianDate(now.date(), 0));

@@ -229,7 +229,7 @@ void Frm3::exportDocument()
     capturePrintLayout([this, text](const QImage& chart) {
         restoreNormalLayout(); // before the message box, which waits for the user
         // The bitmap beside the program stays the capture; the document gets the sharp picture.
-        emit documentExported(m_wordExport.run(this, chart, printPicture(), text));
+        emit documentExported(m_wordExport.run(this, chart, printPicture(), text, m_input.code));
     });
 }
 

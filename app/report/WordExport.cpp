@@ -63,22 +63,38 @@ QString WordExport::bitmapPath()
     return appFile(QStringLiteral(".bmp"));
 }
 
-QString WordExport::createdMessage()
+QString WordExport::documentPathFor(const QString& subjectCode) const
 {
+    if (subjectCode.isEmpty())
+        return m_documentPath;
+    // A code is the subject's, typed by a clerk: only letters, digits, '-' and '_' reach the
+    // file name, so that it never names another folder.
+    QString code;
+    for (const QChar c : subjectCode)
+        code += c.isLetterOrNumber() || c == u'-' || c == u'_' ? c : u'_';
+    const QFileInfo setting(m_documentPath);
+    const QString suffix = setting.suffix().isEmpty() ? QStringLiteral("docx") : setting.suffix();
+    return setting.dir().filePath(setting.completeBaseName() + u'-' + code + u'.' + suffix);
+}
+
+QString WordExport::createdMessage(const QString& path)
+{
+    // The path stands where the message has its blank lines.
     using namespace wordexporttexts;
-    return CreatedFirst + QStringLiteral("\n\n\n\n") + CreatedLast;
+    return CreatedFirst + QStringLiteral("\n\n") + leftToRightRun(QDir::toNativeSeparators(path)) +
+           QStringLiteral("\n\n") + CreatedLast;
 }
 
 QString WordExport::notOpenedMessage(const QString& path)
 {
     using namespace wordexporttexts;
-    return CreatedFirst + QStringLiteral("\n\n") + leftToRightRun(QDir::toNativeSeparators(path)) +
-           QStringLiteral("\n\n") + CreatedLast + QStringLiteral("\n\n") + NoViewer;
+    return createdMessage(path) + QStringLiteral("\n\n") + NoViewer;
 }
 
 WordExport::Outcome WordExport::run(QWidget* parent, const QImage& capture, const QImage& picture,
-                                    const QString& exportText)
+                                    const QString& exportText, const QString& subjectCode)
 {
+    const QString path = documentPathFor(subjectCode);
     const QString title = wordexporttexts::MessageTitle;
     if (!capture.isNull())
         writeBitmap(capture, bitmapPath());
@@ -86,22 +102,21 @@ WordExport::Outcome WordExport::run(QWidget* parent, const QImage& capture, cons
     // The documents folder is the user's own; create it when the default points into a
     // folder that does not exist yet. A folder chosen in the setting is never created.
     if (DocxPathSetting::isDefault(m_documentPath))
-        QDir().mkpath(QFileInfo(m_documentPath).absolutePath());
+        QDir().mkpath(QFileInfo(path).absolutePath());
 
     DocxWriter writer;
     writer.setPicture(picture.isNull() ? capture : picture);
     writer.setLines(exportTextLines(exportText));
-    if (!writer.write(m_documentPath)) {
-        Dialogs::message(parent, notCreatedMessage(m_documentPath, writer.error()), title,
-                         QMessageBox::Warning);
+    if (!writer.write(path)) {
+        Dialogs::message(parent, notCreatedMessage(path, writer.error()), title, QMessageBox::Warning);
         return Outcome::NotCreated;
     }
 
-    if (m_opener && m_opener(m_documentPath)) {
-        Dialogs::message(parent, createdMessage(), title, QMessageBox::Information);
+    if (m_opener && m_opener(path)) {
+        Dialogs::message(parent, createdMessage(path), title, QMessageBox::Information);
         return Outcome::Created;
     }
-    Dialogs::message(parent, notOpenedMessage(m_documentPath), title, QMessageBox::Information);
+    Dialogs::message(parent, notOpenedMessage(path), title, QMessageBox::Information);
     return Outcome::CreatedNotOpened;
 }
 

@@ -32,16 +32,23 @@ public:
     /// The chart bitmap: ".bmp" (no base name) in the application directory.
     static QString bitmapPath();
 
-    /// Runs the export; message boxes are parented to `parent`. The bitmap is written from
-    /// `capture`, and the document carries `picture` (the capture too when it is null).
-    Outcome run(QWidget* parent, const QImage& capture, const QImage& picture, const QString& exportText);
-    Outcome run(QWidget* parent, const QImage& chart, const QString& exportText)
+    /// The document of one subject: the setting's name with the subject's code added
+    /// ("quorvia-12.docx"), so that one subject's document never replaces another's; the
+    /// setting's path itself when there is no code.
+    QString documentPathFor(const QString& subjectCode) const;
+
+    /// Runs the export for a subject; message boxes are parented to `parent`. The bitmap is
+    /// written from `capture`, and the document carries `picture` (the capture too when it is null).
+    Outcome run(QWidget* parent, const QImage& capture, const QImage& picture, const QString& exportText,
+                const QString& subjectCode = QString());
+    Outcome run(QWidget* parent, const QImage& chart, const QString& exportText,
+                const QString& subjectCode = QString())
     {
-        return run(parent, chart, QImage(), exportText);
+        return run(parent, chart, QImage(), exportText, subjectCode);
     }
 
     /// The messages run() shows.
-    static QString createdMessage();
+    static QString createdMessage(const QString& path);
     static QString notOpenedMessage(const QString& path);
 
 private:

@@ -259,8 +259,11 @@ void FrmCode::deleteSubject()
         Dialogs::autoConfirm(this, NoSuchSubject);
         return;
     }
-    if (Dialogs::message(this, ConfirmDeletion, QString(), QMessageBox::Question,
-                         QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    // Enter never deletes: No is the default, and the question names whom it is about.
+    const QString question =
+        ConfirmDeletion + QLatin1Char('\n') + DeletionSubject.arg(m_deletion.nameOf(code), code);
+    if (Dialogs::message(this, question, QString(), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+                         QMessageBox::No) != QMessageBox::Yes)
         return;
 
     // No read of the table stays open while its rows go.

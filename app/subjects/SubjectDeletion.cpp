@@ -10,6 +10,13 @@ SubjectDeletion::SubjectDeletion()
 {
 }
 
+QString SubjectDeletion::nameOf(const QString& code)
+{
+    if (!m_ide.selectBy(Schema::IDE::Code, code))
+        return QString();
+    return (m_ide.text(Schema::IDE::FName) + QLatin1Char(' ') + m_ide.text(Schema::IDE::LName)).trimmed();
+}
+
 SubjectDeletion::Result SubjectDeletion::remove(const QString& code)
 {
     m_lastError.clear();

@@ -18,6 +18,10 @@ public:
     /// stay as they were.
     Result remove(const QString& code);
 
+    /// The first and last name of the subject with the code, for the question before deleting;
+    /// empty when there is no such row.
+    QString nameOf(const QString& code);
+
     QString lastError() const { return m_lastError; }
 
 private:

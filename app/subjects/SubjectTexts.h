@@ -19,6 +19,8 @@ inline const QString ExitCaption = u"خروج"_s;
 inline const QString CodeMissing = u"شما بايد شماره آزمودني مورد نظر را وارد كنيد"_s;
 inline const QString NoSuchSubject = u"فردي با اين کد وجود ندارد"_s;
 inline const QString ConfirmDeletion = u"آيا براي حذف کردن مطمئن هستيد؟"_s;
+// The subject the question is about, on a line of its own under it: %1 the name, %2 the code.
+inline const QString DeletionSubject = u"آزمودني: %1   کد: %2"_s;
 inline const QString MessageTitle = u"پيام"_s;
 inline const QString Deleted = u"حذف با موفقيت انجام گرفت"_s;
 

@@ -24,8 +24,8 @@ using quorvia::test::TestAppDir;
 namespace {
 
 const QString Title = QStringLiteral("پيام");
-const QString Created =
-    QStringLiteral(": فايل شما") + QStringLiteral("\n\n\n\n") + QStringLiteral(". ساخته شد");
+const QString CreatedFirst = QStringLiteral(": فايل شما");
+const QString CreatedLast = QStringLiteral(". ساخته شد");
 
 struct Subject {
     ChartInput input;
@@ -110,6 +110,7 @@ private slots:
     void cannotWrite_data();
     void cannotWrite();
     void documentPathSetting();
+    void eachSubjectHasItsOwnDocument();
     void defaultFolderCreated();
 
 private:
@@ -152,7 +153,11 @@ void TestDocxWordExport::exportsAndOpens()
     QCOMPARE(opened, QStringList{path});
     const QList<Dialogs::Shown> shown = Dialogs::log();
     QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown.at(0).text, Created);
+    // The message names the document where it has its blank lines.
+    QVERIFY2(shown.at(0).text.startsWith(CreatedFirst + QStringLiteral("\n\n")),
+             qPrintable(shown.at(0).text));
+    QVERIFY2(shown.at(0).text.endsWith(QStringLiteral("\n\n") + CreatedLast), qPrintable(shown.at(0).text));
+    QVERIFY2(shown.at(0).text.contains(QDir::toNativeSeparators(path)), qPrintable(shown.at(0).text));
     QCOMPARE(shown.at(0).title, Title);
     QCOMPARE(shown.at(0).icon, QMessageBox::Information);
 
@@ -288,6 +293,36 @@ void TestDocxWordExport::documentPathSetting()
     QCOMPARE(DocxPathSetting::read(), QDir(documents).filePath(QStringLiteral("clinic/profile.docx")));
     DocxPathSetting::write(QStringLiteral("  "));
     QCOMPARE(DocxPathSetting::read(), fallback);
+}
+
+// One subject's document never replaces another's: the subject's code is in its name, and a code
+// never names another folder.
+void TestDocxWordExport::eachSubjectHasItsOwnDocument()
+{
+    TestAppDir app;
+    QTemporaryDir out;
+    WordExport exporter;
+    exporter.setDocumentPath(out.filePath(QStringLiteral("quorvia.docx")));
+    exporter.setOpener([](const QString&) { return true; });
+    QImage chart(120, 80, QImage::Format_RGB32);
+    chart.fill(Qt::green);
+    for (int i = 0; i < 3; ++i)
+        Dialogs::setNextAnswer(QMessageBox::Ok);
+    QCOMPARE(exporter.run(nullptr, chart, QStringLiteral("twelve\r\n"), QStringLiteral("12")),
+             WordExport::Outcome::Created);
+    QCOMPARE(exporter.run(nullptr, chart, QStringLiteral("thirteen\r\n"), QStringLiteral("13")),
+             WordExport::Outcome::Created);
+    QCOMPARE(exporter.run(nullptr, chart, QStringLiteral("odd\r\n"), QStringLiteral("../x/y")),
+             WordExport::Outcome::Created);
+
+    const QString twelve = out.filePath(QStringLiteral("quorvia-12.docx"));
+    QCOMPARE(documentTexts(twelve), QStringList({QString(), QString(), QString(), QStringLiteral("twelve")}));
+    QCOMPARE(documentTexts(out.filePath(QStringLiteral("quorvia-13.docx"))),
+             QStringList({QString(), QString(), QString(), QStringLiteral("thirteen")}));
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{QStringLiteral("quorvia-12.docx"), QStringLiteral("quorvia-13.docx"),
+                          QStringLiteral("quorvia-___x_y.docx")}));
+    QVERIFY(Dialogs::log().at(0).text.contains(QDir::toNativeSeparators(twelve)));
 }
 
 // A fresh account may have no documents folder yet; the default location still works.

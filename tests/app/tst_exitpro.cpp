@@ -4,10 +4,12 @@
 #include "ExitWindowLauncher.h"
 #include "Frm1.h"
 #include "Frmbackup.h"
+#include "PictureButton.h"
 #include "Twips.h"
 #include "WidgetAccess.h"
 #include "exitpro.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -74,6 +76,8 @@ private slots:
     void confirmWithoutBackupEndsProgram();
     void confirmWithBackupHandsOverToBackupWindow();
     void cancelBringsBackNewMainWindow();
+    void picturesAnswerTheKeyboard_data();
+    void picturesAnswerTheKeyboard();
     void captionBlinksAndKeepsTheTick();
     void launcherShowsItNonModallyInPlace();
     void everyWayOfClosingLeavesAWindowOrEnds_data();
@@ -127,17 +131,17 @@ void TestExitpro::opensWithNormalPicturesAndTheQuestion()
     QCOMPARE(m_window->windowTitle(), initialCaption);
 
     for (const char* name : {"k1", "c1"})
-        QVERIFY2(find<QLabel>(m_window, name)->isVisible(), name);
+        QVERIFY2(find<PictureButton>(m_window, name)->isVisible(), name);
     for (const char* name : {"k2", "c2"})
-        QVERIFY2(!find<QLabel>(m_window, name)->isVisible(), name);
-    QCOMPARE(find<QLabel>(m_window, "k1")->geometry(), pxRect(2460, 2220, 1440, 525));
-    QCOMPARE(find<QLabel>(m_window, "k2")->geometry(), pxRect(2460, 2220, 1440, 525));
-    QCOMPARE(find<QLabel>(m_window, "c1")->geometry(), pxRect(360, 2220, 1440, 525));
-    QCOMPARE(find<QLabel>(m_window, "c2")->geometry(), pxRect(360, 2220, 1440, 525));
-    QCOMPARE(find<QLabel>(m_window, "k1")->cursor().shape(), Qt::PointingHandCursor);
+        QVERIFY2(!find<PictureButton>(m_window, name)->isVisible(), name);
+    QCOMPARE(find<PictureButton>(m_window, "k1")->geometry(), pxRect(2460, 2220, 1440, 525));
+    QCOMPARE(find<PictureButton>(m_window, "k2")->geometry(), pxRect(2460, 2220, 1440, 525));
+    QCOMPARE(find<PictureButton>(m_window, "c1")->geometry(), pxRect(360, 2220, 1440, 525));
+    QCOMPARE(find<PictureButton>(m_window, "c2")->geometry(), pxRect(360, 2220, 1440, 525));
+    QCOMPARE(find<PictureButton>(m_window, "k1")->cursor().shape(), Qt::PointingHandCursor);
     // The two looks differ.
-    QVERIFY(find<QLabel>(m_window, "k1")->pixmap().toImage() !=
-            find<QLabel>(m_window, "k2")->pixmap().toImage());
+    QVERIFY(find<PictureButton>(m_window, "k1")->picture().toImage() !=
+            find<PictureButton>(m_window, "k2")->picture().toImage());
 
     const QList<QTimer*> timers = m_window->findChildren<QTimer*>();
     for (const char* name : {"Timer2", "Timer3", "tmCaptionAnimate"}) {
@@ -160,15 +164,15 @@ void TestExitpro::hoverSwapsPictures()
 {
     QFETCH(QString, normal);
     QFETCH(QString, lit);
-    hover(find<QLabel>(m_window, normal));
-    QVERIFY(!find<QLabel>(m_window, normal)->isVisible());
-    QVERIFY(find<QLabel>(m_window, lit)->isVisible());
+    hover(find<PictureButton>(m_window, normal));
+    QVERIFY(!find<PictureButton>(m_window, normal)->isVisible());
+    QVERIFY(find<PictureButton>(m_window, lit)->isVisible());
     // Back over the background: both pairs show their normal pictures again.
     hover(m_window, {m_window->width() / 2, 8});
     for (const char* name : {"k1", "c1"})
-        QVERIFY2(find<QLabel>(m_window, name)->isVisible(), name);
+        QVERIFY2(find<PictureButton>(m_window, name)->isVisible(), name);
     for (const char* name : {"k2", "c2"})
-        QVERIFY2(!find<QLabel>(m_window, name)->isVisible(), name);
+        QVERIFY2(!find<PictureButton>(m_window, name)->isVisible(), name);
     QCOMPARE(m_ended->count(), 0);
 }
 
@@ -185,8 +189,8 @@ void TestExitpro::confirmWithoutBackupEndsProgram()
     if (byEsc) {
         QTest::keyClick(m_window, Qt::Key_Escape);
     } else {
-        hover(find<QLabel>(m_window, "k1"));
-        QTest::mouseClick(find<QLabel>(m_window, "k2"), Qt::LeftButton);
+        hover(find<PictureButton>(m_window, "k1"));
+        QTest::mouseClick(find<PictureButton>(m_window, "k2"), Qt::LeftButton);
     }
     QCOMPARE(m_ended->count(), 1);
     QVERIFY(!m_window->findChild<Frmbackup*>());
@@ -196,8 +200,8 @@ void TestExitpro::confirmWithoutBackupEndsProgram()
 void TestExitpro::confirmWithBackupHandsOverToBackupWindow()
 {
     find<QCheckBox>(m_window, "Check1")->setChecked(true);
-    hover(find<QLabel>(m_window, "k1"));
-    QTest::mouseClick(find<QLabel>(m_window, "k2"), Qt::LeftButton);
+    hover(find<PictureButton>(m_window, "k1"));
+    QTest::mouseClick(find<PictureButton>(m_window, "k2"), Qt::LeftButton);
 
     auto* backup = find<Frmbackup>(m_window);
     QVERIFY(backup);
@@ -217,8 +221,8 @@ void TestExitpro::confirmWithBackupHandsOverToBackupWindow()
 
 void TestExitpro::cancelBringsBackNewMainWindow()
 {
-    hover(find<QLabel>(m_window, "c1"));
-    QTest::mouseClick(find<QLabel>(m_window, "c2"), Qt::LeftButton);
+    hover(find<PictureButton>(m_window, "c1"));
+    QTest::mouseClick(find<PictureButton>(m_window, "c2"), Qt::LeftButton);
     flushDeletes();
 
     QVERIFY(!m_window); // closed and gone
@@ -227,6 +231,54 @@ void TestExitpro::cancelBringsBackNewMainWindow()
     QVERIFY(!mains.first()->refusedAsSecondInstance());
     QVERIFY(mains.first()->testAttribute(Qt::WA_DeleteOnClose));
     QCOMPARE(m_ended->count(), 0);
+}
+
+void TestExitpro::picturesAnswerTheKeyboard_data()
+{
+    QTest::addColumn<QString>("normal");
+    QTest::addColumn<QString>("lit");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("confirm, Enter") << "k1"
+                                    << "k2" << int(Qt::Key_Return) << true;
+    QTest::newRow("confirm, Space") << "k1"
+                                    << "k2" << int(Qt::Key_Space) << true;
+    QTest::newRow("cancel, Enter") << "c1"
+                                   << "c2" << int(Qt::Key_Return) << false;
+    QTest::newRow("cancel, Space") << "c1"
+                                   << "c2" << int(Qt::Key_Space) << false;
+}
+
+// Tab reaches each picture (it lights up as under the pointer), Enter or Space presses it; screen
+// readers see buttons named by their words.
+void TestExitpro::picturesAnswerTheKeyboard()
+{
+    QFETCH(QString, normal);
+    QFETCH(QString, lit);
+    QFETCH(int, key);
+    QFETCH(bool, ends);
+    for (const char* name : {"k1", "k2", "c1", "c2"}) {
+        QAccessibleInterface* button =
+            QAccessible::queryAccessibleInterface(find<PictureButton>(m_window, name));
+        QVERIFY2(button && button->role() == QAccessible::Button, name);
+        QCOMPARE(button->text(QAccessible::Name),
+                 name[0] == 'k' ? QStringLiteral("تأيد") : QStringLiteral("انصراف"));
+    }
+
+    QApplication::setActiveWindow(m_window);
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    auto* target = find<PictureButton>(m_window, lit);
+    for (int tabs = 0; tabs < 6 && QApplication::focusWidget() != target; ++tabs)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_window.data(),
+                        Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), target);
+    QVERIFY(target->isVisible());
+    QVERIFY(!find<PictureButton>(m_window, normal)->isVisible());
+
+    QTest::keyClick(target, Qt::Key(key));
+    flushDeletes();
+    QCOMPARE(m_ended->count(), ends ? 1 : 0);
+    QCOMPARE(visibleMainWindows().size(), ends ? 0 : 1);
 }
 
 void TestExitpro::captionBlinksAndKeepsTheTick()

@@ -70,7 +70,7 @@ private slots:
     void checksInOrder_data();
     void checksInOrder();
     void duplicateCodeKeepsPanelOpen();
-    void saveStoresBothRowsAndKeepsChoices();
+    void saveStoresBothRowsAndEmptiesTheNextRegistration();
     void closeAllPanelsAbandonsRegistration();
     void codeStoredMeanwhileByAnotherWorkstation();
     void ageKeyFilter();
@@ -332,7 +332,7 @@ void TestFrm1::duplicateCodeKeepsPanelOpen()
     QCOMPARE(ide.text("Tahsil"), QStringLiteral("   "));
 }
 
-void TestFrm1::saveStoresBothRowsAndKeepsChoices()
+void TestFrm1::saveStoresBothRowsAndEmptiesTheNextRegistration()
 {
     Frm1 w;
     w.show();
@@ -374,13 +374,22 @@ void TestFrm1::saveStoresBothRowsAndKeepsChoices()
     for (const QString& a : AnswerRecord::fromView(answer).answers)
         QVERIFY(a.isEmpty());
 
-    // The lists keep the last choice for the next registration.
+    // The next registration starts empty, lists included: a subject saved without choosing
+    // never gets the previous one's gender, marital status or group.
     find<QPushButton>(&w, "Command1")->click();
-    QCOMPARE(find<QComboBox>(&w, "Combo2")->currentText(), QStringLiteral("زن"));
-    QCOMPARE(find<QComboBox>(&w, "Combo1")->currentText(), QStringLiteral("متأهل"));
-    QCOMPARE(find<QComboBox>(&w, "Combo3")->currentText(), QStringLiteral("C"));
+    for (const char* list : {"Combo1", "Combo2", "Combo3"}) {
+        QVERIFY2(find<QComboBox>(&w, list)->currentIndex() == -1, list);
+        QVERIFY2(find<QComboBox>(&w, list)->currentText().isEmpty(), list);
+    }
     QVERIFY(find<QLineEdit>(&w, "Text6")->text().isEmpty());
     QCOMPARE(find<QLineEdit>(&w, "Text11")->text(), QStringLiteral("102"));
+    find<QLineEdit>(&w, "Text6")->setText(QStringLiteral("علي"));
+    find<QLineEdit>(&w, "Text4")->setText(QStringLiteral("رضايي"));
+    find<QLineEdit>(&w, "Text5")->setText(QStringLiteral("40"));
+    find<QLineEdit>(&w, "Text7")->setText(QStringLiteral("ديپلم"));
+    find<QPushButton>(&w, "Command8")->click();
+    QCOMPARE(Dialogs::loggedTexts(), QStringList{"جنسيت آزمودني را مشخص کنيد"});
+    QVERIFY(!ide.selectBy("Code", "102"));
 }
 
 // Another workstation stores the same code after this one's check found it free: the server's

@@ -28,8 +28,11 @@ using quorvia::test::find;
 
 namespace {
 
-// The message that tells the clinic the document was made, as it reads.
-const QString DocumentCreated = QStringLiteral(": فايل شما\n\n\n\n. ساخته شد");
+// The "document created" message, naming the document between left-to-right marks.
+QString documentCreated(const QString& path)
+{
+    return QStringLiteral(": فايل شما\n\n\u200E%1\u200E\n\n. ساخته شد").arg(path);
+}
 
 // Renders at 5 twips per pixel, so that every position of the layout falls on a whole pixel.
 constexpr double Scale = 1.0 / 5;
@@ -568,13 +571,15 @@ void TestFrm3::documentFromTheWindow()
     // Back in normal layout, the document written and opened, the chart bitmap beside the program.
     QVERIFY(!chart->isPrintLayout());
     QCOMPARE(chart->pos(), QPoint(2340 / 15, 265 / 15));
-    QCOMPARE(opened, QStringList{document});
+    // The subject's code is in the document's name.
+    const QString written = m_app.file("export/profile-1024.docx");
+    QCOMPARE(opened, QStringList{written});
     QVERIFY(QFile::exists(WordExport::bitmapPath()));
     QCOMPARE(QImage(WordExport::bitmapPath()).size(), chart->size());
-    QCOMPARE(Dialogs::log().last().text, DocumentCreated);
+    QCOMPARE(Dialogs::log().last().text, documentCreated(written));
     QCOMPARE(Dialogs::log().last().icon, QMessageBox::Information);
 
-    DocxTestPackage package(document);
+    DocxTestPackage package(written);
     QVERIFY(package.isOpen());
     QStringList texts;
     for (const DocxParagraph& p : package.paragraphs())

@@ -50,7 +50,10 @@ const QString errorTitle = QStringLiteral("خطا");
 const QString replaceQuestion =
     QStringLiteral("فايل پشتيباني با اين نام قبلا ايجاد شده آيا ميخواهيد اين فايل را جايگزين کنيد؟");
 const QString backupNotMade = QStringLiteral("عدم موفقيت در تهيه نسخه پشتيبان");
-const QString restoreQuestion = QStringLiteral("آيا ميخواهيد اطلاعات را بازيابي کنيد؟");
+// The question, and under it what a restore does to today's records.
+const QString restoreQuestion =
+    QStringLiteral("آيا ميخواهيد اطلاعات را بازيابي کنيد؟\n"
+                   "همه اطلاعات کنوني برنامه با اطلاعات اين نسخه پشتيبان جايگزين مي شود.");
 const QString restoreNotMade = QStringLiteral("عدم موفقيت در بازيابي اطلاعات ");
 const QString copyFailed = QStringLiteral("اشکال در ايجاد نسخه پشتيباني");
 
@@ -385,6 +388,7 @@ void TestFrmbackup::restoreBringsOverAnOldBackup()
     const QStringList texts = Dialogs::loggedTexts();
     QCOMPARE(texts.size(), 2);
     QCOMPARE(texts[0], restoreQuestion);
+    QCOMPARE(Dialogs::log()[0].defaultButton, QMessageBox::No); // Enter never replaces the records
     QVERIFY2(texts[1].startsWith(restoreDone), qPrintable(texts[1]));
     QVERIFY(texts[1].contains(QStringLiteral("آزمودني ها: 298")));
     QVERIFY(texts[1].contains(QStringLiteral("کد «150»")));

@@ -33,6 +33,12 @@ namespace {
 const QString CodeMissing = QStringLiteral("شما بايد شماره آزمودني مورد نظر را وارد كنيد");
 const QString NoSuchSubject = QStringLiteral("فردي با اين کد وجود ندارد");
 const QString ConfirmDeletion = QStringLiteral("آيا براي حذف کردن مطمئن هستيد؟");
+
+// The deletion question as asked: under it, the subject's name and code.
+QString deletionQuestion(const QString& name, const QString& code)
+{
+    return ConfirmDeletion + QStringLiteral("\nآزمودني: %1   کد: %2").arg(name, code);
+}
 const QString Deleted = QStringLiteral("حذف با موفقيت انجام گرفت");
 const QString MessageTitle = QStringLiteral("پيام");
 
@@ -463,7 +469,13 @@ void TestFrmCode::deletion()
     Dialogs::setNextAnswer(QMessageBox::Yes);
     deleteCode(code, withEnter);
 
-    QCOMPARE(Dialogs::loggedTexts(), (QStringList{ConfirmDeletion, Deleted}));
+    QCOMPARE(Dialogs::loggedTexts().size(), 2);
+    QVERIFY2(Dialogs::loggedTexts()[0].startsWith(ConfirmDeletion + QLatin1Char('\n')),
+             qPrintable(Dialogs::loggedTexts()[0]));
+    QVERIFY2(Dialogs::loggedTexts()[0].endsWith(QStringLiteral("کد: ") + code),
+             qPrintable(Dialogs::loggedTexts()[0]));
+    QCOMPARE(Dialogs::log()[0].defaultButton, QMessageBox::No); // Enter never deletes
+    QCOMPARE(Dialogs::loggedTexts()[1], Deleted);
     QCOMPARE(Dialogs::log()[1].title, MessageTitle);
     QVERIFY(!hasRow(QStringLiteral("IDE"), code));
     QVERIFY(!hasRow(QStringLiteral("Answer"), code));
@@ -520,7 +532,8 @@ void TestFrmCode::declinedDeletionKeepsEverything()
     Dialogs::setNextAnswer(QMessageBox::No);
     deleteCode(QStringLiteral("3"), true);
 
-    QCOMPARE(Dialogs::loggedTexts(), QStringList{ConfirmDeletion});
+    QCOMPARE(Dialogs::loggedTexts(),
+             QStringList{deletionQuestion(Maryam + QLatin1Char(' ') + RezaeiArabic, "3")});
     QCOMPARE(Dialogs::log()[0].icon, QMessageBox::Question);
     QVERIFY(hasRow(QStringLiteral("IDE"), QStringLiteral("3")));
     QVERIFY(hasRow(QStringLiteral("Answer"), QStringLiteral("3")));
@@ -557,7 +570,7 @@ void TestFrmCode::failedDeletionKeepsBothRows()
     QVERIFY(hasRow(QStringLiteral("Answer"), QStringLiteral("3")));
     const QList<Dialogs::Shown> log = Dialogs::log();
     QCOMPARE(log.size(), 2);
-    QCOMPARE(log[0].text, ConfirmDeletion);
+    QVERIFY(log[0].text.startsWith(ConfirmDeletion));
     QVERIFY(log[1].text != Deleted);
     QCOMPARE(log[1].icon, QMessageBox::Warning);
     QCOMPARE(shownCodes(), (QStringList{"2", "3", "5"}));
@@ -577,18 +590,21 @@ void TestFrmCode::realQuestionBox()
     addSubjects();
     open();
     QMessageBox::StandardButtons offered;
+    bool noIsDefault = false;
     ModalWidgetTimer timer([&](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
         QVERIFY(box);
         offered = box->standardButtons();
+        noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
         box->button(answer)->click();
     });
     timer.start();
     deleteCode(QStringLiteral("1"));
 
     QVERIFY(timer.fired());
-    QCOMPARE(timer.seenText(), ConfirmDeletion);
+    QCOMPARE(timer.seenText(), deletionQuestion(AliArabic + QLatin1Char(' ') + RezaeiArabic, "1"));
     QCOMPARE(offered, QMessageBox::Yes | QMessageBox::No);
+    QVERIFY(noIsDefault);
     const bool deleted = answer == QMessageBox::Yes;
     QCOMPARE(hasRow(QStringLiteral("IDE"), QStringLiteral("1")), !deleted);
     QCOMPARE(hasRow(QStringLiteral("Answer"), QStringLiteral("1")), !deleted);

@@ -30,7 +30,10 @@ namespace {
 
 const QString backupDone = QStringLiteral("نسخه پشتيبان تهيه گرديد");
 const QString restoreDone = QStringLiteral("بازيابي اطلاعات انجام شد");
-const QString restoreQuestion = QStringLiteral("آيا ميخواهيد اطلاعات را بازيابي کنيد؟");
+// The question, and under it what a restore does to today's records.
+const QString restoreQuestion =
+    QStringLiteral("آيا ميخواهيد اطلاعات را بازيابي کنيد؟\n"
+                   "همه اطلاعات کنوني برنامه با اطلاعات اين نسخه پشتيبان جايگزين مي شود.");
 
 // A workstation's main database file with these subjects, each with its answer row.
 void writeWorkstationFile(const QString& path, const QStringList& codes)

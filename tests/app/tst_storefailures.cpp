@@ -46,7 +46,11 @@ using quorvia::test::TestAppDir;
 
 namespace {
 
-const QString DocumentCreated = QStringLiteral(": فايل شما\n\n\n\n. ساخته شد");
+// The "document created" message, naming the document between left-to-right marks.
+QString documentCreated(const QString& path)
+{
+    return QStringLiteral(": فايل شما\n\n\u200E%1\u200E\n\n. ساخته شد").arg(path);
+}
 const QString StoreFailed = QStringLiteral("ذخيره اطلاعات انجام نشد");
 
 // Every row of every table of a database, as text: what a failed store must leave unchanged.
@@ -603,7 +607,7 @@ void TestStoreFailures::filesOnAFullDisk()
             *outcome = exporter->run(nullptr, chart, QStringLiteral("متن"));
         };
         s.failure = QStringLiteral("ساخته نشد");
-        s.successes = {DocumentCreated};
+        s.successes = {documentCreated(path)};
         s.kept = [outcome] { QCOMPARE(int(*outcome), int(WordExport::Outcome::NotCreated)); };
         s.storedNow = [outcome, path] {
             QCOMPARE(int(*outcome), int(WordExport::Outcome::Created));

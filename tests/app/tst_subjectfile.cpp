@@ -97,6 +97,8 @@ private slots:
     void storedAnswersReplacedOnlyWhenConfirmed();
     void realFileDialog();
     void launcherRunsModalWindow();
+    void closingWithLoadedAnswersAsks_data();
+    void closingWithLoadedAnswersAsks();
 
 private:
     Frmp* open();
@@ -274,6 +276,65 @@ void TestSubjectFile::importsFirstRowOfFile()
     QCOMPARE(bytesOf(Frmp::workingCopyPath()), fileBytes);
     open();
     QVERIFY(!button("Save_Btn")->isEnabled());
+}
+
+void TestSubjectFile::closingWithLoadedAnswersAsks_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<bool>("byEsc");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("Exit, Yes stores and closes") << QMessageBox::Yes << false << true << true;
+    QTest::newRow("Exit, No closes without storing") << QMessageBox::No << false << true << false;
+    QTest::newRow("Exit, Cancel stays with the file loaded")
+        << QMessageBox::Cancel << false << false << false;
+    QTest::newRow("Esc, Cancel stays") << QMessageBox::Cancel << true << false << false;
+    QTest::newRow("Esc, Yes stores and closes") << QMessageBox::Yes << true << true << true;
+}
+
+// A file loaded and not stored is not dropped without a word: leaving asks, as the question
+// editor does.
+void TestSubjectFile::closingWithLoadedAnswersAsks()
+{
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(bool, byEsc);
+    QFETCH(bool, closes);
+    QFETCH(bool, stored);
+    const QString file = exchangeFile({.rows = {varied()}});
+    open();
+    chooseSubject(QStringLiteral("1"));
+    chooseFile(file);
+    QCOMPARE(lastShown().text, FileLoaded);
+
+    Dialogs::setNextAnswer(answer);
+    if (answer == QMessageBox::Yes) {
+        Dialogs::setNextAnswer(QMessageBox::Yes); // the stored answers are replaced
+        Dialogs::setNextAnswer(QMessageBox::Ok);
+    }
+    const int before = Dialogs::log().size();
+    if (byEsc)
+        QTest::keyClick(m_window, Qt::Key_Escape);
+    else
+        click("Exit_Btn");
+    const QList<Dialogs::Shown> log = Dialogs::log();
+    QVERIFY(log.size() > before);
+    QCOMPARE(log.at(before).text, QStringLiteral("پاسخ هاي بارگذاري شده هنوز ذخيره نشده است. ذخيره شود؟"));
+    QCOMPARE(log.at(before).icon, QMessageBox::Question);
+    QCOMPARE(m_window->isVisible(), !closes);
+    QCOMPARE(*storedAnswers(QStringLiteral("1")), stored ? trimmed(varied()) : filled(QStringLiteral("2")));
+    if (!closes)
+        QVERIFY(button("Save_Btn")->isEnabled());
+
+    // Once stored, leaving asks nothing.
+    if (stored) {
+        delete m_window;
+        m_window = nullptr;
+        open();
+        Dialogs::reset();
+        click("Exit_Btn");
+        QVERIFY(Dialogs::log().isEmpty());
+        QVERIFY(!m_window->isVisible());
+    }
 }
 
 // The subject edition writes Jet 4.0 files: the same window imports one exactly like a SQLite one.
