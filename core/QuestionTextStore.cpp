@@ -24,6 +24,18 @@ QStringList QuestionTextStore::readAll()
     return texts;
 }
 
+QList<int> QuestionTextStore::itemsWithoutText()
+{
+    const QStringList texts = readAll();
+    QList<int> items;
+    for (int item = 1; item <= texts.size(); ++item) {
+        const QString& text = texts.at(item - 1);
+        if (text.trimmed().isEmpty() || text == Schema::placeholderQuestion(item))
+            items << item;
+    }
+    return items;
+}
+
 bool QuestionTextStore::writeAll(const QStringList& texts, QString* error)
 {
     const auto fail = [error](const QString& why) {

@@ -55,6 +55,27 @@ QMessageBox::StandardButton Dialogs::message(QWidget* parent, const QString& tex
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
+QMessageBox::StandardButton
+Dialogs::choose(QWidget* parent, const QString& text, const QString& title, QMessageBox::Icon icon,
+                const QList<std::pair<QMessageBox::StandardButton, QString>>& buttons,
+                QMessageBox::StandardButton defaultButton)
+{
+    const QString shownTitle = title.isEmpty() ? programTitle() : title;
+    seam().log.append({QStringLiteral("message"), shownTitle, text, icon, defaultButton});
+    if (!seam().answers.empty()) {
+        const auto answer = seam().answers.front();
+        seam().answers.pop_front();
+        return answer;
+    }
+    QMessageBox box(icon, shownTitle, text, QMessageBox::NoButton, parent);
+    box.setLayoutDirection(Qt::RightToLeft);
+    for (const auto& [button, caption] : buttons)
+        box.addButton(button)->setText(caption);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
 void Dialogs::autoConfirm(QWidget* parent, const QString& text, int intervalMs)
 {
     const QString& title = kit::MessageTitle;

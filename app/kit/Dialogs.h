@@ -34,6 +34,12 @@ public:
             QMessageBox::StandardButtons buttons = QMessageBox::Ok,
             QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
+    /// A question whose buttons say what each does; the answer is the standard button pressed.
+    static QMessageBox::StandardButton
+    choose(QWidget* parent, const QString& text, const QString& title, QMessageBox::Icon icon,
+           const QList<std::pair<QMessageBox::StandardButton, QString>>& buttons,
+           QMessageBox::StandardButton defaultButton);
+
     /// The program's ordinary message: titled "پيام", one OK button, no icon, closing itself as
     /// if OK were pressed after the interval (OK pressed earlier closes it at once).
     static void autoConfirm(QWidget* parent, const QString& text, int intervalMs = AutoConfirmMs);

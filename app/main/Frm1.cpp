@@ -220,7 +220,14 @@ void Frm1::buildMenu()
     const MenuRow rows[] = {
         // object name, caption, hint, needs subjects, closes panels, action
         {RegisterButton, RegisterCaption, RegisterHint, false, true, [this] { showRegistration(); }},
-        {u"Command2"_s, RunTestCaption, RunTestHint, true, true, [this] { runTestWindow(this); }},
+        {u"Command2"_s, RunTestCaption, RunTestHint, true, true,
+         [this] {
+             runTestWindow(this, [this] {
+                 openQuestionEditor();
+                 if (m_questions && m_questions->isVisible())
+                     m_questions->importTexts();
+             });
+         }},
         {u"Command3"_s, ScoringCaption, ScoringHint, true, true,
          [this] { openScoringWindow(this, m_clinic); }},
         {u"Command4"_s, SubjectListCaption, SubjectListHint, true, true, [this] { runSubjectList(this); }},

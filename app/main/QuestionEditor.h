@@ -24,6 +24,9 @@ public:
     /// stores it on Yes. True when the editor may move on: nothing pending, stored, or No.
     bool leave();
 
+    /// Replaces the 75 texts by those of a file the user chooses.
+    void importTexts();
+
 signals:
     void hideRequested();
 
@@ -33,7 +36,6 @@ private:
     void save();
     bool storeCurrent();
     void showItem(int item);
-    void importTexts();
     void exportTexts();
 
     RecordView& m_questions;

@@ -1,6 +1,7 @@
 #include "TestWindowLauncher.h"
 
 #include "FrmTest.h"
+#include "QuestionTextStore.h"
 #include "SubjectLookup.h"
 #include "TestWindowTexts.h"
 #include "kit/Dialogs.h"
@@ -26,10 +27,35 @@ std::optional<QString> askTestCode(QWidget* mainWindow)
     return found.code;
 }
 
-void runTestWindow(QWidget* mainWindow)
+namespace {
+
+// Whether the test may go on with the question texts there are now.
+bool questionTextsReady(QWidget* mainWindow, const std::function<void()>& importQuestionTexts)
+{
+    const QList<int> missing = QuestionTextStore::itemsWithoutText();
+    if (missing.isEmpty())
+        return true;
+    QList<std::pair<QMessageBox::StandardButton, QString>> buttons;
+    if (importQuestionTexts)
+        buttons.append({QMessageBox::Yes, ImportTextsCaption});
+    buttons.append({QMessageBox::Ignore, StartAnywayCaption});
+    buttons.append({QMessageBox::Cancel, CancelCaption});
+    const auto answer =
+        Dialogs::choose(mainWindow, PlaceholderTexts.arg(missing.size()), QString(), QMessageBox::Warning,
+                        buttons, importQuestionTexts ? QMessageBox::Yes : QMessageBox::Cancel);
+    if (answer == QMessageBox::Yes && importQuestionTexts)
+        importQuestionTexts();
+    return answer == QMessageBox::Ignore;
+}
+
+} // namespace
+
+void runTestWindow(QWidget* mainWindow, const std::function<void()>& importQuestionTexts)
 {
     const std::optional<QString> code = askTestCode(mainWindow);
     if (!code)
+        return;
+    if (!questionTextsReady(mainWindow, importQuestionTexts))
         return;
     FrmTest window(mainWindow);
     if (!window.loadSubject(*code))

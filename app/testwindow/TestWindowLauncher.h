@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -13,7 +14,9 @@ namespace quorvia {
 std::optional<QString> askTestCode(QWidget* mainWindow);
 
 /// The run-test button after the main window has closed its panels: asks for the code and
-/// runs the test window for it, modally, until it closes.
-void runTestWindow(QWidget* mainWindow);
+/// runs the test window for it, modally, until it closes. While question texts were never
+/// entered, the clinician is told first and may import them (`importQuestionTexts`), start
+/// anyway or cancel.
+void runTestWindow(QWidget* mainWindow, const std::function<void()>& importQuestionTexts = {});
 
 } // namespace quorvia

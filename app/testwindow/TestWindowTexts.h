@@ -39,6 +39,14 @@ inline const QString StartMessage = u"شروع"_s;
 inline const QString IdentitySaved = u"ذخيره شد"_s;
 inline const QString NumberOnly = u"شما بايد عدد وارد كنيد"_s;
 
+// Before a test whose question texts were never entered: %1 is how many of the 75.
+inline const QString PlaceholderTexts =
+    u"متن %1 سؤال از 75 سؤال آزمون هنوز وارد نشده است و آزمودني به جاي آنها متن نمونه خواهد ديد. "
+    u"پيش از اجراي تست، متن سؤال ها را از فايل وارد کنيد."_s;
+inline const QString ImportTextsCaption = u"وارد کردن متن سؤال ها"_s;
+inline const QString StartAnywayCaption = u"اجراي تست با همين متن ها"_s;
+inline const QString CancelCaption = u"انصراف"_s;
+
 // Shown when a row could not be stored, so that a failure is never taken for a save.
 inline const QString StoreFailed = u"ذخيره اطلاعات انجام نشد"_s;
 

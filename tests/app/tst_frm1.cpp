@@ -75,6 +75,7 @@ private slots:
     void codeStoredMeanwhileByAnotherWorkstation();
     void ageKeyFilter();
     void menuNeedsASubject();
+    void placeholderWarningLeadsToTheImport();
     void menuButtons_data();
     void menuButtons();
     void hints();
@@ -539,6 +540,25 @@ void TestFrm1::menuNeedsASubject()
     QVERIFY(list.fired());
     QCOMPARE(list.seenTitle(), QStringLiteral("کد آزمودني"));
     QVERIFY(!find<QWidget>(&w, "Frame10")->isVisibleTo(&w));
+}
+
+// On a new installation the test button says the texts are placeholders and offers the question
+// editor's import, which opens on the settings panel with its file dialog.
+void TestFrm1::placeholderWarningLeadsToTheImport()
+{
+    storeSubject("1");
+    Frm1 w;
+    w.show();
+    Dialogs::setNextInput(QStringLiteral("1"));
+    Dialogs::setNextAnswer(QMessageBox::Yes);
+    Dialogs::setNextFileName(QString()); // the file dialog cancelled
+    find<QPushButton>(&w, "Command2")->click();
+
+    const QList<Dialogs::Shown> log = Dialogs::log();
+    QCOMPARE(log.size(), 3);
+    QVERIFY2(log[1].text.contains(QStringLiteral("75")), qPrintable(log[1].text));
+    QCOMPARE(log[2].kind, QStringLiteral("open"));
+    QVERIFY(find<QWidget>(&w, "Frame1")->isVisible()); // the question editor
 }
 
 void TestFrm1::menuButtons_data()

@@ -4,6 +4,7 @@
 #include "FrmTest.h"
 #include "IdentityValues.h"
 #include "ModalWidgetTimer.h"
+#include "QuestionTextStore.h"
 #include "RecordView.h"
 #include "SubjectBuilder.h"
 #include "TestWindowLauncher.h"
@@ -105,6 +106,8 @@ private slots:
     void launcherRefuses_data();
     void launcherRefuses();
     void launcherOpensTheWindow();
+    void placeholderTextsAreSaidFirst_data();
+    void placeholderTextsAreSaidFirst();
 
 private:
     FrmTest* open(const QString& code, bool start = true);
@@ -583,8 +586,18 @@ void TestFrmTest::launcherRefuses()
     QCOMPARE(log[1].title, QStringLiteral("پيام"));
 }
 
+// The clinic's own wording of the 75 items, as after the question editor's import.
+void enterQuestionTexts()
+{
+    QStringList texts;
+    for (int item = 1; item <= 75; ++item)
+        texts << QStringLiteral("جمله شماره %1 درباره آزمودني").arg(item);
+    QVERIFY(QuestionTextStore::writeAll(texts));
+}
+
 void TestFrmTest::launcherOpensTheWindow()
 {
+    enterQuestionTexts();
     storeSubject("12", {{1, "3"}});
     storeSubject("5", {}, false, true); // answers only, no identity
     Dialogs::setNextInput(QStringLiteral("12"));
@@ -616,6 +629,52 @@ void TestFrmTest::launcherOpensTheWindow()
     runTestWindow(nullptr);
     QVERIFY(second.fired());
     QCOMPARE(stored("5", 1), QStringLiteral("6"));
+}
+
+void TestFrmTest::placeholderTextsAreSaidFirst_data()
+{
+    QTest::addColumn<int>("textsEntered"); // how many of the 75 the clinic has worded
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<bool>("imports");
+    QTest::newRow("new installation, start anyway") << 0 << QMessageBox::Ignore << true << false;
+    QTest::newRow("new installation, import") << 0 << QMessageBox::Yes << false << true;
+    QTest::newRow("new installation, cancel") << 0 << QMessageBox::Cancel << false << false;
+    QTest::newRow("one item left as shipped, cancel") << 74 << QMessageBox::Cancel << false << false;
+}
+
+// A test is never given with the new database's placeholder texts without the clinician knowing.
+void TestFrmTest::placeholderTextsAreSaidFirst()
+{
+    QFETCH(int, textsEntered);
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(bool, opens);
+    QFETCH(bool, imports);
+    if (textsEntered > 0) {
+        QStringList texts = QuestionTextStore::readAll();
+        for (int i = 0; i < textsEntered; ++i)
+            texts[i] = QStringLiteral("متن %1").arg(i + 1);
+        QVERIFY(QuestionTextStore::writeAll(texts));
+    }
+    storeSubject("12", {{1, "3"}});
+    Dialogs::setNextInput(QStringLiteral("12"));
+    Dialogs::setNextAnswer(answer);
+    bool shown = false;
+    ModalWidgetTimer timer([&](QWidget* w) {
+        shown = w->objectName() == QStringLiteral("FrmTest");
+        w->close();
+    });
+    timer.start();
+    int importRequests = 0;
+    runTestWindow(nullptr, [&] { ++importRequests; });
+
+    const QList<Dialogs::Shown> log = Dialogs::log();
+    QCOMPARE(log.size(), 2);
+    QCOMPARE(log[1].icon, QMessageBox::Warning);
+    QVERIFY2(log[1].text.contains(QString::number(75 - textsEntered)), qPrintable(log[1].text));
+    QCOMPARE(log[1].defaultButton, QMessageBox::Yes); // the import, not the test, is what Enter does
+    QCOMPARE(shown, opens);
+    QCOMPARE(importRequests, imports ? 1 : 0);
 }
 
 QTEST_MAIN(TestFrmTest)
