@@ -370,7 +370,7 @@ QGroupBox {
 }
 QGroupBox::title {
     subcontrol-origin: margin;
-    subcontrol-position: top right;
+    subcontrol-position: top left;
     padding: 0px 6px;
     color: $link;
     background-color: transparent;
@@ -539,6 +539,7 @@ QRadioButton::indicator:checked {
 QCheckBox::indicator:checked {
     border-color: $accent;
     background-color: $accent;
+    image: url($tick);
 }
 QRadioButton::indicator:disabled, QCheckBox::indicator:disabled {
     border-color: $disabled_border;
@@ -630,15 +631,71 @@ def palette_for(number, seed):
     return title, family, p
 
 
+def png(width, height, rgba_rows):
+    """A PNG file's bytes from rows of (r, g, b, a) tuples."""
+    import struct
+    import zlib
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    raw = b"".join(b"\x00" + bytes(v for px in row for v in px) for row in rgba_rows)
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+
+
+def tick_rows(size, colour):
+    """A check mark in `colour` on a transparent square, anti-aliased by 4 x 4 supersampling."""
+    points = [(0.22, 0.52), (0.42, 0.72), (0.80, 0.28)]
+    width = 0.13
+
+    def distance(x, y):
+        best = 9.0
+        for (ax, ay), (bx, by) in zip(points, points[1:]):
+            dx, dy = bx - ax, by - ay
+            t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy)))
+            best = min(best, ((x - ax - t * dx) ** 2 + (y - ay - t * dy) ** 2) ** 0.5)
+        return best
+
+    rows = []
+    for py in range(size):
+        row = []
+        for px in range(size):
+            inside = sum(
+                distance((px + (i + 0.5) / 4) / size, (py + (j + 0.5) / 4) / size) <= width / 2
+                for i in range(4)
+                for j in range(4)
+            )
+            row.append(colour + (round(255 * inside / 16),))
+        rows.append(row)
+    return rows
+
+
+# The check mark of a ticked box, drawn on the accent colour in the colour of text on the accent.
+TICKS = {"light": (255, 255, 255), "dark": (0, 0, 0)}
+
+
+def tick_for(on_accent):
+    r, g, b = on_accent
+    return ":/skin/tick-%s.png" % ("light" if 0.299 * r + 0.587 * g + 0.114 * b > 127 else "dark")
+
+
 def main():
     out_dir = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "skins")
     os.makedirs(out_dir, exist_ok=True)
+    tick_dir = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "ticks")
+    os.makedirs(tick_dir, exist_ok=True)
+    for name, colour in TICKS.items():
+        with open(os.path.join(tick_dir, "tick-%s.png" % name), "wb") as f:
+            f.write(png(24, 24, tick_rows(24, colour)))
     for number, seed in enumerate(SKINS, start=1):
         title, family, p = palette_for(number, seed)
         values = {k: hexc(v) for k, v in p.items()}
         values["number"] = str(number)
         values["title"] = title
         values["border_width"] = "2px" if family == "contrast" else "1px"
+        values["tick"] = tick_for(p["on_accent"])
         text = TEMPLATE.substitute(values)
         with open(os.path.join(out_dir, "%d.skn" % number), "w", encoding="utf-8", newline="\n") as f:
             f.write(text)

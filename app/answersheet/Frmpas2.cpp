@@ -10,6 +10,7 @@
 #include "kit/Dialogs.h"
 #include "kit/Fonts.h"
 #include "kit/KitTexts.h"
+#include "kit/ScreenReaderNames.h"
 #include "kit/SingleLineValidator.h"
 #include "kit/Twips.h"
 #include "kit/WindowKit.h"
@@ -148,7 +149,7 @@ void Frmpas2::buildGrid()
         // Nothing but a key typed reaches a box: no paste menu, no drops, no other characters.
         box->setContextMenuPolicy(Qt::NoContextMenu);
         box->setAcceptDrops(false);
-        label->setBuddy(box);
+        labelBox(label, box);
 
         auto* keys = new AnswerBoxKeys(box);
         connect(keys, &AnswerBoxKeys::keyPressed, this, [this] { m_mode = Mode::Typing; });

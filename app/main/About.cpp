@@ -2,6 +2,7 @@
 
 #include "AboutBackground.h"
 #include "AboutTexts.h"
+#include "Contrast.h"
 #include "Fonts.h"
 #include "Twips.h"
 #include "WebLinks.h"
@@ -44,6 +45,9 @@ constexpr int ScrollMs = 55;
 constexpr int TickerMs = 1; // as fast as the platform allows
 
 // The classic sixteen-colour palette, indexed by colour step.
+// What text needs against what it stands on to be read easily.
+constexpr double ReadableContrast = 4.5;
+
 constexpr std::array<QRgb, 16> ClassicColours = {
     qRgb(0, 0, 0),       qRgb(0, 0, 128),   qRgb(0, 128, 0),   qRgb(0, 128, 128),
     qRgb(128, 0, 0),     qRgb(128, 0, 128), qRgb(128, 128, 0), qRgb(192, 192, 192),
@@ -154,8 +158,22 @@ QTimer* About::makeTimer(const QString& name, int intervalMs)
 
 void About::setLabelColour(QLabel* label, const QColor& colour)
 {
-    // A style sheet of its own, so that the window's skin cannot override the colour.
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
+    // A style sheet of its own, so that the window's skin cannot override the colour. A colour
+    // that stands out too little from some part of the background is set on a plate of white
+    // or black, whichever it stands out from more, so that the text can always be read.
+    double least = 21.0;
+    for (const QColor& tone : aboutBackgroundTones())
+        least = std::min(least, contrastRatio(colour, tone));
+    label->setAttribute(Qt::WA_TranslucentBackground, least >= ReadableContrast);
+    label->setAttribute(Qt::WA_NoSystemBackground, least >= ReadableContrast);
+    if (least >= ReadableContrast) {
+        label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
+        return;
+    }
+    const QColor plate =
+        contrastRatio(colour, Qt::white) >= contrastRatio(colour, Qt::black) ? Qt::white : Qt::black;
+    label->setStyleSheet(QStringLiteral("color: %1; background-color: %2; border-radius: 4px;")
+                             .arg(colour.name(), plate.name()));
 }
 
 void About::scrollStep()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QList>
 #include <QPixmap>
 #include <QSize>
 
@@ -8,5 +10,8 @@ namespace quorvia {
 /// The about window's background: a deep blue gradient with a heading band carrying the product
 /// name, drawn at the size it is shown. `headingHeight` is the band's height in pixels.
 QPixmap aboutBackground(const QSize& size, int headingHeight);
+
+/// The darkest and lightest tones of that background, where text is hardest to read.
+QList<QColor> aboutBackgroundTones();
 
 } // namespace quorvia

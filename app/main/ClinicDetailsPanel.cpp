@@ -1,4 +1,5 @@
 #include "ClinicDetailsPanel.h"
+#include "ScreenReaderNames.h"
 
 #include "ClinicSettings.h"
 #include "Dialogs.h"
@@ -40,7 +41,7 @@ ClinicDetailsPanel::ClinicDetailsPanel(RecordView& details, QWidget* parent)
             box->setAlignment(Qt::AlignCenter);
         }
         auto* caption = new QLabel(label, this);
-        caption->setBuddy(box);
+        labelBox(caption, box);
         grid->addWidget(caption, row, 0);
         grid->addWidget(box, row, 1);
         return box;

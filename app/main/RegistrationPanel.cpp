@@ -1,4 +1,5 @@
 #include "RegistrationPanel.h"
+#include "ScreenReaderNames.h"
 
 #include "Dialogs.h"
 #include "Digits.h"
@@ -124,7 +125,7 @@ RegistrationPanel::RegistrationPanel(RecordView& registration, RecordView& codeL
     };
     for (const Field& f : fields) {
         auto* label = new QLabel(f.label, this);
-        label->setBuddy(f.box);
+        labelBox(label, f.box);
         grid->addWidget(label, f.row, f.column);
         grid->addWidget(f.box, f.row, f.column + 1);
         f.box->setMinimumWidth(150);
@@ -141,6 +142,12 @@ RegistrationPanel::RegistrationPanel(RecordView& registration, RecordView& codeL
         b->setMinimumWidth(110);
     connect(save, &QPushButton::clicked, this, &RegistrationPanel::save);
     connect(cancel, &QPushButton::clicked, this, &RegistrationPanel::cancel);
+
+    // Tab goes down the first column, then down the second, then to the buttons.
+    const QList<QWidget*> order{m_code, m_fName,     m_lName,   m_age,   m_gender, m_date,
+                                m_time, m_education, m_marital, m_group, save,     cancel};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -1,4 +1,5 @@
 #include "SettingsPanel.h"
+#include "LogoBox.h"
 
 #include "ClinicDetailsPanel.h"
 #include "ClinicLogo.h"
@@ -74,9 +75,8 @@ SettingsPanel::SettingsPanel(RecordView& flagView, RecordView& detailsView, QWid
     m_flag->setObjectName(Schema::Theme::Check1);
     connect(m_flag, &QCheckBox::clicked, this, &SettingsPanel::flagClicked);
 
-    m_logoBox = new QLabel(this);
+    m_logoBox = new LogoBox(this);
     m_logoBox->setObjectName(QStringLiteral("Picture2"));
-    m_logoBox->setScaledContents(true);
     m_logoBox->setFixedSize(180, 135);
     m_logoBox->setFrameShape(QFrame::Box);
 

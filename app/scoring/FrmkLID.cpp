@@ -9,6 +9,7 @@
 #include "kit/Dialogs.h"
 #include "kit/IdentityValues.h"
 #include "kit/KitTexts.h"
+#include "kit/ScreenReaderNames.h"
 #include "kit/ShownText.h"
 #include "kit/SingleLineValidator.h"
 #include "kit/Twips.h"
@@ -122,7 +123,7 @@ QFrame* FrmkLID::buildIdentityPanel()
         box->setObjectName(f.column);
         SingleLineValidator::install(box);
         auto* label = new QLabel(f.label, panel);
-        label->setBuddy(box);
+        labelBox(label, box);
         grid->addWidget(label, f.row, f.pair * 2);
         grid->addWidget(box, f.row, f.pair * 2 + 1);
         m_identity[i] = {f.column, box};
@@ -165,7 +166,7 @@ QFrame* FrmkLID::buildScorePanel()
         box->setReadOnly(true);
         box->setAlignment(Qt::AlignCenter);
         box->setFixedWidth(60);
-        caption->setBuddy(box);
+        labelBox(caption, box);
         grid->addWidget(caption, row, column);
         grid->addWidget(box, row, column + 1);
         m_scoreBoxes[k] = box;
@@ -249,6 +250,9 @@ void FrmkLID::selectSubject()
     m_code = found.code;
     m_summary = ScoreSummary::fromAnswers(answers->answers);
     showIdentity();
+    // The new subject's scores beside its name, also while the message below waits.
+    for (const ScaleInfo& scale : ScaleTable())
+        kit::showText(m_scoreBoxes[scale.index], m_summary.scores[scale.index]);
 
     if (!m_summary.unansweredList.isEmpty())
         Dialogs::message(this, Unanswered + QStringLiteral("\n\n") + m_summary.unansweredList,

@@ -9,6 +9,7 @@
 #include "SubjectTexts.h"
 #include "kit/Dialogs.h"
 #include "kit/Fonts.h"
+#include "kit/ScreenReaderNames.h"
 #include "kit/SingleLineValidator.h"
 #include "kit/Twips.h"
 #include "kit/WindowKit.h"
@@ -143,7 +144,7 @@ void FrmCode::buildSearchBoxes(QWidget* panel)
         box->setMinimumHeight(30);
         auto* caption = new QLabel(label, frame);
         caption->setFont(uiFont(11));
-        caption->setBuddy(box);
+        labelBox(caption, box);
         form->addRow(caption, box);
     }
     panel->layout()->addWidget(frame);
@@ -189,7 +190,7 @@ void FrmCode::buildDeletionPanel(QWidget* panel)
     m_code->setFont(uiFont(11));
     m_code->setMinimumHeight(30);
     m_code->setAlignment(Qt::AlignCenter);
-    label->setBuddy(m_code);
+    labelBox(label, m_code);
     m_delete = makeButton(QStringLiteral("Command2"), DeleteCaption, frame, Buttons);
     m_delete->setMinimumWidth(90);
     line->addWidget(m_code, 1);

@@ -12,6 +12,7 @@
 #include "kit/IdentityValues.h"
 #include "kit/KitTexts.h"
 #include "kit/NumberKeyFilter.h"
+#include "kit/ScreenReaderNames.h"
 #include "kit/SingleLineValidator.h"
 #include "kit/Twips.h"
 #include "kit/WindowKit.h"
@@ -133,7 +134,7 @@ void FrmTest::buildIdentityPanel()
         box->setMinimumWidth(32);
         auto* label = new QLabel(f.label, m_identity);
         label->setObjectName(QStringLiteral("lbl") + column);
-        label->setBuddy(box);
+        labelBox(label, box);
         if (!row[f.row]->isEmpty())
             row[f.row]->addSpacing(10);
         row[f.row]->addWidget(label);

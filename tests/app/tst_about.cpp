@@ -6,6 +6,7 @@
 #include "SkinSelection.h"
 #include "Twips.h"
 #include "WidgetAccess.h"
+#include "kit/Contrast.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,6 +61,7 @@ private slots:
     void creditsNameTheProductAndReachTheMaker();
     void scrollingRecyclesOneLabelAtATimeThroughTheCredits();
     void label1CyclesEightColoursAndLabel3Changes();
+    void everyColourOfTheNameCanBeRead();
     void tickerAssemblesTheSentenceAndThenRests();
     void animationsRunOnTheirTimers();
     void closes_data();
@@ -207,6 +209,28 @@ void TestAbout::label1CyclesEightColoursAndLabel3Changes()
     }
     // 24 random colours that are all the same would mean it is not random at all.
     QVERIFY(label3Colours.size() > 1);
+}
+
+// Whatever colour the program's name takes, what it stands on contrasts with it at 4.5 : 1 or
+// more, as rendered.
+void TestAbout::everyColourOfTheNameCanBeRead()
+{
+    About window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QLabel* name = labels(window)[0];
+    for (int step = 0; step < 8; ++step) {
+        window.colourStep();
+        const QColor text = textColour(name);
+        const QImage shown = window.grab().toImage();
+        const QRect at = name->geometry();
+        for (double across : {0.2, 0.5, 0.8}) {
+            const QColor behind = shown.pixelColor(at.x() + int(at.width() * across), at.y() + 1);
+            QVERIFY2(contrastRatio(text, behind) >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3")
+                                                                        .arg(text.name(), behind.name())
+                                                                        .arg(contrastRatio(text, behind))));
+        }
+    }
 }
 
 void TestAbout::tickerAssemblesTheSentenceAndThenRests()

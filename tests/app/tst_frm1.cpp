@@ -76,6 +76,8 @@ private slots:
     void ageKeyFilter();
     void menuNeedsASubject();
     void placeholderWarningLeadsToTheImport();
+    void registrationBoxesHaveCleanNames();
+    void registrationTabGoesDownEachColumn();
     void menuButtons_data();
     void menuButtons();
     void hints();
@@ -158,6 +160,16 @@ void TestFrm1::startupShowsClinicAndVersion()
     find<QPushButton>(&w, "Command9")->click();
     QVERIFY(find<QCheckBox>(&w, "Check1")->isChecked());
     QCOMPARE(find<QLabel>(&w, "Picture2")->pixmap().size(), QSize(40, 20));
+    // Drawn with its own proportions: a 2 : 1 logo in the 4 : 3 box fills its width, not its
+    // height (a round logo stays round).
+    const QImage box = find<QLabel>(&w, "Picture2")->grab().toImage();
+    const auto isRed = [&](int y) {
+        const QColor c = box.pixelColor(box.width() / 2, y);
+        return c.red() > 200 && c.green() < 60 && c.blue() < 60;
+    };
+    QVERIFY(isRed(box.height() / 2));
+    QVERIFY(!isRed(8));
+    QVERIFY(!isRed(box.height() - 8));
     auto* picture = find<Pictobind>(find<QWidget>(&w, "Frame8"), "Pictobind1");
     QVERIFY(!picture->isVisibleTo(&w));
     QVERIFY(!picture->RightClickMenu());
@@ -540,6 +552,43 @@ void TestFrm1::menuNeedsASubject()
     QVERIFY(list.fired());
     QCOMPARE(list.seenTitle(), QStringLiteral("کد آزمودني"));
     QVERIFY(!find<QWidget>(&w, "Frame10")->isVisibleTo(&w));
+}
+
+// A screen reader says each registration box by its label's words, without the colon.
+void TestFrm1::registrationBoxesHaveCleanNames()
+{
+    Frm1 w;
+    w.show();
+    find<QPushButton>(&w, "Command1")->click();
+    int named = 0;
+    for (QLabel* label : find<QWidget>(&w, "Frame10")->findChildren<QLabel*>()) {
+        if (!label->buddy())
+            continue;
+        const QString name = label->buddy()->accessibleName();
+        QVERIFY2(!name.isEmpty() && !name.contains(u':') && name == name.trimmed(),
+                 qPrintable(label->text()));
+        ++named;
+    }
+    QVERIFY(named >= 10);
+    QCOMPARE(find<QLineEdit>(&w, "Text6")->accessibleName(), QStringLiteral("نام"));
+}
+
+void TestFrm1::registrationTabGoesDownEachColumn()
+{
+    Frm1 w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    find<QPushButton>(&w, "Command1")->click();
+    const QStringList expected{"Text6", "Text4",  "Text5",  "Combo2",   "Text8",    "Text9",
+                               "Text7", "Combo1", "Combo3", "Command8", "Command10"};
+    QCOMPARE(QApplication::focusWidget()->objectName(),
+             QStringLiteral("Text6")); // the first name, at opening
+    QStringList visited;
+    for (int i = 0; i < expected.size(); ++i) {
+        visited << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(visited, expected);
 }
 
 // On a new installation the test button says the texts are placeholders and offers the question

@@ -157,6 +157,7 @@ private slots:
     void unansweredWarning();
     void unansweredWarningWaitsForTheUser();
     void secondSubjectReplacesFirst();
+    void warningShowsTheNewSubjectsScores();
     void answerRowWithoutSubjectRow();
     void savesIdentityEdits();
     void identityValuesShowWhole();
@@ -375,6 +376,33 @@ void TestFrmkLID::secondSubjectReplacesFirst()
     QCOMPARE(shownScores(w).first(), QStringLiteral("19"));
     QCOMPARE(storedScores(QStringLiteral("9")).first(), QStringLiteral("19"));
     QCOMPARE(storedScores(QStringLiteral("8")).at(1), QStringLiteral("30"));
+}
+
+// While the unanswered-items message waits, the window shows the new subject's name beside the
+// new subject's scores, never the previous subject's.
+void TestFrmkLID::warningShowsTheNewSubjectsScores()
+{
+    Identity first;
+    first.fName = QStringLiteral("علي");
+    addSubject(QStringLiteral("9"), repeat("52", 37) + "1", true, first);
+    addSubject(QStringLiteral("8"), PatternB);
+    FrmkLID w;
+    w.show();
+    select(w, QStringLiteral("9"));
+    QCOMPARE(shownScores(w).first(), QStringLiteral("19"));
+
+    QStringList scoresSeen;
+    QString nameSeen;
+    test::ModalWidgetTimer answer([&](QWidget* modal) {
+        scoresSeen = shownScores(w);
+        nameSeen = box(w, "FName")->text();
+        qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click();
+    });
+    answer.start();
+    select(w, QStringLiteral("8"));
+    QVERIFY(answer.fired());
+    QCOMPARE(nameSeen, box(w, "FName")->text());
+    QCOMPARE(scoresSeen, storedScores(QStringLiteral("8")));
 }
 
 void TestFrmkLID::answerRowWithoutSubjectRow()

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFont>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -18,6 +19,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStandardItemModel>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
@@ -239,6 +242,58 @@ private slots:
         QTest::addColumn<int>("number");
         for (int n = 1; n <= SkinCount; ++n)
             QTest::addRow("skin %d", n) << n;
+    }
+
+    // In a right-to-left window a group box's title stands at its right, where a reader begins.
+    void groupBoxTitleAtTheRight_data() { skinData(); }
+    void groupBoxTitleAtTheRight()
+    {
+        QFETCH(int, number);
+        QWidget window;
+        window.setLayoutDirection(Qt::RightToLeft);
+        window.resize(400, 200);
+        auto* box = new QGroupBox(QStringLiteral("جستجو"), &window);
+        box->setGeometry(10, 10, 380, 150);
+        applySkin(&window, QString::number(number));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QStyleOptionGroupBox option;
+        option.initFrom(box);
+        option.text = box->title();
+        option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        const QRect title =
+            box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+        QVERIFY2(title.left() > box->width() / 2, qPrintable(QStringLiteral("title at %1..%2 of %3")
+                                                                 .arg(title.left())
+                                                                 .arg(title.right())
+                                                                 .arg(box->width())));
+    }
+
+    // A ticked box shows a check mark that stands out from the box's own colour.
+    void tickedBoxShowsItsTick_data() { skinData(); }
+    void tickedBoxShowsItsTick()
+    {
+        QFETCH(int, number);
+        QWidget window;
+        window.setLayoutDirection(Qt::RightToLeft);
+        auto* box = new QCheckBox(QStringLiteral("نام"), &window);
+        box->setChecked(true);
+        box->setGeometry(10, 10, 120, 30);
+        applySkin(&window, QString::number(number));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        const QImage shown = box->grab().toImage();
+        // The indicator's middle row holds the box's fill at its ends and the tick inside.
+        const int y = indicator.center().y();
+        const QColor fill = shown.pixelColor(indicator.left() + 2, indicator.top() + 2);
+        double strongest = 1.0;
+        for (int x = indicator.left() + 1; x < indicator.right(); ++x)
+            for (int dy = -3; dy <= 3; ++dy)
+                strongest = std::max(strongest, contrast(shown.pixelColor(x, y + dy), fill));
+        QVERIFY2(strongest >= 3.0, qPrintable(QStringLiteral("tick contrast %1").arg(strongest)));
     }
 
     void shippedAndParses_data() { skinData(); }

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "kit/Fonts.h"
+#include "kit/ScreenReaderNames.h"
 #include "kit/ShownText.h"
 #include "kit/WindowKit.h"
 
@@ -26,6 +27,8 @@ private slots:
     void buttonStyles();
     void shownTextResetsEditedBoxes_data();
     void shownTextResetsEditedBoxes();
+    void spokenLabels_data();
+    void spokenLabels();
 
 private:
     AppFixture m_app;
@@ -160,6 +163,36 @@ void TestWindowKit::shownTextResetsEditedBoxes()
     kit::showText(&box, shown);
     QCOMPARE(box.text(), shown);
     QVERIFY(!box.isModified()); // an edit made before the subject was shown is not its edit
+}
+
+void TestWindowKit::spokenLabels_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("spoken");
+    QTest::newRow("colon first, space before") << QStringLiteral(" :نام") << QStringLiteral("نام");
+    QTest::newRow("colon first, no space") << QStringLiteral(":کدآزمودني") << QStringLiteral("کدآزمودني");
+    QTest::newRow("colon last, trailing space")
+        << QStringLiteral("نام كلينيك: ") << QStringLiteral("نام كلينيك");
+    QTest::newRow("inner spaces kept as one")
+        << QStringLiteral(" :نام  خانوادگي") << QStringLiteral("نام خانوادگي");
+    QTest::newRow("direction marks and mnemonic")
+        << QStringLiteral("\u200F&سن :\u200E") << QStringLiteral("سن");
+    QTest::newRow("a plain number") << QStringLiteral("12") << QStringLiteral("12");
+}
+
+void TestWindowKit::spokenLabels()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, spoken);
+    QCOMPARE(spokenLabel(label), spoken);
+
+    QWidget window;
+    auto* caption = new QLabel(label, &window);
+    auto* box = new QLineEdit(&window);
+    labelBox(caption, box);
+    QCOMPARE(caption->buddy(), box);
+    QCOMPARE(box->accessibleName(), spoken);
+    QCOMPARE(caption->accessibleName(), spoken);
 }
 
 QTEST_MAIN(TestWindowKit)
