@@ -10,6 +10,7 @@
 #include "kit/Dialogs.h"
 #include "kit/Fonts.h"
 #include "kit/KitTexts.h"
+#include "kit/ScreenPlacement.h"
 #include "kit/ScreenReaderNames.h"
 #include "kit/SingleLineValidator.h"
 #include "kit/Twips.h"
@@ -115,7 +116,7 @@ Frmpas2::Frmpas2(QWidget* parent)
     setFixedSize(sizeHint());
 
     m_grid->hide();
-    move(pxPoint(2085, 745));
+    placeOnScreen(this, pxPoint(2085, 745));
     finishWindow(this);
 }
 

@@ -1,6 +1,7 @@
 #include "ExitWindowLauncher.h"
 
 #include "exitpro.h"
+#include "kit/ScreenPlacement.h"
 #include "kit/Twips.h"
 
 #include <utility>
@@ -12,7 +13,7 @@ void openExitWindow(std::function<void()> reopenMainWindow)
     // A top-level window of its own: the main window is closing and must not own it.
     auto* window = new exitpro(std::move(reopenMainWindow));
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->move(pxPoint(5000, 1500));
+    placeOnScreen(window, pxPoint(5000, 1500));
     window->show();
 }
 

@@ -20,6 +20,7 @@
 #include "QuestionEditor.h"
 #include "RegistrationPanel.h"
 #include "Schema.h"
+#include "ScreenPlacement.h"
 #include "SettingsPanel.h"
 #include "SingleInstance.h"
 #include "Skin.h"
@@ -108,7 +109,7 @@ Frm1::Frm1(QWidget* parent)
     }
 
     // 3. – 5.
-    move(pxPoint(2340, 765));
+    placeOnScreen(this, pxPoint(2340, 765));
     m_version->setText(mainwindow::Version.arg(QUORVIA_VERSION_MAJOR).arg(QUORVIA_VERSION_MINOR));
     m_skinName = finishWindow(this);
 

@@ -3,6 +3,7 @@
 #include "ReportRenderer.h"
 #include "ReportTexts.h"
 #include "kit/Dialogs.h"
+#include "kit/ScreenPlacement.h"
 #include "kit/WindowKit.h"
 
 #include <QAction>
@@ -18,6 +19,14 @@
 #include <algorithm>
 
 namespace quorvia {
+
+namespace {
+
+// What a window manager adds around the preview: a border and a title bar.
+constexpr int FrameWidth = 8;
+constexpr int FrameHeight = 40;
+
+} // namespace
 
 ReportPreview::ReportPreview(const ReportTemplate& report, QWidget* parent)
     : QWidget(parent, Qt::Window), m_report(report), m_printer(QPrinter::HighResolution)
@@ -59,9 +68,11 @@ ReportPreview::ReportPreview(const ReportTemplate& report, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tools);
     layout->addWidget(m_view);
-    // A page's width at a readable zoom, but never larger than the screen.
+    // A page's width at a readable zoom, but never larger than the screen, frame included, and
+    // placed where all of it is on the screen.
     const QRect screenArea = screen()->availableGeometry();
-    resize(std::min(820, screenArea.width()), std::min(980, screenArea.height()));
+    resize(std::min(820, screenArea.width() - FrameWidth), std::min(980, screenArea.height() - FrameHeight));
+    placeOnScreen(this, screenArea.topLeft() + QPoint((screenArea.width() - width() - FrameWidth) / 2, 0));
     m_view->fitToWidth();
 }
 

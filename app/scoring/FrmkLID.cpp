@@ -9,6 +9,7 @@
 #include "kit/Dialogs.h"
 #include "kit/IdentityValues.h"
 #include "kit/KitTexts.h"
+#include "kit/ScreenPlacement.h"
 #include "kit/ScreenReaderNames.h"
 #include "kit/ShownText.h"
 #include "kit/SingleLineValidator.h"
@@ -61,7 +62,7 @@ FrmkLID::FrmkLID(QWidget* parent)
                        .flags = MinimizableWindowFlags});
     setAttribute(Qt::WA_DeleteOnClose);
     buildUi();
-    move(pxPoint(2340, 765));
+    placeOnScreen(this, pxPoint(2340, 765));
     finishWindow(this, QSize(846, 600)); // fits a 1024 × 768 screen at its place
 }
 

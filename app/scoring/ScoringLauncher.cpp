@@ -1,6 +1,7 @@
 #include "ScoringLauncher.h"
 
 #include "FrmkLID.h"
+#include "kit/ScreenPlacement.h"
 #include "kit/Twips.h"
 
 namespace quorvia {
@@ -11,7 +12,7 @@ FrmkLID* openScoringWindow(QWidget* mainWindow, const ClinicData& clinic)
     scoring->setClinicData(clinic);
     // Report previews stay open when the scoring window closes.
     scoring->setReportOwner(mainWindow);
-    scoring->move(pxPoint(2340, 765));
+    placeOnScreen(scoring, pxPoint(2340, 765));
     if (mainWindow != nullptr)
         QObject::connect(scoring, &FrmkLID::closed, mainWindow, &QWidget::show);
     scoring->show();

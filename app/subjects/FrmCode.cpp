@@ -9,6 +9,7 @@
 #include "SubjectTexts.h"
 #include "kit/Dialogs.h"
 #include "kit/Fonts.h"
+#include "kit/ScreenPlacement.h"
 #include "kit/ScreenReaderNames.h"
 #include "kit/SingleLineValidator.h"
 #include "kit/Twips.h"
@@ -113,7 +114,7 @@ FrmCode::FrmCode(QWidget* parent) : QDialog(parent)
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
 
-    move(pxPoint(2340, 765));
+    placeOnScreen(this, pxPoint(2340, 765));
     finishWindow(this);
 }
 

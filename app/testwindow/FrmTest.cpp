@@ -12,6 +12,7 @@
 #include "kit/IdentityValues.h"
 #include "kit/KitTexts.h"
 #include "kit/NumberKeyFilter.h"
+#include "kit/ScreenPlacement.h"
 #include "kit/ScreenReaderNames.h"
 #include "kit/SingleLineValidator.h"
 #include "kit/Twips.h"
@@ -78,7 +79,7 @@ FrmTest::FrmTest(QWidget* parent)
     buildQuestionPanel();
     buildButtons();
 
-    move(pxPoint(2340, 765));
+    placeOnScreen(this, pxPoint(2340, 765));
     finishWindow(this);
 }
 

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "kit/Fonts.h"
+#include "kit/ScreenPlacement.h"
 #include "kit/ScreenReaderNames.h"
 #include "kit/ShownText.h"
 #include "kit/WindowKit.h"
@@ -27,6 +28,8 @@ private slots:
     void buttonStyles();
     void shownTextResetsEditedBoxes_data();
     void shownTextResetsEditedBoxes();
+    void fittedPlaces_data();
+    void fittedPlaces();
     void spokenLabels_data();
     void spokenLabels();
 
@@ -163,6 +166,28 @@ void TestWindowKit::shownTextResetsEditedBoxes()
     kit::showText(&box, shown);
     QCOMPARE(box.text(), shown);
     QVERIFY(!box.isModified()); // an edit made before the subject was shown is not its edit
+}
+
+void TestWindowKit::fittedPlaces_data()
+{
+    QTest::addColumn<QPoint>("wanted");
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<QPoint>("placed");
+    // A screen of 1280 x 720 below a 30 pixel panel.
+    QTest::newRow("fits where it is") << QPoint(156, 51) << QSize(868, 646) << QPoint(156, 51);
+    QTest::newRow("too low: pulled up") << QPoint(139, 49) << QSize(694, 710) << QPoint(139, 40);
+    QTest::newRow("too far right: pulled left") << QPoint(1000, 60) << QSize(400, 300) << QPoint(880, 60);
+    QTest::newRow("above the panel: pushed down") << QPoint(10, 0) << QSize(300, 200) << QPoint(10, 30);
+    QTest::newRow("larger than the screen: its top left")
+        << QPoint(50, 50) << QSize(1400, 800) << QPoint(0, 30);
+}
+
+void TestWindowKit::fittedPlaces()
+{
+    QFETCH(QPoint, wanted);
+    QFETCH(QSize, frame);
+    QFETCH(QPoint, placed);
+    QCOMPARE(fittedPlace(wanted, frame, QRect(0, 30, 1280, 720)), placed);
 }
 
 void TestWindowKit::spokenLabels_data()
