@@ -269,6 +269,36 @@ private slots:
         QFile::remove(secondLog);
     }
 
+    // The lock of an updater that died does not stand in the way of the next one.
+    void lockOfAKilledUpdaterIsTakenOver()
+    {
+        publish(m_work.filePath("newer"));
+        const QByteArray setup = readAll(m_work.filePath("newer/setup-Quorvia.exe"));
+        m_server->set(
+            "/update/setup-Quorvia.exe",
+            {LocalHttpServer::reply(200, "OK", {}, {}, setup.size()) + setup.left(setup.size() / 2), false});
+        bool setupAsked = false;
+        m_server->onRequest([&setupAsked](const QByteArray& request) {
+            if (request.startsWith("GET /update/setup-Quorvia.exe "))
+                setupAsked = true;
+        });
+        QProcess killed;
+        startUpdater(killed, m_log + ".killed");
+        QVERIFY(QTest::qWaitFor([&setupAsked] { return setupAsked; }, 60000));
+        killed.kill();
+        QVERIFY(killed.waitForFinished(10000));
+        QVERIFY(QFile::exists(m_install->filePath("quorviaupdate.lock")));
+        QFile::remove(m_log + ".killed");
+
+        publish(m_work.filePath("newer"));
+        QCOMPARE(checkForUpdate(), 1);
+        QVERIFY(waitForUpdaterEnd());
+        QCOMPARE(messages(), QStringList{Completed});
+        QTRY_COMPARE_WITH_TIMEOUT(readAll(m_install->filePath("VERSION")).trimmed(), NewerVersion.toUtf8(),
+                                  60000);
+        QVERIFY(!QFile::exists(m_install->filePath("quorviaupdate.lock")));
+    }
+
 private:
     void makeRelease(const QString& version, const QString& out)
     {

@@ -482,6 +482,25 @@ private slots:
         QCOMPARE(readFile(destination), body(10));
     }
 
+    // A server that redirects to itself for ever is given up on after a few rounds (Qt then ends
+    // the reply with an odd status of its own), and said so in Persian.
+    void endlessRedirects()
+    {
+        m_server->set("/setup-Quorvia.exe",
+                      {LocalHttpServer::reply(302, "Found", "again", "Location: /setup-Quorvia.exe\r\n")});
+        FileDownloader downloader;
+        Recorder rec(downloader);
+
+        QVERIFY(!downloader.DownloadFile(m_server->url("/setup-Quorvia.exe"),
+                                         m_dir->filePath("setup-Quorvia.exe")));
+
+        QCOMPARE(rec.errors.size(), 1);
+        const QString told = rec.errors.first().section('\n', 0, 0);
+        QVERIFY2(told == DownloadError || told == ServerResponse, qPrintable(rec.errors.first()));
+        QVERIFY(m_server->requests().size() <= 6);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    }
+
     // A reply announcing another length than the one required is refused before anything is
     // written.
     void requiredLength_data()
