@@ -286,11 +286,11 @@ void FileDownloader::writeBody()
     const QFileInfo target(m_destination);
     const QString folder = target.path();
     if (!QFileInfo::exists(folder) && !QDir().mkdir(folder)) {
-        reportWriteFailure(QStringLiteral("Cannot create folder %1").arg(folder));
+        reportWriteFailure(QDir::toNativeSeparators(folder));
         return;
     }
     if (m_destination.endsWith(QLatin1Char('/')) || target.isDir()) {
-        reportWriteFailure(QStringLiteral("%1 is a folder").arg(m_destination));
+        reportWriteFailure(QDir::toNativeSeparators(m_destination)); // a folder, not a file
         return;
     }
     // A fresh name of its own, never one that is there already; hidden, so that nobody takes a

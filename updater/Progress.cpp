@@ -241,12 +241,14 @@ void Progress::downloadFailed(const QString& error)
 void Progress::downloadComplete()
 {
     setIdle();
-    // The download is read again through its open file, and its name is removed at once: from
-    // here on nothing in the folder can stand in for it, and nothing of it stays there, whether
-    // it is started or refused.
+    // The download is read again through its open file, and whatever name it has is removed at
+    // once: from here on nothing in the folder can stand in for it, and nothing of it stays
+    // there, whether it is started or refused.
     std::unique_ptr<QTemporaryFile> download = m_downloader->takeDownload();
-    if (!download || !m_release)
+    if (!download || !m_release) {
+        m_message(QMessageBox::Critical, ErrorTitle, SetupNotStarted);
         return;
+    }
     const VerifiedSetup setup(*download);
     download.reset();
 
