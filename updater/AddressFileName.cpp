@@ -1,5 +1,7 @@
 #include "AddressFileName.h"
 
+#include <QRegularExpression>
+
 namespace quorvia::updater {
 
 QString addressFileName(const QString& address)
@@ -32,6 +34,17 @@ QString setupFileName(const QString& address)
     if (address.startsWith(secure, Qt::CaseSensitive))
         return addressFileName(QStringLiteral("http://") + address.mid(secure.size()));
     return addressFileName(address);
+}
+
+bool isAcceptableSetupName(const QString& name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-][A-Za-z0-9._-]{0,99}$"));
+    static const QRegularExpression own(
+        QStringLiteral(
+            "^(quorvia.*|lib.*\\.so(\\..*)?|skin|version|install\\.sh|logo\\.skn|.*\\.(adz|ini|lock)"
+            "|.*\\.adz-.*)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return plain.match(name).hasMatch() && !own.match(name).hasMatch();
 }
 
 } // namespace quorvia::updater

@@ -11,4 +11,9 @@ QString addressFileName(const QString& address);
 /// The same rule for an "http://" or "https://" setup address.
 QString setupFileName(const QString& address);
 
+/// True when a setup may be published under this name: a plain file name (letters, digits, ".",
+/// "_", "-"; no folder part, not hidden) that is none of the program's own files: its programs
+/// and libraries, databases, settings, locks, skins or version file.
+bool isAcceptableSetupName(const QString& name);
+
 } // namespace quorvia::updater

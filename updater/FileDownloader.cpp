@@ -1,18 +1,22 @@
 #include "FileDownloader.h"
 
+#include "SameOriginRedirects.h"
 #include "UpdaterTexts.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QStorageInfo>
-#include <QUrl>
+#include <QTemporaryFile>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace quorvia::updater {
@@ -57,6 +61,16 @@ qint64 storageFreeBytes(const QString& folder)
     return storage.isValid() ? storage.bytesAvailable() : -1;
 }
 
+// A status that Qt follows (or asks about) when the reply names a new address: the reply is not
+// the final one yet.
+bool isFollowedRedirect(QNetworkReply* reply)
+{
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const bool redirect =
+        status == 301 || status == 302 || status == 303 || status == 305 || status == 307 || status == 308;
+    return redirect && reply->hasRawHeader("Location");
+}
+
 } // namespace
 
 FileDownloader::FileDownloader(QObject* parent)
@@ -68,6 +82,14 @@ FileDownloader::~FileDownloader()
 {
     if (m_reply)
         m_reply->abort();
+}
+
+std::unique_ptr<QTemporaryFile> FileDownloader::takeDownload()
+{
+    if (!m_handingOver)
+        return nullptr;
+    m_handingOver = false;
+    return std::move(m_file);
 }
 
 void FileDownloader::setFreeSpaceProbe(FreeSpaceProbe probe)
@@ -125,10 +147,9 @@ void FileDownloader::report(const QString& text)
     m_cancel = true;
 }
 
-void FileDownloader::reportWriteFailure(int code, const QString& description)
+void FileDownloader::reportWriteFailure(const QString& description)
 {
-    report(CannotWrite + QStringLiteral("\r\r") + ErrorSpace + QString::number(code) + ColonSpace +
-           description);
+    report(CannotWrite + QLatin1Char('\n') + description);
 }
 
 bool FileDownloader::DownloadFile(const QString& strURL, const QString& strDestination,
@@ -140,7 +161,7 @@ bool FileDownloader::DownloadFile(const QString& strURL, const QString& strDesti
     m_cancel = false;
     m_received = 0;
     m_expected = 0;
-    m_hash.reset();
+    m_refusedRedirect.clear();
     m_rawHeaders.clear();
     m_headers.clear();
     m_url = strURL;
@@ -163,12 +184,15 @@ bool FileDownloader::DownloadFile(const QString& strURL, const QString& strDesti
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setTransferTimeout(m_transferTimeoutMs);
+    SameOriginRedirects::prepare(request);
     m_reply = m_net->get(request);
     m_reply->setReadBufferSize(64 * ChunkSize); // hold little of the body in memory
+    SameOriginRedirects::watch(m_reply, [this](const QUrl& target) { m_refusedRedirect = target; });
 
     waitUntil([this] {
         return m_reply->isFinished() ||
-               m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+               (m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() &&
+                !isFollowedRedirect(m_reply));
     });
     if (!m_cancel && checkStatus())
         writeBody();
@@ -192,15 +216,21 @@ QByteArray FileDownloader::buildRawHeaders() const
 // Steps from the reply's status to the writing phase; false when the download cannot go on.
 bool FileDownloader::checkStatus()
 {
+    if (m_refusedRedirect.isValid()) {
+        report(RedirectRefused + QLatin1Char('\n') + m_refusedRedirect.toString());
+        return false;
+    }
     m_rawHeaders = buildRawHeaders();
     m_headers = m_reply->rawHeaderPairs();
-    if (m_rawHeaders.isEmpty()) {
+    if (m_rawHeaders.isEmpty() || isFollowedRedirect(m_reply)) {
         const auto error = m_reply->error();
-        // A certificate that is not trusted is a refusal like any other, named as such.
+        // A certificate that is not trusted is a refusal like any other, named as such; so is
+        // a chain of redirects that does not end.
         if (error == QNetworkReply::ProtocolUnknownError ||
             error == QNetworkReply::ProtocolInvalidOperationError ||
-            error == QNetworkReply::SslHandshakeFailedError)
-            report(ErrorColon + m_reply->errorString() + Occurred);
+            error == QNetworkReply::SslHandshakeFailedError ||
+            error == QNetworkReply::TooManyRedirectsError || error == QNetworkReply::InsecureRedirectError)
+            report(DownloadError + QLatin1Char('\n') + m_reply->errorString());
         else
             report(NoConnection);
         return false;
@@ -216,17 +246,20 @@ bool FileDownloader::checkStatus()
         return false;
     }
     if (status == "404") {
-        report(FileNotFoundStart + QLatin1Char('"') + m_url + QLatin1Char('"') + FileNotFoundEnd);
+        report(FileNotFound + QLatin1Char('\n') + m_url);
         return false;
     }
     if (status != "200" && status != "206") {
         const qsizetype cr = m_rawHeaders.indexOf('\r');
-        const QString line = cr < 0 ? NoLine : QString::fromLatin1(m_rawHeaders.left(cr + 1));
-        report(ServerResponse + QStringLiteral("\r\r") + line);
+        const QString line = cr < 0 ? NoLine : QString::fromLatin1(m_rawHeaders.left(cr));
+        report(ServerResponse + QLatin1Char('\n') + line);
         return false;
     }
 
-    m_expected = leadingNumber(header("Content-Length"));
+    const QByteArray announced = header("Content-Length");
+    m_expected = leadingNumber(announced);
+    if (announced.isEmpty() && m_required > 0)
+        m_expected = m_required; // a chunked body: it must come to the required length
     if (m_expected == 0) {
         // Without a length the download could never be told complete from cut short.
         report(NothingToDownload);
@@ -253,55 +286,78 @@ void FileDownloader::writeBody()
     const QFileInfo target(m_destination);
     const QString folder = target.path();
     if (!QFileInfo::exists(folder) && !QDir().mkdir(folder)) {
-        reportWriteFailure(QFileDevice::OpenError, QStringLiteral("Cannot create folder %1").arg(folder));
+        reportWriteFailure(QDir::toNativeSeparators(folder));
         return;
     }
     if (m_destination.endsWith(QLatin1Char('/')) || target.isDir()) {
-        reportWriteFailure(QFileDevice::OpenError, QStringLiteral("%1 is a folder").arg(m_destination));
+        reportWriteFailure(QDir::toNativeSeparators(m_destination)); // a folder, not a file
         return;
     }
-    m_file = std::make_unique<QSaveFile>(m_destination);
-    if (!m_file->open(QIODevice::WriteOnly)) {
-        reportWriteFailure(m_file->error(), m_file->errorString());
+    // A fresh name of its own, never one that is there already; hidden, so that nobody takes a
+    // partial download for the file.
+    m_file = std::make_unique<QTemporaryFile>(folder + QStringLiteral("/.") + target.fileName() +
+                                              QStringLiteral(".XXXXXX"));
+    if (!m_file->open()) {
+        reportWriteFailure(m_file->errorString());
+        m_file.reset();
         return;
     }
 
     do {
         waitUntil([this] { return m_reply->bytesAvailable() > 0 || m_reply->isFinished(); });
-        m_chunk = m_reply->read(ChunkSize);
+        // One byte more than may come at most is enough to tell a body that runs long.
+        m_chunk = m_reply->read(qMin<qint64>(ChunkSize, m_expected - m_received + 1));
+        if (m_received + m_chunk.size() > m_expected) {
+            // Whatever else the server would send is never read: the connection is dropped.
+            m_reply->abort();
+            report(m_required > 0 ? LengthMismatch : BodyTooLong);
+            return;
+        }
         if (m_file->write(m_chunk) != m_chunk.size()) {
-            reportWriteFailure(m_file->error(), m_file->errorString());
+            reportWriteFailure(m_file->errorString());
             return;
         }
         if (m_cancel)
             break; // written but not counted: the download cannot reach its length now
         m_received += m_chunk.size();
-        m_hash.addData(m_chunk);
         emit DownloadProgress(QString::number(percent(m_received, m_expected)));
         QCoreApplication::processEvents();
     } while (!m_chunk.isEmpty());
+    if (!m_cancel && !m_file->flush())
+        reportWriteFailure(m_file->errorString());
+}
+
+// Puts the complete download in the destination's place in one step.
+bool FileDownloader::moveToDestination()
+{
+    if (std::rename(QFile::encodeName(m_file->fileName()).constData(),
+                    QFile::encodeName(m_destination).constData()) != 0) {
+        reportWriteFailure(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    m_file->setAutoRemove(false);
+    return true;
 }
 
 bool FileDownloader::finish()
 {
     bool complete = false;
     if (m_received == m_expected) {
-        if (!m_cancel && m_file && !m_file->commit())
-            reportWriteFailure(m_file->error(), m_file->errorString());
+        if (!m_cancel && m_file && !m_handOver)
+            moveToDestination();
         if (!m_cancel) {
+            m_handingOver = m_handOver && m_file;
             emit DowloadComplete();
+            m_handingOver = false;
             complete = true;
         }
     } else {
-        if (!m_file && !QFileInfo::exists(m_destination))
-            m_cancel = true;
+        if (!m_file)
+            m_cancel = true; // nothing was written: the reason has been told, or it was cancelled
         else if (!m_cancel)
             report(ConnectionReset);
-        m_file.reset(); // an uncommitted save file leaves nothing behind
-        if (QFileInfo(m_destination).isFile())
-            QFile::remove(m_destination);
     }
-    m_file.reset();
+    m_file.reset(); // a temporary file nobody took is removed, and only that
     m_chunk.clear();
     if (m_reply) {
         m_reply->abort();

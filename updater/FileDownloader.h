@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QByteArray>
-#include <QCryptographicHash>
 #include <QList>
 #include <QObject>
 #include <QPair>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -14,7 +14,7 @@
 class QEventLoop;
 class QNetworkAccessManager;
 class QNetworkReply;
-class QSaveFile;
+class QTemporaryFile;
 
 namespace quorvia::updater {
 
@@ -22,8 +22,10 @@ namespace quorvia::updater {
 /// progress and errors through signals. DownloadFile runs the whole download before returning
 /// and lets the host's events run meanwhile, so the host may call Cancel from them.
 ///
-/// The file is written through a save file: the destination only ever holds a complete
-/// download, never a partial one.
+/// The body is written to a fresh temporary file beside the destination. Only a complete
+/// download is moved to the destination (or handed over, see setHandOver); one that fails
+/// removes its temporary file and nothing else, so a file that was at the destination before
+/// stays as it was. Redirects are followed only on the same scheme, host and port.
 class FileDownloader : public QObject {
     Q_OBJECT
 public:
@@ -46,11 +48,19 @@ public:
     QByteArray header(const QByteArray& name) const;
     qint64 expectedLength() const { return m_expected; }
     qint64 receivedLength() const { return m_received; }
-    /// SHA-256 of the bytes counted as received, hashed as they arrived (no second read).
-    QByteArray receivedSha256() const { return m_hash.result(); }
 
-    /// When positive, a reply announcing any other length is refused before anything is written.
+    /// When positive, the length the file must have: a reply announcing any other length is
+    /// refused before anything is written, a body that names no length (chunked) is taken up to
+    /// it, and the download stops at the first byte beyond it.
     void setRequiredLength(qint64 length) { m_required = length; }
+
+    /// When set, a complete download never takes the destination's name: it stays open under
+    /// its temporary name for takeDownload() while DowloadComplete is raised, and is removed
+    /// when nobody takes it.
+    void setHandOver(bool handOver) { m_handOver = handOver; }
+    /// The complete download, open for reading and writing and removed when the returned object
+    /// ends; only while DowloadComplete is raised in hand-over mode, nothing otherwise.
+    std::unique_ptr<QTemporaryFile> takeDownload();
 
     void setFreeSpaceProbe(FreeSpaceProbe probe);
     /// Gives up on a request that stays silent this long.
@@ -68,23 +78,24 @@ private:
     void waitUntil(const std::function<bool()>& done);
     void wake();
     void report(const QString& text);
-    void reportWriteFailure(int code, const QString& description);
+    void reportWriteFailure(const QString& description);
     bool checkStatus();
     void writeBody();
     bool finish();
+    bool moveToDestination();
     QByteArray buildRawHeaders() const;
 
     QNetworkAccessManager* m_net;
     QPointer<QNetworkReply> m_reply;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<QTemporaryFile> m_file;
     QPointer<QEventLoop> m_wait;
     FreeSpaceProbe m_freeSpace;
     QString m_url;
     QString m_destination;
+    QUrl m_refusedRedirect;
     QByteArray m_rawHeaders;
     QList<QPair<QByteArray, QByteArray>> m_headers;
     QByteArray m_chunk;
-    QCryptographicHash m_hash{QCryptographicHash::Sha256};
     qint64 m_required = 0;
     qint64 m_expected = 0;
     qint64 m_received = 0;
@@ -92,6 +103,8 @@ private:
     bool m_cancel = false;
     bool m_woken = false;
     bool m_busy = false;
+    bool m_handOver = false;
+    bool m_handingOver = false; // DowloadComplete is being raised and the download may be taken
 };
 
 } // namespace quorvia::updater

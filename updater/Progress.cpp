@@ -2,24 +2,24 @@
 
 #include "AddressFileName.h"
 #include "FileDownloader.h"
+#include "SetupStarter.h"
 #include "SmallFileFetch.h"
 #include "Twips.h"
 #include "UpdaterSettings.h"
 #include "UpdaterTexts.h"
+#include "VerifiedSetup.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryFile>
 #include <QTimer>
 
 namespace quorvia::updater {
@@ -48,11 +48,6 @@ QPushButton* button(const QString& name, const QString& caption, const QString& 
     return b;
 }
 
-bool startDetached(const QString& program, const QStringList& arguments)
-{
-    return QProcess::startDetached(program, arguments, QFileInfo(program).absolutePath());
-}
-
 void showBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& message)
 {
     QMessageBox box(icon, title, message, QMessageBox::Ok, parent);
@@ -64,7 +59,10 @@ void showBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, cons
 
 Progress::Progress(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_appDir(QCoreApplication::applicationDirPath()), m_start(startDetached),
+      m_appDir(QCoreApplication::applicationDirPath()),
+      m_start([this](int handle, const QStringList& arguments) {
+          return SetupStarter::start(handle, arguments, m_appDir);
+      }),
       m_message([this](QMessageBox::Icon icon, const QString& title, const QString& message) {
           showBox(this, icon, title, message);
       })
@@ -123,6 +121,7 @@ Progress::Progress(QWidget* parent)
     m_fetch = new SmallFileFetch(this);
     m_downloader = new FileDownloader(this);
     m_downloader->setObjectName(QStringLiteral("FileDownloader"));
+    m_downloader->setHandOver(true);
     connect(m_downloader, &FileDownloader::DownloadProgress, this,
             [this](const QString& percent) { m_bar->setValue(percent.toInt()); });
     connect(m_downloader, &FileDownloader::DownloadErrors, this, &Progress::downloadFailed);
@@ -175,9 +174,15 @@ void Progress::updateClicked()
         // A cancelled download may still be unwinding; it must end before a new one starts.
         if (m_downloader->isBusy() || m_fetching)
             return;
+        m_downloadUrl = m_address->text();
+        // Nothing is asked of a server for a setup whose name could never be accepted.
+        if (!isAcceptableSetupName(setupFileName(m_downloadUrl))) {
+            m_message(QMessageBox::Critical, ErrorTitle,
+                      SetupNameRefused + QLatin1Char('\n') + m_downloadUrl);
+            return;
+        }
         m_update->setText(CancelCaption);
         m_bar->setValue(0);
-        m_downloadUrl = m_address->text();
         m_release = fetchRelease();
         if (m_release) {
             m_downloader->setRequiredLength(m_release->length);
@@ -235,28 +240,39 @@ void Progress::downloadFailed(const QString& error)
 
 void Progress::downloadComplete()
 {
-    m_message(QMessageBox::Information, SuccessTitle, Completed);
     setIdle();
+    // The download is read again through its open file, and whatever name it has is removed at
+    // once: from here on nothing in the folder can stand in for it, and nothing of it stays
+    // there, whether it is started or refused.
+    std::unique_ptr<QTemporaryFile> download = m_downloader->takeDownload();
+    if (!download || !m_release) {
+        m_message(QMessageBox::Critical, ErrorTitle, SetupNotStarted);
+        return;
+    }
+    const VerifiedSetup setup(*download);
+    download.reset();
 
-    // Only the exact setup that the signed release file describes is ever run; anything else
-    // is removed. The digest was taken while the setup arrived, so it is never read again.
-    const QString setup = destination();
     const QString* refusal = nullptr;
-    if (!m_release || m_downloader->receivedLength() != m_release->length)
+    switch (setup.check(m_release->length, m_release->sha256)) {
+    case VerifiedSetup::Check::Matches:
+        break;
+    case VerifiedSetup::Check::LengthDiffers:
         refusal = &LengthMismatch;
-    else if (m_downloader->receivedSha256() != m_release->sha256)
+        break;
+    case VerifiedSetup::Check::ContentDiffers:
         refusal = &SetupHashMismatch;
+        break;
+    case VerifiedSetup::Check::Unreadable:
+        refusal = &SetupNotStarted;
+        break;
+    }
     if (refusal) {
-        QFile::remove(setup);
         m_message(QMessageBox::Critical, ErrorTitle, *refusal);
         return;
     }
-    // The download is written without the execute permission; a verified setup gets it, and
-    // no more than that (rwxr-xr-x), before it is started. It installs into this folder.
-    const QFile::Permissions runnable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                        QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
-                                        QFile::ExeOther;
-    if (!QFile::setPermissions(setup, runnable) || !m_start(setup, {QDir(m_appDir).absolutePath()})) {
+    // Only now is the download complete: it is the setup the release file describes.
+    m_message(QMessageBox::Information, SuccessTitle, Completed);
+    if (!setup.makeExecutable() || !m_start(setup.handle(), {QDir(m_appDir).absolutePath()})) {
         m_message(QMessageBox::Critical, ErrorTitle, SetupNotStarted);
         return;
     }

@@ -22,12 +22,15 @@ class FileDownloader;
 class SmallFileFetch;
 
 /// The updater's window: on request fetches the signed release file, downloads the setup it
-/// describes beside the program, shows the progress, and starts the setup only when the release
-/// file carries the publisher's signature, names a later version, and the setup matches it.
+/// describes beside the program under a fresh temporary name, shows the progress, and starts the
+/// setup only when the release file carries the publisher's signature, names a later version,
+/// and the setup matches it. What is started is the very file that was checked, held open; its
+/// name is gone from the folder before it starts.
 class Progress : public QWidget {
     Q_OBJECT
 public:
-    using ProgramStarter = std::function<bool(const QString& program, const QStringList& arguments)>;
+    /// Starts the setup from its open file (a VerifiedSetup's handle).
+    using ProgramStarter = std::function<bool(int handle, const QStringList& arguments)>;
     using MessageShower =
         std::function<void(QMessageBox::Icon icon, const QString& title, const QString& text)>;
 
@@ -37,7 +40,7 @@ public:
     /// the updater's own folder unless set (for tests).
     void setApplicationDir(const QString& dir);
     /// How the verified setup is started, with the installation folder as its argument
-    /// (QProcess::startDetached unless replaced).
+    /// (SetupStarter unless replaced).
     void setProgramStarter(ProgramStarter starter);
     /// How a message box is shown (a real modal box unless replaced).
     void setMessageShower(MessageShower shower);
@@ -46,7 +49,8 @@ public:
 
     FileDownloader* downloader() const { return m_downloader; }
     SmallFileFetch* releaseFetch() const { return m_fetch; }
-    /// The updater's folder and the file name at the end of the setup address.
+    /// The updater's folder and the file name at the end of the setup address; the download is
+    /// written beside it under a temporary name and never takes this name.
     QString destination() const;
 
 signals:

@@ -1,5 +1,7 @@
 #include "SmallFileFetch.h"
 
+#include "SameOriginRedirects.h"
+
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -17,8 +19,10 @@ std::optional<QByteArray> SmallFileFetch::get(const QString& url, qint64 maxByte
     request.setRawHeader("Accept-Encoding", "identity");
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setTransferTimeout(m_timeoutMs);
+    SameOriginRedirects::prepare(request);
     QNetworkReply* reply = m_net->get(request);
     m_reply = reply;
+    SameOriginRedirects::watch(reply, {}); // a refused one ends the fetch with nothing
     QEventLoop loop;
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     connect(reply, &QNetworkReply::downloadProgress, &loop, [reply, maxBytes](qint64 received, qint64) {

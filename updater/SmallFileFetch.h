@@ -14,7 +14,8 @@ namespace quorvia::updater {
 
 /// Fetches a small file (a release file, a signature) over HTTP or HTTPS, waiting with a local
 /// event loop. Nothing when the server does not answer 200 within the time-out, the answer is
-/// larger than allowed, the certificate is not trusted, or the fetch was aborted.
+/// larger than allowed, the certificate is not trusted, a redirect leads to another server, or
+/// the fetch was aborted.
 class SmallFileFetch : public QObject {
     Q_OBJECT
 public:

@@ -36,6 +36,12 @@ inline QString signatureSuffix()
     return QStringLiteral(".sig");
 }
 
+/// The lock file in the application directory that lets only one updater run at a time.
+inline QString updaterLockName()
+{
+    return QStringLiteral("quorviaupdate.lock");
+}
+
 /// The version this updater belongs to; a release must be later than it.
 inline constexpr int InstalledMajor = QUORVIA_VERSION_MAJOR;
 inline constexpr int InstalledMinor = QUORVIA_VERSION_MINOR;

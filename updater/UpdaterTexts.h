@@ -18,22 +18,21 @@ inline const QString ErrorTitle = u"Error"_s;
 inline const QString SuccessTitle = u"Success"_s;
 inline const QString Completed = u"دانلود فايل با موفقيت به پايان رسيد "_s;
 
-// Reports of the downloader.
+// Reports of the downloader, all Persian; a raw detail (an address, a status line, the system's
+// own words) follows on a line of its own. The status event is never shown.
 inline const QString GettingInfo = u"Getting file information"_s;
-inline const QString NothingToDownload = u"Nothing to download!"_s;
-inline const QString AuthorizationFailed = u"Authorization failed!"_s;
-inline const QString FileNotFoundStart = u"The file, "_s;
-inline const QString FileNotFoundEnd = u" was not found!"_s;
-inline const QString NoConnection = u"Cannot establish connection."_s;
-inline const QString ServerResponse = u"The server returned the following response:"_s;
-inline const QString NoLine = u"<nothing>"_s;
-inline const QString NoSpace = u"There is not enough free space on disk for this file."_s;
-inline const QString CannotWrite = u"Cannot write file to disk."_s;
-inline const QString ErrorSpace = u"Error "_s;
-inline const QString ColonSpace = u": "_s;
-inline const QString ErrorColon = u"Error: "_s;
-inline const QString Occurred = u" occurred."_s;
-inline const QString ConnectionReset = u"The connection with the server was reset."_s;
+inline const QString NothingToDownload = u"سرور فايلي براي دانلود نفرستاد"_s;
+inline const QString AuthorizationFailed = u"سرور اجازه دانلود اين فايل را نداد"_s;
+inline const QString FileNotFound = u"اين فايل روي سرور پيدا نشد:"_s;
+inline const QString NoConnection = u"ارتباط با سرور برقرار نشد"_s;
+inline const QString ServerResponse = u"سرور به جاي فايل اين پاسخ را داد:"_s;
+inline const QString NoLine = u"(پاسخي نيامد)"_s;
+inline const QString NoSpace = u"فضاي خالي ديسک براي اين فايل کافي نيست"_s;
+inline const QString CannotWrite = u"نوشتن فايل روي ديسک ممکن نشد:"_s;
+inline const QString DownloadError = u"دانلود با خطا متوقف شد:"_s;
+inline const QString ConnectionReset = u"ارتباط با سرور قطع شد و فايل کامل دريافت نشد"_s;
+inline const QString BodyTooLong = u"سرور بيش از اندازه اعلام شده فرستاد؛ دانلود متوقف شد"_s;
+inline const QString RedirectRefused = u"سرور دانلود را به نشاني ديگري فرستاد که پذيرفته نيست:"_s;
 
 // Nothing is downloaded unless the release file is signed with the publisher key and names a
 // later version, and nothing is started unless the download matches the release file.
@@ -48,5 +47,12 @@ inline const QString LengthMismatch =
 inline const QString SetupHashMismatch =
     u"محتواي فايل نصب با مشخصات نسخه جديد نمي خواند؛ فايل حذف شد و اجرا نمي شود"_s;
 inline const QString SetupNotStarted = u"اجراي فايل نصب ممکن نشد"_s;
+// The setup address (its raw text follows on a line of its own) names no plain file name, or
+// names one of the program's own files.
+inline const QString SetupNameRefused = u"نام فايل نصب در نشاني آن پذيرفته نيست؛ چيزي دانلود نمي شود:"_s;
+
+// Only one updater runs at a time, and it needs to write in the program's folder.
+inline const QString AlreadyRunning = u"برنامه بروز رساني هم اکنون در حال اجراست؛ اين يکي بسته مي شود"_s;
+inline const QString FolderNotWritable = u"در پوشه برنامه نمي توان نوشت؛ بروز رساني ممکن نيست:"_s;
 
 } // namespace quorvia::updater

@@ -1,18 +1,21 @@
-// Downloading and checking a setup costs memory that does not grow with its size: the setup is
-// hashed as it arrives and only a chunk of it is ever held. A local HTTP server in its own
-// process (python3's http.server on 127.0.0.1) serves setups of 6 MB and 600 MB; after each
+// Downloading and checking a setup costs memory that does not grow with its size: only a chunk of
+// it is ever held while it arrives, and it is hashed by reading the open file block by block. A local HTTP
+// server in its own process (python3's http.server on 127.0.0.1) serves setups of 6 MB and 600 MB; after each
 // download the process's peak resident memory is reported (peak_rss_MiB). The peak after the
 // 600 MB download is the same as after the 6 MB one when memory does not grow with size.
 #include "FileDownloader.h"
+#include "VerifiedSetup.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QThread>
 
 #include <sys/resource.h>
@@ -66,16 +69,28 @@ void BM_DownloadAndHashSetup(benchmark::State& state)
         state.SkipWithError("the local server did not start");
         return;
     }
+    // The served file is all zero bytes.
+    QCryptographicHash zeros(QCryptographicHash::Sha256);
+    const QByteArray block(1024 * 1024, '\0');
+    for (qint64 done = 0; done < size; done += block.size())
+        zeros.addData(block);
+    const QByteArray sha256 = zeros.result();
     const QString url = QStringLiteral("http://127.0.0.1:%1/setup-Quorvia.exe").arg(port);
     const QString destination = target.filePath("setup-Quorvia.exe");
     for (auto _ : state) {
+        using quorvia::updater::VerifiedSetup;
         quorvia::updater::FileDownloader downloader;
         downloader.setRequiredLength(size);
-        if (!downloader.DownloadFile(url, destination) || downloader.receivedSha256().size() != 32) {
+        downloader.setHandOver(true);
+        bool matches = false;
+        QObject::connect(&downloader, &quorvia::updater::FileDownloader::DowloadComplete, [&] {
+            if (const auto download = downloader.takeDownload())
+                matches = VerifiedSetup(*download).check(size, sha256) == VerifiedSetup::Check::Matches;
+        });
+        if (!downloader.DownloadFile(url, destination) || !matches) {
             state.SkipWithError("download failed");
             break;
         }
-        QFile::remove(destination);
     }
     server.terminate();
     server.waitForFinished();

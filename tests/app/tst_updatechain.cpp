@@ -29,8 +29,10 @@ using quorvia::test::LocalHttpServer;
 namespace {
 
 // The texts as the user reads them, written out here so that a changed letter fails.
+const QString AlreadyRunning =
+    QStringLiteral(u"برنامه بروز رساني هم اکنون در حال اجراست؛ اين يکي بسته مي شود");
 const QString Completed = QStringLiteral(u"دانلود فايل با موفقيت به پايان رسيد ");
-const QString ConnectionReset = QStringLiteral(u"The connection with the server was reset.");
+const QString ConnectionReset = QStringLiteral(u"ارتباط با سرور قطع شد و فايل کامل دريافت نشد");
 const QString LengthMismatch =
     QStringLiteral(u"اندازه فايل نصب با مشخصات نسخه جديد نمي خواند؛ فايل حذف شد و اجرا نمي شود");
 const QString ReleaseNotNewer =
@@ -147,9 +149,11 @@ private slots:
         const QMap<QString, QByteArray> after = snapshot(m_install->path());
         for (const char* own : {"quorvia.adz", "quorvia2.adz", ".jpg", "skin/skin.txt", "quorvia.ini"})
             QCOMPARE(after.value(QLatin1String(own)), before.value(QLatin1String(own)));
-        // No half-copied file is left behind.
+        // No half-copied file is left behind, nor the setup, nor the updater's lock.
         for (const QString& name : after.keys())
-            QVERIFY2(!name.contains(".setup-new."), qPrintable(name));
+            QVERIFY2(!name.contains(".setup-new.") && !name.contains("setup-Quorvia") &&
+                         !name.endsWith(".lock"),
+                     qPrintable(name));
         // Quorvia is in the desktop's menu, with its icon.
         const QByteArray entry = readAll(m_desktop + "/applications/quorvia.desktop");
         QVERIFY(entry.contains("Exec=\"" + m_install->path().toUtf8() + "/quorvia\"\n"));
@@ -167,6 +171,7 @@ private slots:
         QTest::newRow("setup one byte longer") << "longer" << LengthMismatch;
         QTest::newRow("one byte of the setup changed") << "changed" << SetupHashMismatch;
         QTest::newRow("server stalls during the setup") << "stalled" << ConnectionReset;
+        QTest::newRow("endless chunked setup") << "endless" << LengthMismatch;
     }
     void refusedUpdates()
     {
@@ -174,6 +179,7 @@ private slots:
         QFETCH(QString, message);
         publish(m_work.filePath(fault == "older" ? "older" : "newer"));
         const QByteArray setup = readAll(m_work.filePath("newer/setup-Quorvia.exe"));
+        qint64 sent = 0;
         if (fault == "bad signature") {
             QByteArray signature = readAll(m_work.filePath("newer/setup-Quorvia.exe.release.sig"));
             signature[7] = static_cast<char>(signature[7] ^ 0x10);
@@ -192,6 +198,22 @@ private slots:
                 {LocalHttpServer::reply(200, "OK", {}, {}, setup.size()) + setup.left(setup.size() / 3),
                  false});
             qputenv("QUORVIA_TEST_TRANSFER_TIMEOUT", "1500");
+        } else if (fault == "endless") {
+            // The signed length is announced, but the body is chunked: the setup, then more and
+            // more, until the server gives up far beyond what any disk should take.
+            LocalHttpServer::Answer answer{
+                "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(setup.size()) +
+                "\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"};
+            answer.more = [&sent, setup]() -> QByteArray {
+                constexpr qint64 GivesUp = 96 * 1024 * 1024;
+                if (sent >= GivesUp)
+                    return {};
+                const QByteArray block =
+                    sent < setup.size() ? setup.mid(sent, 64 * 1024) : QByteArray(64 * 1024, 'x');
+                sent += block.size();
+                return QByteArray::number(block.size(), 16) + "\r\n" + block + "\r\n";
+            };
+            m_server->set("/update/setup-Quorvia.exe", answer);
         }
         const QMap<QString, QByteArray> before = snapshot(m_install->path());
 
@@ -205,6 +227,76 @@ private slots:
         QTest::qWait(500);
         QCOMPARE(snapshot(m_install->path()), before);
         QVERIFY(!QFile::exists(m_desktop + "/applications/quorvia.desktop"));
+        // An endless body is dropped at its first byte too many, not read on (the server could
+        // send little more than the connection holds).
+        QVERIFY2(sent < 32 * 1024 * 1024, qPrintable(QString::number(sent)));
+    }
+
+    // Only one updater runs at a time: a second one started while the first downloads says so
+    // and ends without asking the server anything, and the first installs undisturbed.
+    void oneUpdaterAtATime()
+    {
+        publish(m_work.filePath("newer"));
+        const QByteArray setup = readAll(m_work.filePath("newer/setup-Quorvia.exe"));
+        const qsizetype half = setup.size() / 2;
+        m_server->set("/update/setup-Quorvia.exe",
+                      {LocalHttpServer::reply(200, "OK", {}, {}, setup.size()) + setup.left(half), false});
+        bool setupAsked = false;
+        m_server->onRequest([&setupAsked](const QByteArray& request) {
+            if (request.startsWith("GET /update/setup-Quorvia.exe "))
+                setupAsked = true;
+        });
+        QProcess first;
+        startUpdater(first, m_log);
+        QVERIFY(QTest::qWaitFor([&setupAsked] { return setupAsked; }, 60000));
+        const qsizetype asked = m_server->requests().size();
+
+        const QString secondLog = m_log + ".second";
+        QFile::remove(secondLog);
+        QProcess second;
+        startUpdater(second, secondLog);
+        QVERIFY(QTest::qWaitFor([&secondLog] { return readAll(secondLog).contains("ended\t"); }, 60000));
+        QCOMPARE(messages(secondLog), QStringList{AlreadyRunning});
+        QCOMPARE(m_server->requests().size(), asked);
+
+        m_server->release("/update/setup-Quorvia.exe", setup.mid(half));
+        QVERIFY(waitForUpdaterEnd());
+        QCOMPARE(messages(), QStringList{Completed});
+        QTRY_COMPARE_WITH_TIMEOUT(readAll(m_install->filePath("VERSION")).trimmed(), NewerVersion.toUtf8(),
+                                  60000);
+        QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(first.state(), QProcess::NotRunning, 10000);
+        QFile::remove(secondLog);
+    }
+
+    // The lock of an updater that died does not stand in the way of the next one.
+    void lockOfAKilledUpdaterIsTakenOver()
+    {
+        publish(m_work.filePath("newer"));
+        const QByteArray setup = readAll(m_work.filePath("newer/setup-Quorvia.exe"));
+        m_server->set(
+            "/update/setup-Quorvia.exe",
+            {LocalHttpServer::reply(200, "OK", {}, {}, setup.size()) + setup.left(setup.size() / 2), false});
+        bool setupAsked = false;
+        m_server->onRequest([&setupAsked](const QByteArray& request) {
+            if (request.startsWith("GET /update/setup-Quorvia.exe "))
+                setupAsked = true;
+        });
+        QProcess killed;
+        startUpdater(killed, m_log + ".killed");
+        QVERIFY(QTest::qWaitFor([&setupAsked] { return setupAsked; }, 60000));
+        killed.kill();
+        QVERIFY(killed.waitForFinished(10000));
+        QVERIFY(QFile::exists(m_install->filePath("quorviaupdate.lock")));
+        QFile::remove(m_log + ".killed");
+
+        publish(m_work.filePath("newer"));
+        QCOMPARE(checkForUpdate(), 1);
+        QVERIFY(waitForUpdaterEnd());
+        QCOMPARE(messages(), QStringList{Completed});
+        QTRY_COMPARE_WITH_TIMEOUT(readAll(m_install->filePath("VERSION")).trimmed(), NewerVersion.toUtf8(),
+                                  60000);
+        QVERIFY(!QFile::exists(m_install->filePath("quorviaupdate.lock")));
     }
 
 private:
@@ -246,16 +338,29 @@ private:
         return ended;
     }
 
+    // The installation's updater started directly, as the update window would, telling its boxes
+    // to `log`.
+    void startUpdater(QProcess& process, const QString& log)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QUORVIA_TEST_UPDATER_LOG", log);
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(m_install->filePath("quorviaupdate"), {});
+        QVERIFY(process.waitForStarted(10000));
+    }
+
     bool waitForUpdaterEnd()
     {
         // The server lives in this process, so wait with the event loop running.
         return QTest::qWaitFor([this] { return readAll(m_log).contains("ended\t0\n"); }, 60000);
     }
 
-    QStringList messages() const
+    QStringList messages() const { return messages(m_log); }
+    static QStringList messages(const QString& log)
     {
         QStringList told;
-        for (const QByteArray& line : readAll(m_log).split('\n')) {
+        for (const QByteArray& line : readAll(log).split('\n')) {
             const QList<QByteArray> parts = line.split('\t');
             if (parts.value(0) == "box")
                 told << QString::fromUtf8(parts.value(2));

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHostAddress>
+#include <QList>
 #include <QMap>
 #include <QPointer>
 #include <QTcpServer>
@@ -12,12 +13,16 @@
 namespace quorvia::test {
 
 /// A tiny HTTP server on 127.0.0.1 for tests: answers each path with fixed bytes, records the
-/// requests, and can hold a connection open to play a slow or stalled server.
+/// requests, and can hold a connection open to play a slow or stalled server, or keep sending
+/// to play an endless one.
 class LocalHttpServer {
 public:
     struct Answer {
         QByteArray bytes;  // written as is: status line, headers, body
         bool close = true; // close the connection after writing (false: keep it open, stalled)
+        // When set, asked for the next bytes each time what was written has mostly gone out; the
+        // connection closes when it gives none (or when the client goes away).
+        std::function<QByteArray()> more = {};
     };
 
     LocalHttpServer()
@@ -48,6 +53,16 @@ public:
     /// Runs with the request's head whenever a request arrives (before it is answered).
     void onRequest(std::function<void(const QByteArray&)> hook) { m_hook = std::move(hook); }
     QList<QByteArray> requests() const { return m_requests; }
+    /// Writes `rest` on each connection held open for `path` and closes it.
+    void release(const QByteArray& path, const QByteArray& rest)
+    {
+        for (const QPointer<QTcpSocket>& socket : m_held.take(path)) {
+            if (socket) {
+                socket->write(rest);
+                socket->disconnectFromHost();
+            }
+        }
+    }
 
 private:
     void serve(QTcpSocket* socket)
@@ -69,8 +84,24 @@ private:
             const QByteArray path = request.split(' ').value(1);
             const Answer answer = m_answers.value(path, Answer{reply(404, "Not Found", "no such file")});
             socket->write(answer.bytes);
-            if (answer.close)
+            if (answer.more) {
+                const auto pump = [socket, more = answer.more] {
+                    while (socket->bytesToWrite() < 64 * 1024) {
+                        const QByteArray next = more();
+                        if (next.isEmpty()) {
+                            socket->disconnectFromHost();
+                            return;
+                        }
+                        socket->write(next);
+                    }
+                };
+                QObject::connect(socket, &QTcpSocket::bytesWritten, socket, pump);
+                pump();
+            } else if (answer.close) {
                 socket->disconnectFromHost();
+            } else {
+                m_held[path].append(socket);
+            }
         });
     }
 
@@ -78,6 +109,7 @@ private:
     QMap<QByteArray, Answer> m_answers;
     QMap<QTcpSocket*, QByteArray> m_pending;
     QList<QByteArray> m_requests;
+    QMap<QByteArray, QList<QPointer<QTcpSocket>>> m_held;
     std::function<void(const QByteArray&)> m_hook;
 };
 

@@ -13,10 +13,13 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <unistd.h>
 
 using quorvia::test::find;
 using quorvia::test::LocalHttpServer;
@@ -43,9 +46,41 @@ const QString ReleaseUnreadable =
     QStringLiteral(u"مشخصات نسخه جديد خوانا نيست يا فايل ديگري را نام مي برد؛ چيزي دانلود نمي شود");
 const QString SetupHashMismatch =
     QStringLiteral(u"محتواي فايل نصب با مشخصات نسخه جديد نمي خواند؛ فايل حذف شد و اجرا نمي شود");
+const QString SetupNameRefused =
+    QStringLiteral(u"نام فايل نصب در نشاني آن پذيرفته نيست؛ چيزي دانلود نمي شود:");
 const QString SetupNotStarted = QStringLiteral(u"اجراي فايل نصب ممکن نشد");
 const QString SuccessTitle = QStringLiteral(u"Success");
 const QString WindowCaption = QStringLiteral(u"Downloading File ... ");
+
+// All bytes of an open file, read from its first byte without moving its position.
+QByteArray readHandle(int handle)
+{
+    QFile file;
+    if (!file.open(handle, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return "<unreadable>";
+    QByteArray bytes;
+    QByteArray block(4096, '\0');
+    for (qint64 n; (n = ::pread(handle, block.data(), block.size(), bytes.size())) > 0;)
+        bytes += block.left(n);
+    return bytes;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// What stands at `path` is replaced in one step by a new file, the way a second download would
+// put its own file in place.
+void replaceWith(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    QVERIFY(file.commit());
+    QVERIFY(QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner));
+}
 
 struct Shown {
     QMessageBox::Icon icon;
@@ -67,23 +102,21 @@ private slots:
         m_window = std::make_unique<Progress>();
         m_window->setApplicationDir(m_dir->path());
         m_window->setVerifier(SetupVerifier(m_key.publicPem()));
-        m_window->setProgramStarter([this](const QString& path, const QStringList& arguments) {
-            m_started << path;
+        m_window->setProgramStarter([this](int handle, const QStringList& arguments) {
+            m_started << readHandle(handle);
+            m_namesAtStart = names();
             m_arguments = arguments;
             return m_startSucceeds;
         });
         m_window->setMessageShower(
             [this](QMessageBox::Icon icon, const QString& title, const QString& message) {
                 m_shown.append({icon, title, message});
-                // The file is whole on disk while the success message is up.
-                if (title == SuccessTitle)
-                    m_existedAtSuccess = QFile::exists(setupPath());
             });
         find<QLineEdit>(m_window.get(), "Text")->setText(m_server->url("/update/setup-Quorvia.exe"));
         m_started.clear();
+        m_namesAtStart.clear();
         m_shown.clear();
         m_startSucceeds = true;
-        m_existedAtSuccess = false;
     }
     void cleanup()
     {
@@ -107,6 +140,8 @@ private slots:
         QCOMPARE(m_window->destination(), m_dir->path() + "/setup-Quorvia.exe");
     }
 
+    // What is started is the setup's own bytes, from the open file, with nothing of it left in
+    // the folder: it never takes the setup's name there, and is not there when it starts.
     void verifiedSetupStartsAndUpdaterEnds()
     {
         const QByteArray setup(3000, 's');
@@ -120,14 +155,12 @@ private slots:
         QCOMPARE(m_shown.at(0).title, SuccessTitle);
         QCOMPARE(m_shown.at(0).text, Completed);
         QCOMPARE(m_shown.at(0).icon, QMessageBox::Information);
-        QVERIFY(m_existedAtSuccess);
-        QCOMPARE(m_started, QStringList{setupPath()});
+        QCOMPARE(m_started, QList<QByteArray>{setup});
+        QCOMPARE(m_namesAtStart, QStringList{});
         QCOMPARE(m_arguments, QStringList{m_dir->path()}); // the folder to install into
         QCOMPARE(closed.size(), 1);
         QVERIFY(!m_window->isVisible());
-        QFile file(setupPath());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), setup);
+        QCOMPARE(names(), QStringList{});
         // The signed release file comes first; the setup is asked for only after it checked out.
         const auto requests = m_server->requests();
         QCOMPARE(requests.size(), 3);
@@ -143,7 +176,7 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<bool>("downloaded"); // the setup was fetched (and the success box shown)
+        QTest::addColumn<bool>("downloaded"); // the setup was fetched
         QTest::newRow("signature with a bit flipped") << "flip" << ReleaseSignatureInvalid << false;
         QTest::newRow("signature of other bytes") << "other bytes" << ReleaseSignatureInvalid << false;
         QTest::newRow("signed by another key") << "other key" << ReleaseSignatureInvalid << false;
@@ -209,17 +242,104 @@ private slots:
 
         click("cmdUpdate");
 
-        QCOMPARE(m_shown.size(), downloaded ? 2 : 1);
+        // "Download completed" is never said of a setup that is not the one described.
+        QCOMPARE(m_shown.size(), 1);
         QCOMPARE(m_shown.last().title, ErrorTitle);
         QCOMPARE(m_shown.last().icon, QMessageBox::Critical);
         QCOMPARE(m_shown.last().text, message);
         QCOMPARE(setupRequested(), downloaded || fault == "longer" || fault == "shorter");
-        QCOMPARE(m_started, QStringList{});
-        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+        QCOMPARE(m_started, QList<QByteArray>{});
+        QCOMPARE(names(), QStringList{});
         QCOMPARE(closed.size(), 0);
         QVERIFY(m_window->isVisible());
         QCOMPARE(caption(), DownloadCaption);
         QCOMPARE(bar()->value(), 0);
+    }
+
+    // The setup's name comes from its address and must be a plain file name that is none of the
+    // program's own files; otherwise nothing is asked of the server, and the folder (a database
+    // of the same name included) stays as it was.
+    void refusedSetupNames_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("the main database") << "/update/quorvia.adz";
+        QTest::newRow("the settings database") << "/update/quorvia2.adz";
+        QTest::newRow("the updater, other case") << "/update/Quorviaupdate.exe";
+        QTest::newRow("the settings file") << "/update/quorvia.ini";
+        QTest::newRow("a library") << "/update/libPictobind.so";
+        QTest::newRow("a hidden name") << "/update/.setup-Quorvia.exe";
+        QTest::newRow("a folder part") << "/update/setup-Quorvia.exe/";
+        QTest::newRow("no name") << "/update/";
+        QTest::newRow("a query") << "/update/setup-Quorvia.exe?x=1";
+    }
+    void refusedSetupNames()
+    {
+        QFETCH(QString, path);
+        const QString address = m_server->url(path);
+        const QString name = QUrl(address).fileName();
+        const QByteArray clinicData = "clinic data";
+        if (!name.isEmpty()) {
+            QFile existing(m_dir->filePath(name));
+            QVERIFY(existing.open(QIODevice::WriteOnly));
+            QCOMPARE(existing.write(clinicData), clinicData.size());
+        }
+        const QStringList before = names();
+        // A genuinely signed release of that name: the name alone must stop it.
+        const QByteArray setup(700, 'q');
+        const QByteArray release = releaseFor(setup, {}, name.toUtf8());
+        m_server->set(path.toUtf8(), {LocalHttpServer::reply(200, "OK", setup)});
+        m_server->set((path + ".release").toUtf8(), {LocalHttpServer::reply(200, "OK", release)});
+        m_server->set((path + ".release.sig").toUtf8(),
+                      {LocalHttpServer::reply(200, "OK", m_key.sign(release))});
+        find<QLineEdit>(m_window.get(), "Text")->setText(address);
+        m_window->show();
+
+        click("cmdUpdate");
+
+        QCOMPARE(m_shown.size(), 1);
+        QCOMPARE(m_shown.at(0).title, ErrorTitle);
+        QCOMPARE(m_shown.at(0).text, SetupNameRefused + '\n' + address);
+        QCOMPARE(m_server->requests(), QList<QByteArray>{});
+        QCOMPARE(m_started, QList<QByteArray>{});
+        QCOMPARE(names(), before);
+        if (!name.isEmpty())
+            QCOMPARE(readFile(m_dir->filePath(name)), clinicData);
+        QCOMPARE(caption(), DownloadCaption);
+    }
+
+    // The release file and its signature follow a redirect only on the same server, like the
+    // setup; one elsewhere is refused before anything is asked there.
+    void redirectedReleaseFiles_data()
+    {
+        QTest::addColumn<QString>("target"); // %1: this server's port, %2: another server's port
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("same server") << "http://127.0.0.1:%1/mirror/setup-Quorvia.exe.release" << true;
+        QTest::newRow("other server") << "http://127.0.0.1:%2/mirror/setup-Quorvia.exe.release" << false;
+    }
+    void redirectedReleaseFiles()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, followed);
+        LocalHttpServer other;
+        QVERIFY(other.listening());
+        const QString location = QString(target)
+                                     .replace("%1", m_server->url({}).section(':', -1))
+                                     .replace("%2", other.url({}).section(':', -1));
+        const QByteArray setup(900, 'r');
+        serve(setup);
+        const QByteArray release = releaseFor(setup);
+        for (LocalHttpServer* server : {m_server.get(), &other})
+            server->set("/mirror/setup-Quorvia.exe.release", {LocalHttpServer::reply(200, "OK", release)});
+        m_server->set("/update/setup-Quorvia.exe.release",
+                      {LocalHttpServer::reply(302, "Found", {}, "Location: " + location.toUtf8() + "\r\n")});
+        m_window->show();
+
+        click("cmdUpdate");
+
+        QCOMPARE(other.requests(), QList<QByteArray>{});
+        QCOMPARE(m_shown.size(), 1);
+        QCOMPARE(m_shown.at(0).text, followed ? Completed : ReleaseMissing);
+        QCOMPARE(m_started.size(), followed ? 1 : 0);
     }
 
     // Cancelling or closing while the release file is awaited ends the update quietly.
@@ -247,7 +367,7 @@ private slots:
 
         QCOMPARE(m_shown.size(), 0);
         QVERIFY(!setupRequested());
-        QCOMPARE(m_started, QStringList{});
+        QCOMPARE(m_started, QList<QByteArray>{});
         QCOMPARE(closed.size(), button == "Command1" ? 1 : 0);
         QCOMPARE(caption(), DownloadCaption);
     }
@@ -274,7 +394,8 @@ private slots:
         QVERIFY(m_server->requests().value(0).startsWith("GET /mirror/setup-Quorvia.exe.release "));
     }
 
-    // The real starter: a verified setup arrives as plain bytes and must still be run.
+    // The real starter: a verified setup arrives as plain bytes and must still be run, from its
+    // open file; once it runs, nothing of it is left in the folder.
     void verifiedScriptReallyStarts()
     {
         Progress window;
@@ -295,15 +416,39 @@ private slots:
 
         QCOMPARE(m_shown.size(), 1); // only the success message
         QCOMPARE(closed.size(), 1);
-        const auto written = [&marker] {
-            QFile ran(marker);
-            return ran.open(QIODevice::ReadOnly) ? QString::fromUtf8(ran.readAll()) : QString();
-        };
-        QTRY_COMPARE_WITH_TIMEOUT(written(), m_dir->path(), 10000);
-        const QFile::Permissions mode = QFile::permissions(setupPath());
-        QVERIFY(mode.testFlag(QFile::ExeOwner) && mode.testFlag(QFile::ExeGroup) &&
-                mode.testFlag(QFile::ExeOther));
-        QVERIFY(!mode.testFlag(QFile::WriteGroup) && !mode.testFlag(QFile::WriteOther));
+        QTRY_COMPARE_WITH_TIMEOUT(readFile(marker), m_dir->path().toUtf8(), 10000);
+        QCOMPARE(names(), QStringList{"setup-ran"});
+    }
+
+    // A second download (or anything else) that puts other bytes under the setup's name after
+    // the check changes nothing: what runs is the file that was checked.
+    void setupReplacedAfterCheckIsNotWhatRuns()
+    {
+        Progress window;
+        window.setApplicationDir(m_dir->path());
+        window.setVerifier(SetupVerifier(m_key.publicPem()));
+        const QString marker = m_dir->path() + "/setup-ran";
+        const QByteArray genuine = "#!/bin/sh\nprintf genuine > \"$1/setup-ran\"\n";
+        const QByteArray other = "#!/bin/sh\nprintf other > \"$1/setup-ran\"\n";
+        // While "download completed" is up, every setup-like file in the folder is replaced.
+        window.setMessageShower(
+            [this, &other](QMessageBox::Icon icon, const QString& title, const QString& message) {
+                m_shown.append({icon, title, message});
+                replaceWith(setupPath(), other);
+                for (const QString& name : names())
+                    replaceWith(m_dir->filePath(name), other);
+            });
+        find<QLineEdit>(&window, "Text")->setText(m_server->url("/update/setup-Quorvia.exe"));
+        serve(genuine);
+        window.show();
+
+        find<QPushButton>(&window, "cmdUpdate")->click();
+
+        QCOMPARE(m_shown.size(), 1);
+        QCOMPARE(m_shown.at(0).text, Completed);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 10000);
+        QTest::qWait(200); // a second setup would have had its turn
+        QCOMPARE(readFile(marker), QByteArray("genuine"));
     }
 
     void setupThatCannotStartKeepsUpdaterOpen()
@@ -318,6 +463,7 @@ private slots:
         QCOMPARE(m_shown.last().text, SetupNotStarted);
         QCOMPARE(closed.size(), 0);
         QCOMPARE(caption(), DownloadCaption);
+        QCOMPARE(names(), QStringList{});
     }
 
     void errorThenFreshDownload()
@@ -331,14 +477,14 @@ private slots:
         click("cmdUpdate");
         QCOMPARE(m_shown.size(), 1);
         QCOMPARE(m_shown.at(0).title, ErrorTitle);
-        QVERIFY(m_shown.at(0).text.contains('"' + m_server->url("/update/setup-Quorvia.exe") + '"'));
+        QVERIFY(m_shown.at(0).text.endsWith('\n' + m_server->url("/update/setup-Quorvia.exe")));
         QCOMPARE(caption(), DownloadCaption);
         QCOMPARE(bar()->value(), 0);
-        QCOMPARE(m_started, QStringList{});
+        QCOMPARE(m_started, QList<QByteArray>{});
 
         serve(setup);
         click("cmdUpdate");
-        QCOMPARE(m_started, QStringList{setupPath()});
+        QCOMPARE(m_started, QList<QByteArray>{setup});
         const auto requests = m_server->requests();
         QCOMPARE(requests.size(), 6); // release, signature, 404; release, signature, setup
         QVERIFY(requests.at(5).startsWith("GET /update/setup-Quorvia.exe "));
@@ -364,7 +510,7 @@ private slots:
         QCOMPARE(m_shown.size(), 0);
         QCOMPARE(caption(), DownloadCaption);
         QCOMPARE(bar()->value(), 0);
-        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+        QCOMPARE(names(), QStringList{});
     }
 
     void exitDuringDownloadEndsUpdater()
@@ -378,7 +524,7 @@ private slots:
         m_window->show();
         click("cmdUpdate");
         QCOMPARE(closed.size(), 1);
-        QCOMPARE(m_started, QStringList{});
+        QCOMPARE(m_started, QList<QByteArray>{});
         QCOMPARE(m_shown.size(), 0);
     }
 
@@ -407,6 +553,7 @@ private slots:
 
 private:
     QString setupPath() const { return m_dir->path() + "/setup-Quorvia.exe"; }
+    QStringList names() const { return QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden); }
     QString caption() const { return find<QPushButton>(m_window.get(), "cmdUpdate")->text(); }
     QProgressBar* bar() const { return find<QProgressBar>(m_window.get(), "ProgressBar"); }
     void click(const QString& name) { find<QPushButton>(m_window.get(), name)->click(); }
@@ -445,11 +592,11 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<LocalHttpServer> m_server;
     std::unique_ptr<Progress> m_window;
-    QStringList m_started;
+    QList<QByteArray> m_started; // the bytes of each file started
+    QStringList m_namesAtStart;  // the folder's files when it was started
     QStringList m_arguments;
     QList<Shown> m_shown;
     bool m_startSucceeds = true;
-    bool m_existedAtSuccess = false;
 };
 
 QTEST_MAIN(TestProgress)
