@@ -24,6 +24,7 @@ constexpr int LineWidth = 15;  // one pixel
 constexpr int FrameWidth = 30; // two pixels
 
 constexpr int RuleLeft = 525;
+constexpr int TableRight = 10350; // the table's right vertical line
 constexpr int RuleRight = 10365;
 
 // Score text top and bar top of each row.
@@ -166,7 +167,7 @@ void ProfileChart::paint(QPainter& p, const ProfileChartData& data, Layout layou
         drawHorizontal(p, y);
     for (int y : Separators)
         drawHorizontal(p, y);
-    for (int x : {510, 3660, 4365, 10350})
+    for (int x : {510, 3660, 4365, TableRight})
         p.drawLine(x, 1905, x, 7800);
     QPen dotted = line;
     dotted.setStyle(Qt::DotLine);
@@ -193,7 +194,10 @@ void ProfileChart::paint(QPainter& p, const ProfileChartData& data, Layout layou
                  {8250, "20"}, {9210, "25"}, {10200, "30"}};
     for (const auto& tick : ticks) {
         const QString text = QString::fromLatin1(tick.text);
-        const QRect box(tick.x, 1995, qCeil(tickMetrics.horizontalAdvance(text)) + 15, 225);
+        QRect box(tick.x, 1995, qCeil(tickMetrics.horizontalAdvance(text)) + 15, 225);
+        // "30" stands at the table's right line: kept left of it, so that it shows whole.
+        if (box.right() > TableRight - LineWidth)
+            box.moveRight(TableRight - LineWidth);
         p.fillRect(box, AxisLabelColor);
         p.setPen(Qt::white);
         drawText(p, box, Qt::AlignHCenter | Qt::AlignVCenter, text);

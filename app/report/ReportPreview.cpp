@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
@@ -25,6 +26,8 @@ namespace {
 // What a window manager adds around the preview: a border and a title bar.
 constexpr int FrameWidth = 8;
 constexpr int FrameHeight = 40;
+// Sharp at twice the size a page is first shown.
+constexpr int PreviewDpi = 200;
 
 } // namespace
 
@@ -46,7 +49,11 @@ ReportPreview::ReportPreview(const ReportTemplate& report, QWidget* parent)
     m_view->setObjectName(QStringLiteral("preview"));
     connect(m_view, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
         QPainter painter(printer);
-        ReportRenderer::render(painter, m_report, printer);
+        // Printing draws the pages themselves; the preview shows pictures of them.
+        if (m_printing)
+            ReportRenderer::render(painter, m_report, printer);
+        else
+            paintPreview(painter, m_report, printer);
     });
 
     auto* tools = new QToolBar(this);
@@ -76,6 +83,21 @@ ReportPreview::ReportPreview(const ReportTemplate& report, QWidget* parent)
     m_view->fitToWidth();
 }
 
+void ReportPreview::paintPreview(QPainter& painter, const ReportTemplate& report, QPaintDevice* device)
+{
+    // The preview keeps its pages as recordings, and text played back from a recording loses its
+    // direction (a colon moves to the other end, spaces around a number go). So it shows each page
+    // as a picture that the page painter drew, the same painter that prints.
+    const QRectF page(0, 0, device->width(), device->height());
+    const int pages = ReportRenderer::pageCount(report);
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0)
+            if (auto* paged = dynamic_cast<QPagedPaintDevice*>(device))
+                paged->newPage();
+        painter.drawImage(page, ReportRenderer::renderImage(report, PreviewDpi, i));
+    }
+}
+
 ReportPreview* ReportPreview::open(const ReportTemplate& report, QWidget* parent)
 {
     auto* preview = new ReportPreview(report, parent);
@@ -86,8 +108,11 @@ ReportPreview* ReportPreview::open(const ReportTemplate& report, QWidget* parent
 void ReportPreview::print()
 {
     QPrintDialog dialog(&m_printer, this);
-    if (dialog.exec() == QDialog::Accepted)
-        m_view->print();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_printing = true;
+    m_view->print();
+    m_printing = false;
 }
 
 bool ReportPreview::saveAsPdf()

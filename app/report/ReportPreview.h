@@ -5,6 +5,8 @@
 #include <QPrinter>
 #include <QWidget>
 
+class QPaintDevice;
+class QPainter;
 class QPrintPreviewWidget;
 
 namespace quorvia {
@@ -22,6 +24,9 @@ public:
     static ReportPreview* open(const ReportTemplate& report, QWidget* parent);
 
     const ReportTemplate& report() const { return m_report; }
+
+    /// What the preview shows of a report, painted on the device it records its pages with.
+    static void paintPreview(QPainter& painter, const ReportTemplate& report, QPaintDevice* device);
     QPrintPreviewWidget* view() const { return m_view; }
 
 public slots:
@@ -34,6 +39,7 @@ private:
     ReportTemplate m_report;
     QPrinter m_printer;
     QPrintPreviewWidget* m_view = nullptr;
+    bool m_printing = false; // the pages go to the printer, not to the preview
 };
 
 } // namespace quorvia

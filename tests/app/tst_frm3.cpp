@@ -141,6 +141,7 @@ private slots:
     void barGeometry();
     void barsAlternateColours();
     void printLayoutIsPlain();
+    void axisLabelsStayInsideTheTable();
     void windowControls();
     void identitySummary();
     void reactivationDrawsTheSame();
@@ -243,6 +244,25 @@ void TestFrm3::barsAlternateColours()
     for (int k = 0; k < ScaleCount; ++k) {
         QCOMPARE(ProfileChart::barColor(k), ProfileChart::barColor(k % 2));
         QCOMPARE(barPixels(image, k), at((30 - k) * 200));
+    }
+}
+
+// The last axis label, "30", is drawn whole, left of the table's right line, in both layouts.
+void TestFrm3::axisLabelsStayInsideTheTable()
+{
+    ProfileChartData data;
+    data.subject = sampleInput();
+    for (const auto layout : {ProfileChart::Layout::Normal, ProfileChart::Layout::Print}) {
+        const QImage image = ProfileChart::render(data, layout, Scale);
+        int rightmostNavy = -1;
+        for (int y = at(1995); y < at(2220); ++y)
+            for (int x = at(9000); x < image.width(); ++x)
+                if (image.pixel(x, y) == QColor(0, 0, 128).rgb())
+                    rightmostNavy = std::max(rightmostNavy, x);
+        QVERIFY(rightmostNavy > at(9000)); // the label is there
+        QVERIFY2(
+            rightmostNavy < at(10350) - 1,
+            qPrintable(QStringLiteral("ends at %1, the line is at %2").arg(rightmostNavy).arg(at(10350))));
     }
 }
 

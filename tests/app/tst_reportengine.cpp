@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPainter>
+#include <QPicture>
 #include <QPrintPreviewWidget>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -120,6 +122,7 @@ private slots:
     void pdfHasOnePagePerRow();
     void previewIsNotModalAndSeveralMayBeOpen();
     void previewSavesPdf();
+    void previewShowsWhatIsPrinted();
     void previewReportsAnUnwritablePdf();
 };
 
@@ -297,6 +300,74 @@ void TestReportEngine::previewIsNotModalAndSeveralMayBeOpen()
     a->close();
     QTRY_VERIFY(closed.isNull());
     QVERIFY(b->isVisible());
+}
+
+// The preview records its pages and plays them back on screen; what it shows is what the page
+// painter draws on paper: a colon stays at the end of "تاريخ:" and the space around a number
+// between Persian words stays.
+void TestReportEngine::previewShowsWhatIsPrinted()
+{
+    ReportBand detail{Detail, 3000, {}};
+    detail.elements << ReportElement::label(QStringLiteral("date"), QRect(5000, 300, 4000, 500), persian(),
+                                            Qt::AlignRight, QStringLiteral("تاريخ:"))
+                    << ReportElement::label(QStringLiteral("items"), QRect(1000, 1200, 8000, 500), persian(),
+                                            Qt::AlignRight, QStringLiteral("پاسخ آنها 6 مي باشد"));
+    ReportTemplate report(QStringLiteral("نمونه"), {detail});
+    report.setDataSourceRows(1);
+
+    constexpr int Dpi = 96;
+    const QImage printed = ReportRenderer::renderImage(report, Dpi);
+
+    // A recording, as the preview keeps its pages, played back on a page of the same size.
+    QPicture recording;
+    recording.setBoundingRect(QRect(QPoint(0, 0), printed.size()));
+    {
+        QPainter painter(&recording);
+        ReportPreview::paintPreview(painter, report, &recording);
+    }
+    QImage previewed(printed.size(), QImage::Format_RGB32);
+    previewed.fill(Qt::white);
+    {
+        QPainter painter(&previewed);
+        recording.play(&painter);
+    }
+
+    // Compared where the text lies, in ink columns of each line (anti-aliasing may differ).
+    const auto inkColumns = [](const QImage& image, const QRect& band) {
+        QList<int> columns;
+        for (int x = band.left(); x <= band.right(); ++x)
+            for (int y = band.top(); y <= band.bottom(); ++y)
+                if (qGray(image.pixel(x, y)) < 128) {
+                    columns << x;
+                    break;
+                }
+        return columns;
+    };
+    const qreal s = Dpi / 1440.0;
+    const int top =
+        qRound(ReportRenderer::bandTop(report, Detail,
+                                       QSizeF(ReportRenderer::PageWidth, ReportRenderer::PageHeight)) *
+               s);
+    if (!qEnvironmentVariableIsEmpty("QUORVIA_LOOK_DIR")) {
+        printed.save(qEnvironmentVariable("QUORVIA_LOOK_DIR") + QStringLiteral("/printed.png"));
+        previewed.save(qEnvironmentVariable("QUORVIA_LOOK_DIR") + QStringLiteral("/previewed.png"));
+    }
+    for (const QRect& twips : {QRect(5000, 300, 4000, 500), QRect(1000, 1200, 8000, 500)}) {
+        const QRect band(qRound((ReportRenderer::Margin + twips.x()) * s), top + qRound(twips.y() * s),
+                         qRound(twips.width() * s), qRound(twips.height() * s));
+        const QList<int> onPaper = inkColumns(printed, band);
+        const QList<int> onScreen = inkColumns(previewed, band);
+        QVERIFY(!onPaper.isEmpty());
+        // A column counts as differing when the other image has no ink within a pixel of it.
+        const auto near = [](const QList<int>& columns, int x) {
+            return columns.contains(x - 1) || columns.contains(x) || columns.contains(x + 1);
+        };
+        int differing = 0;
+        for (int x = band.left(); x <= band.right(); ++x)
+            differing +=
+                (onPaper.contains(x) && !near(onScreen, x)) || (onScreen.contains(x) && !near(onPaper, x));
+        QVERIFY2(differing <= 2, qPrintable(QStringLiteral("%1 ink columns differ").arg(differing)));
+    }
 }
 
 void TestReportEngine::previewSavesPdf()
