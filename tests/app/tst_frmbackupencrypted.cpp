@@ -14,8 +14,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QtTest>
 
@@ -96,6 +98,7 @@ private slots:
     void refusedRestoreKeepsRecords();
     void decryptedFileIsCheckedLikeAnyBackup();
     void closingDuringEncryptionKeepsEarlierBackup();
+    void killedDuringEncryptedBackup();
 
 private:
     void openWindow();
@@ -368,6 +371,57 @@ void TestFrmbackupEncrypted::closingDuringEncryptionKeepsEarlierBackup()
     QVERIFY(!m_window->isVisible());
     QCOMPARE(QDir(m_app.file("Back")).entryList(QDir::Files | QDir::Hidden), QStringList{"old.mdbB"});
     QVERIFY(hasSubject("big"));
+}
+
+// The program killed (kill -9) in the middle of an encrypted backup, in the backup window of a
+// process of its own: the earlier backup and the database are as they were, and what the killed
+// backup left beside the earlier one holds nothing readable.
+void TestFrmbackupEncrypted::killedDuringEncryptedBackup()
+{
+    for (int i = 10; QFileInfo(mainPath()).size() <= 20 * EncryptedBackup::BlockSize; ++i)
+        storeSubject(QString::number(i), QString(300'000, QChar(u'ي')));
+    const QString file = backup("old.mdbB");
+    delete m_window;
+    m_window = nullptr;
+    Database::closeAll(); // the child opens them
+    QCOMPARE(EncryptedBackup::encrypt(mainPath(), file, Passphrase, {}, Quick),
+             EncryptedBackup::Failure::None);
+    const QByteArray earlier = bytes(file);
+    const QByteArray live = bytes(mainPath());
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    child.setProcessEnvironment(env);
+    child.start(QStringLiteral(QUORVIA_BACKUP_DRIVER), {m_app.path(), file});
+    QVERIFY(child.waitForStarted());
+    child.write(Passphrase.toUtf8() + "\n");
+    child.closeWriteChannel();
+    QVERIFY(child.waitForReadyRead(60'000));
+    QCOMPARE(child.readLine().trimmed(), QByteArray("writing"));
+    child.kill(); // SIGKILL
+    QVERIFY(child.waitForFinished());
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+    QCOMPARE(bytes(file), earlier);
+    QCOMPARE(bytes(mainPath()), live);
+    QVERIFY(!QFile::exists(mainPath() + "-journal"));
+    // The new backup had no name yet; where a file system cannot do that, what it left under a
+    // name of its own is encrypted.
+    for (const QString& f : filesUnder(m_app.file("Back"))) {
+        QVERIFY2(!bytes(f).contains(MarkedName.toUtf8()), qPrintable(f));
+        QVERIFY2(!bytes(f).contains(live.mid(4096, 64)), qPrintable(f));
+    }
+
+    // The earlier backup still gives the records back, and the database is whole.
+    const QString restored = m_app.file("restored.adz");
+    QCOMPARE(EncryptedBackup::decrypt(file, restored, Passphrase), EncryptedBackup::Failure::None);
+    QCOMPARE(bytes(restored), live);
+    QVERIFY(AppFixture::openDatabases());
+    QSqlQuery check(Database::connection(DatabaseKind::Main));
+    QVERIFY(check.exec("PRAGMA integrity_check") && check.next());
+    QCOMPARE(check.value(0).toString(), QStringLiteral("ok"));
+    QVERIFY(hasSubject("1"));
 }
 
 QTEST_MAIN(TestFrmbackupEncrypted)
