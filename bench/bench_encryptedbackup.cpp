@@ -7,11 +7,10 @@
 #include "EncryptedBackup.h"
 #include "PairedTimes.h"
 #include "RatioReporter.h"
+#include "VariedFile.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -21,49 +20,18 @@ using namespace quorvia;
 
 namespace {
 
-constexpr qint64 DatabaseBytes = 200LL * 1024 * 1024;
+constexpr qint64 DatabaseBytes = bench::VariedFile::Bytes;
 const QString Passphrase = QStringLiteral("کليد پشتيبان مطب ۱۴۰۳");
-
-struct Fixture {
-    QTemporaryDir dir;
-    QString source;
-
-    static const Fixture& instance()
-    {
-        static const Fixture f;
-        return f;
-    }
-
-private:
-    Fixture() : source(dir.filePath(QStringLiteral("quorvia.adz")))
-    {
-        // Varied bytes, as bench_backup uses.
-        QFile file(source);
-        if (!file.open(QIODevice::WriteOnly))
-            qFatal("cannot create %s", qPrintable(source));
-        QByteArray chunk(1 << 20, Qt::Uninitialized);
-        quint32 x = 2463534242u;
-        for (qint64 written = 0; written < DatabaseBytes; written += chunk.size()) {
-            for (char& c : chunk) {
-                x ^= x << 13;
-                x ^= x >> 17;
-                x ^= x << 5;
-                c = static_cast<char>(x);
-            }
-            file.write(chunk);
-        }
-    }
-};
 
 void encryptedPairs(benchmark::State& state, const EncryptedBackup::KeyCost& cost)
 {
-    const Fixture& f = Fixture::instance();
-    const QString plainCopy = f.dir.filePath(QStringLiteral("plain.mdbB"));
-    const QString encrypted = f.dir.filePath(QStringLiteral("encrypted.mdbB"));
+    const bench::VariedFile& f = bench::VariedFile::ofTwoHundredMB();
+    const QString plainCopy = f.beside(QStringLiteral("plain.mdbB"));
+    const QString encrypted = f.beside(QStringLiteral("encrypted.mdbB"));
     bench::PairedTimes::measure(
-        state, [&] { return BackupCopy::copy(f.source, plainCopy); },
+        state, [&] { return BackupCopy::copy(f.path(), plainCopy); },
         [&] {
-            return EncryptedBackup::encrypt(f.source, encrypted, Passphrase, {}, cost) ==
+            return EncryptedBackup::encrypt(f.path(), encrypted, Passphrase, {}, cost) ==
                    EncryptedBackup::Failure::None;
         },
         "ms", 1e3, [] { ::sync(); });
@@ -87,10 +55,10 @@ BENCHMARK(BM_EncryptedBlocksPairs)->Iterations(10)->UseManualTime()->Unit(benchm
 // Decrypting the backup, as a restore does first, for its time (no goal).
 void BM_DecryptBackup(benchmark::State& state)
 {
-    const Fixture& f = Fixture::instance();
-    const QString encrypted = f.dir.filePath(QStringLiteral("to-restore.mdbB"));
-    const QString plain = f.dir.filePath(QStringLiteral("restored.adz"));
-    if (EncryptedBackup::encrypt(f.source, encrypted, Passphrase) != EncryptedBackup::Failure::None) {
+    const bench::VariedFile& f = bench::VariedFile::ofTwoHundredMB();
+    const QString encrypted = f.beside(QStringLiteral("to-restore.mdbB"));
+    const QString plain = f.beside(QStringLiteral("restored.adz"));
+    if (EncryptedBackup::encrypt(f.path(), encrypted, Passphrase) != EncryptedBackup::Failure::None) {
         state.SkipWithError("the backup could not be made");
         return;
     }
