@@ -32,7 +32,9 @@ namespace {
 
 const QString backupDone = QStringLiteral("نسخه پشتيبان تهيه گرديد");
 const QString restoreDone = QStringLiteral("بازيابي اطلاعات انجام شد");
-const QString restoreQuestion = QStringLiteral("آيا ميخواهيد اطلاعات را بازيابي کنيد؟");
+const QString restoreQuestion =
+    QStringLiteral("آيا ميخواهيد اطلاعات را بازيابي کنيد؟\n"
+                   "همه اطلاعات کنوني برنامه با اطلاعات اين نسخه پشتيبان جايگزين مي شود.");
 const QString restoreNotMade = QStringLiteral("عدم موفقيت در بازيابي اطلاعات ");
 const QString restoreRefused = QStringLiteral("بازيابي انجام نشد");
 const QString wrongPassphrase = QStringLiteral("رمز عبور درست نيست");
