@@ -56,6 +56,12 @@ struct Keys {
     }
 };
 
+// The stream's state holds a key of its own; wiped when it goes, however the work ends.
+struct StreamState {
+    crypto_secretstream_xchacha20poly1305_state state{};
+    ~StreamState() { sodium_memzero(&state, sizeof state); }
+};
+
 bool derive(const QString& passphrase, const unsigned char* salt, quint32 passes, quint32 memoryKiB,
             Keys& keys)
 {
@@ -153,8 +159,8 @@ EncryptedBackup::Failure EncryptedBackup::encrypt(const QString& source, const Q
     Keys keys;
     if (!derive(passphrase, header.data() + SaltAt, cost.passes, cost.memoryKiB, keys))
         return Failure::OutOfMemory;
-    crypto_secretstream_xchacha20poly1305_state state;
-    crypto_secretstream_xchacha20poly1305_init_push(&state, header.data() + StreamHeaderAt,
+    StreamState stream;
+    crypto_secretstream_xchacha20poly1305_init_push(&stream.state, header.data() + StreamHeaderAt,
                                                     keys.stream.data());
     headerCheck(header.data(), keys, header.data() + CheckAt);
 
@@ -179,7 +185,7 @@ EncryptedBackup::Failure EncryptedBackup::encrypt(const QString& source, const Q
         if (last && !atEnd(in))
             return Failure::SourceChanged;
         unsigned long long sealedSize = 0;
-        crypto_secretstream_xchacha20poly1305_push(&state, sealed.data(), &sealedSize, plain.data(),
+        crypto_secretstream_xchacha20poly1305_push(&stream.state, sealed.data(), &sealedSize, plain.data(),
                                                    static_cast<unsigned long long>(got), nullptr, 0,
                                                    last ? crypto_secretstream_xchacha20poly1305_TAG_FINAL
                                                         : crypto_secretstream_xchacha20poly1305_TAG_MESSAGE);
@@ -188,7 +194,6 @@ EncryptedBackup::Failure EncryptedBackup::encrypt(const QString& source, const Q
         if (betweenBlocks && !betweenBlocks())
             return Failure::Stopped;
     } while (done < length);
-    sodium_memzero(&state, sizeof state);
     if (!out.commit())
         return Failure::DestinationIncomplete;
     return Failure::None;
@@ -229,8 +234,8 @@ EncryptedBackup::Failure EncryptedBackup::decrypt(const QString& source, const Q
     headerCheck(header.data(), keys, check.data());
     if (sodium_memcmp(check.data(), header.data() + CheckAt, CheckSize) != 0)
         return Failure::WrongPassphrase;
-    crypto_secretstream_xchacha20poly1305_state state;
-    if (crypto_secretstream_xchacha20poly1305_init_pull(&state, header.data() + StreamHeaderAt,
+    StreamState stream;
+    if (crypto_secretstream_xchacha20poly1305_init_pull(&stream.state, header.data() + StreamHeaderAt,
                                                         keys.stream.data()) != 0)
         return Failure::Damaged;
 
@@ -252,8 +257,9 @@ EncryptedBackup::Failure EncryptedBackup::decrypt(const QString& source, const Q
             return Failure::Damaged;
         unsigned long long plainSize = 0;
         unsigned char tag = 0;
-        if (crypto_secretstream_xchacha20poly1305_pull(&state, plain.data(), &plainSize, &tag, sealed.data(),
-                                                       static_cast<unsigned long long>(got), nullptr, 0) != 0)
+        if (crypto_secretstream_xchacha20poly1305_pull(&stream.state, plain.data(), &plainSize, &tag,
+                                                       sealed.data(), static_cast<unsigned long long>(got),
+                                                       nullptr, 0) != 0)
             return Failure::Damaged;
         const bool last = tag == crypto_secretstream_xchacha20poly1305_TAG_FINAL;
         // Every block but the last is full, and nothing follows the last.
@@ -266,7 +272,6 @@ EncryptedBackup::Failure EncryptedBackup::decrypt(const QString& source, const Q
         if (last)
             break;
     }
-    sodium_memzero(&state, sizeof state);
     if (!out.commit())
         return Failure::DestinationIncomplete;
     return Failure::None;
