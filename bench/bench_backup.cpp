@@ -8,12 +8,12 @@
 #include "Database.h"
 #include "PairedTimes.h"
 #include "RatioReporter.h"
+#include "VariedFile.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -23,38 +23,7 @@ using namespace quorvia;
 
 namespace {
 
-constexpr qint64 DatabaseBytes = 200LL * 1024 * 1024;
-
-struct Fixture {
-    QTemporaryDir dir;
-    QString source;
-
-    static const Fixture& instance()
-    {
-        static const Fixture f;
-        return f;
-    }
-
-private:
-    Fixture() : source(dir.filePath(QStringLiteral("quorvia.adz")))
-    {
-        // Varied bytes, so that nothing on the way can shortcut runs of zeros.
-        QFile file(source);
-        if (!file.open(QIODevice::WriteOnly))
-            qFatal("cannot create %s", qPrintable(source));
-        QByteArray chunk(1 << 20, Qt::Uninitialized);
-        quint32 x = 2463534242u;
-        for (qint64 written = 0; written < DatabaseBytes; written += chunk.size()) {
-            for (char& c : chunk) {
-                x ^= x << 13;
-                x ^= x >> 17;
-                x ^= x << 5;
-                c = static_cast<char>(x);
-            }
-            file.write(chunk);
-        }
-    }
-};
+constexpr qint64 DatabaseBytes = bench::VariedFile::Bytes;
 
 bool run(const QString& program, const QStringList& arguments)
 {
@@ -66,10 +35,10 @@ bool run(const QString& program, const QStringList& arguments)
 
 void BM_Cp(benchmark::State& state)
 {
-    const Fixture& f = Fixture::instance();
-    const QString destination = f.dir.filePath(QStringLiteral("cp.mdbB"));
+    const bench::VariedFile& f = bench::VariedFile::ofTwoHundredMB();
+    const QString destination = f.beside(QStringLiteral("cp.mdbB"));
     for (auto _ : state) {
-        if (!run(QStringLiteral("cp"), {f.source, destination})) {
+        if (!run(QStringLiteral("cp"), {f.path(), destination})) {
             state.SkipWithError("cp failed");
             break;
         }
@@ -107,15 +76,15 @@ void backupCopy(benchmark::State& state, const QString& source, const QString& d
 
 void BM_CpThenSync(benchmark::State& state)
 {
-    const Fixture& f = Fixture::instance();
-    cpThenSync(state, f.source, f.dir.filePath(QStringLiteral("cpsync.mdbB")));
+    const bench::VariedFile& f = bench::VariedFile::ofTwoHundredMB();
+    cpThenSync(state, f.path(), f.beside(QStringLiteral("cpsync.mdbB")));
 }
 BENCHMARK(BM_CpThenSync)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BackupCopy(benchmark::State& state)
 {
-    const Fixture& f = Fixture::instance();
-    backupCopy(state, f.source, f.dir.filePath(QStringLiteral("backup.mdbB")));
+    const bench::VariedFile& f = bench::VariedFile::ofTwoHundredMB();
+    backupCopy(state, f.path(), f.beside(QStringLiteral("backup.mdbB")));
 }
 BENCHMARK(BM_BackupCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -168,7 +137,7 @@ void backupPairs(benchmark::State& state, const QString& source)
 
 void BM_BackupPairs(benchmark::State& state)
 {
-    backupPairs(state, Fixture::instance().source);
+    backupPairs(state, bench::VariedFile::ofTwoHundredMB().path());
 }
 BENCHMARK(BM_BackupPairs)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 

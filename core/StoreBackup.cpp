@@ -1,10 +1,14 @@
 #include "StoreBackup.h"
 
+#include "AppDir.h"
 #include "Database.h"
 #include "ServerFileCopy.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QScopeGuard>
 #include <QSqlDatabase>
+#include <QUuid>
 
 namespace quorvia {
 
@@ -14,6 +18,22 @@ StoreBackup::Result StoreBackup::backUp(const QString& destination, const FileCo
     if (Database::isServer())
         return onServer(true, destination, betweenBlocks);
     return onFile(Database::path(DatabaseKind::Main), destination, fileCopy, betweenBlocks);
+}
+
+StoreBackup::Result StoreBackup::backUpThrough(const QString& destination, const FileCopy& writeFile,
+                                               const BetweenBlocks& betweenBlocks)
+{
+    if (!Database::isServer())
+        return onFile(Database::path(DatabaseKind::Main), destination, writeFile, betweenBlocks);
+    const QString records =
+        appFile(QStringLiteral("backup-%1.adz").arg(QUuid::createUuid().toString(QUuid::Id128)));
+    const auto removeRecords = qScopeGuard([&records] { QFile::remove(records); });
+    Result result = onServer(true, records, betweenBlocks);
+    if (result.outcome != Outcome::Copied)
+        return result;
+    if (!writeFile(records, destination, &result.error))
+        result.outcome = betweenBlocks && !betweenBlocks() ? Outcome::Stopped : Outcome::Failed;
+    return result;
 }
 
 StoreBackup::Result StoreBackup::restore(const QString& source, const FileCopy& fileCopy,

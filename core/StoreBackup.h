@@ -33,6 +33,12 @@ public:
     /// Writes the main records to `destination`.
     static Result backUp(const QString& destination, const FileCopy& fileCopy,
                          const BetweenBlocks& betweenBlocks);
+    /// Writes the main records to `destination` through `writeFile`, which turns a main database
+    /// file into the backup (an encrypted one): on a workstation it reads `quorvia.adz` itself, on
+    /// a server a file of the server's records written for it in the application directory and
+    /// removed afterwards, so that no plain copy of the records goes where the backup goes.
+    static Result backUpThrough(const QString& destination, const FileCopy& writeFile,
+                                const BetweenBlocks& betweenBlocks);
     /// Replaces the main records with those of `source`, a file the restore check accepted.
     static Result restore(const QString& source, const FileCopy& fileCopy,
                           const BetweenBlocks& betweenBlocks);

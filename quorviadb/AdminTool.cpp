@@ -1,5 +1,8 @@
 #include "AdminTool.h"
 
+#include "EncryptedBackup.h"
+#include "PassphraseInput.h"
+#include "PassphraseStrength.h"
 #include "RecordsCheck.h"
 #include "ServerFileCopy.h"
 #include "ServerSchema.h"
@@ -9,6 +12,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 namespace quorvia {
 
@@ -43,6 +47,14 @@ const QCommandLineOption
                    QStringLiteral("FILE"));
 const QCommandLineOption ForceOption(QStringLiteral("force"),
                                      QStringLiteral("export: replace files that are there already."));
+const QCommandLineOption EncryptOption(
+    QStringLiteral("encrypt"),
+    QStringLiteral("export: encrypt the file under a passphrase, asked twice on the terminal."));
+const QCommandLineOption PassphraseFdOption(
+    QStringLiteral("passphrase-fd"),
+    QStringLiteral("export --encrypt, import of an encrypted file: read the passphrase from the first line "
+                   "of file descriptor FD instead of the terminal."),
+    QStringLiteral("FD"));
 
 const char* const Epilog =
     "Commands:\n"
@@ -52,7 +64,9 @@ const char* const Epilog =
     "               file quorvia2.adz beside it, into the server in one transaction. Refused\n"
     "               as a whole when a code of the file is on the server already.\n"
     "  export FILE  Write the server's subjects, answers and questions as a new main\n"
-    "               database FILE, as a single workstation or a restore reads it.\n"
+    "               database FILE, as a single workstation or a restore reads it. With\n"
+    "               --encrypt, FILE is an encrypted backup, as the backup window makes one:\n"
+    "               a forgotten passphrase loses everything in it.\n"
     "  check        Count the rows and report every subject without its answer row, code\n"
     "               taken twice, missing question item or settings row, and response other\n"
     "               than 1 to 6.\n"
@@ -60,9 +74,56 @@ const char* const Epilog =
     "Without connection options or --config, libpq's environment applies (PGHOST, PGPORT, PGDATABASE,\n"
     "PGUSER, PGSERVICE, PGSSLMODE). The password is never given on the command line: libpq\n"
     "reads it from the password file (~/.pgpass or PGPASSFILE), a service file or PGPASSWORD.\n"
+    "An import recognises an encrypted backup by its first bytes and asks for its passphrase;\n"
+    "a backup's passphrase is never given on the command line either.\n"
     "\n"
     "Exit status: 0 done (check: nothing wrong), 1 refused with nothing changed or problems\n"
     "found, 2 wrong usage, 3 the server, the database or a file could not be used.\n";
+
+// Why an encrypted backup could not be made or read.
+QString failureText(EncryptedBackup::Failure failure)
+{
+    using Failure = EncryptedBackup::Failure;
+    switch (failure) {
+    case Failure::None:
+        return {};
+    case Failure::SourceUnreadable:
+        return QStringLiteral("the file could not be read");
+    case Failure::SourceChanged:
+        return QStringLiteral("the records' file changed while it was encrypted");
+    case Failure::NotEnoughSpace:
+        return QStringLiteral("not enough free space on the destination's disk");
+    case Failure::DestinationUnwritable:
+        return QStringLiteral("the destination could not be created");
+    case Failure::DestinationIncomplete:
+        return QStringLiteral("the destination could not be written whole (is the disk full?)");
+    case Failure::Stopped:
+        return QStringLiteral("stopped");
+    case Failure::OutOfMemory:
+        return QStringLiteral("not enough memory to make the key from the passphrase");
+    case Failure::NotEncrypted:
+        return QStringLiteral("not an encrypted backup");
+    case Failure::NewerFormat:
+        return QStringLiteral("the backup was made by a later version of Quorvia");
+    case Failure::BadHeader:
+        return QStringLiteral("the encrypted backup's header is damaged");
+    case Failure::WrongPassphrase:
+        return QStringLiteral("wrong passphrase (or the file's header was changed)");
+    case Failure::Damaged:
+        return QStringLiteral("the encrypted backup was changed, damaged or cut short");
+    case Failure::CryptoUnavailable:
+        return QStringLiteral("the cryptography library could not start");
+    }
+    return QStringLiteral("unknown failure");
+}
+
+// Failures that lie in the file or the passphrase rather than in this machine.
+bool refusedFile(EncryptedBackup::Failure failure)
+{
+    using Failure = EncryptedBackup::Failure;
+    return failure == Failure::WrongPassphrase || failure == Failure::Damaged ||
+           failure == Failure::BadHeader || failure == Failure::NewerFormat;
+}
 
 const QStringList SslModes{QStringLiteral("disable"),   QStringLiteral("allow"),
                            QStringLiteral("prefer"),    QStringLiteral("require"),
@@ -77,7 +138,7 @@ AdminTool::AdminTool(QTextStream& out, QTextStream& err) : m_out(out), m_err(err
     m_parser.addHelpOption();
     m_parser.addVersionOption();
     m_parser.addOptions({ConfigOption, HostOption, PortOption, DbnameOption, UserOption, SslModeOption,
-                         RecordsOnlyOption, SettingsOption, ForceOption});
+                         RecordsOnlyOption, SettingsOption, ForceOption, EncryptOption, PassphraseFdOption});
     m_parser.addPositionalArgument(QStringLiteral("command"),
                                    QStringLiteral("init, import, export or check."),
                                    QStringLiteral("COMMAND [FILE]"));
@@ -136,6 +197,14 @@ int AdminTool::run(const QStringList& arguments)
     }
     if (!portOk)
         return fail(Usage, QStringLiteral("--port needs a port number"));
+    if (m_parser.isSet(EncryptOption) && command != QLatin1String("export"))
+        return fail(Usage,
+                    QStringLiteral("--encrypt is for export only (an import knows an encrypted file)"));
+    if (m_parser.isSet(EncryptOption) && m_parser.isSet(SettingsOption))
+        return fail(Usage, QStringLiteral("--encrypt writes a backup, which holds no settings; leave out "
+                                          "--settings, or export the settings on their own"));
+    if (m_parser.isSet(PassphraseFdOption) && passphraseFd() < 0)
+        return fail(Usage, QStringLiteral("--passphrase-fd needs a file descriptor number"));
 
     if (const int exit = connectToServer(); exit != Done)
         return exit;
@@ -239,7 +308,23 @@ int AdminTool::importFile(const QString& file)
     if (m_parser.isSet(RecordsOnlyOption) || !QFileInfo(settings).isFile() ||
         QFileInfo(settings) == QFileInfo(path))
         settings.clear();
-    const CopyReport report = ServerFileCopy::toServer(m_db, path, settings, ServerFileCopy::Mode::Add);
+    // An encrypted backup is decrypted into a folder of this user's own, removed afterwards.
+    QString source = path;
+    QTemporaryDir plainFolder;
+    if (EncryptedBackup::isEncrypted(path)) {
+        const std::optional<QString> passphrase = askPassphrase(path, false);
+        if (!passphrase)
+            return Usage;
+        if (!plainFolder.isValid())
+            return fail(Unusable, QStringLiteral("no temporary folder to decrypt %1 into").arg(path));
+        source = plainFolder.filePath(QStringLiteral("quorvia.adz"));
+        const EncryptedBackup::Failure failure = EncryptedBackup::decrypt(path, source, *passphrase);
+        if (failure != EncryptedBackup::Failure::None)
+            return fail(refusedFile(failure) ? Refused : Unusable,
+                        QStringLiteral("import of %1 refused, nothing was written: %2")
+                            .arg(path, failureText(failure)));
+    }
+    const CopyReport report = ServerFileCopy::toServer(m_db, source, settings, ServerFileCopy::Mode::Add);
     if (!report.ok) {
         const bool refused = !report.conflicts.isEmpty() || !report.duplicates.isEmpty();
         m_err << "quorviadb: import of " << path << " refused, nothing was written: " << report.error
@@ -283,14 +368,57 @@ int AdminTool::exportFile(const QString& file)
     }
     if (!settings.isEmpty() && settings == path)
         return fail(Usage, QStringLiteral("--settings names the same file as the export"));
-    const CopyReport report = ServerFileCopy::toFile(m_db, path, settings);
+    const bool encrypt = m_parser.isSet(EncryptOption);
+    std::optional<QString> passphrase;
+    if (encrypt) {
+        passphrase = askPassphrase(path, true);
+        if (!passphrase)
+            return Usage;
+        if (PassphraseStrength::of(*passphrase) == PassphraseStrength::Level::TooShort)
+            return fail(Refused,
+                        QStringLiteral("the passphrase needs at least %1 characters; nothing was written")
+                            .arg(PassphraseStrength::MinimumLength));
+    }
+    // The plain records of an encrypted export wait in a folder of this user's own, never beside
+    // the backup (a stick, a shared folder).
+    QTemporaryDir plainFolder;
+    if (encrypt && !plainFolder.isValid())
+        return fail(Unusable, QStringLiteral("no temporary folder for the records; nothing was written"));
+    const QString written = encrypt ? plainFolder.filePath(QStringLiteral("quorvia.adz")) : path;
+    const CopyReport report = ServerFileCopy::toFile(m_db, written, settings);
     if (!report.ok)
         return fail(Unusable, QStringLiteral("export failed, nothing was written: %1").arg(report.error));
+    if (encrypt) {
+        const EncryptedBackup::Failure failure = EncryptedBackup::encrypt(written, path, *passphrase);
+        if (failure != EncryptedBackup::Failure::None)
+            return fail(Unusable,
+                        QStringLiteral("export failed, nothing was written: %1").arg(failureText(failure)));
+    }
     m_out << "Exported " << report.subjects << " subjects, " << report.answers << " answer rows and "
-          << report.questions << " question rows from " << database() << " to " << path << Qt::endl;
+          << report.questions << " question rows from " << database() << " to " << path
+          << (encrypt ? " (encrypted)" : "") << Qt::endl;
     if (report.settings)
         m_out << "Exported the settings to " << settings << Qt::endl;
     return Done;
+}
+
+int AdminTool::passphraseFd() const
+{
+    bool ok = false;
+    const int fd = m_parser.value(PassphraseFdOption).toInt(&ok);
+    return ok && fd >= 0 ? fd : -1;
+}
+
+std::optional<QString> AdminTool::askPassphrase(const QString& file, bool confirm)
+{
+    QString error;
+    const std::optional<QString> passphrase =
+        m_parser.isSet(PassphraseFdOption)
+            ? PassphraseInput::fromDescriptor(passphraseFd(), &error)
+            : PassphraseInput::fromTerminal(QStringLiteral("Passphrase for %1: ").arg(file), confirm, &error);
+    if (!passphrase)
+        fail(Usage, error + QStringLiteral("; nothing was written"));
+    return passphrase;
 }
 
 int AdminTool::check()

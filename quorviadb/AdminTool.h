@@ -4,6 +4,8 @@
 #include <QSqlDatabase>
 #include <QTextStream>
 
+#include <optional>
+
 namespace quorvia {
 
 /// The commands of quorviadb: what each prints and its exit status.
@@ -30,6 +32,10 @@ private:
     int importFile(const QString& file);
     int exportFile(const QString& file);
     int check();
+    /// The descriptor --passphrase-fd names, or -1.
+    int passphraseFd() const;
+    /// A backup's passphrase from --passphrase-fd or the terminal; nullopt once told why not.
+    std::optional<QString> askPassphrase(const QString& file, bool confirm);
     int fail(int exit, const QString& message);
     QString database() const;
 

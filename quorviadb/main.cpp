@@ -1,4 +1,4 @@
-// quorviadb [options] init|import FILE|export FILE|check
+// quorviadb [options] init|import FILE|export [--encrypt] FILE|check
 // The administrator's tool for the PostgreSQL database a clinic's workstations share.
 
 #include "AdminTool.h"

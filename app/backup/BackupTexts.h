@@ -49,11 +49,14 @@ inline const QString HelpBackupBefore =
     u"کليک کنيد تا پيام «"_s;
 inline const QString HelpBackupAfter =
     u"» نمايش داده شود. هر چند وقت يکبار از اطلاعات نسخه پشتيبان تهيه کنيد و پيش از نصب دوباره سيستم عامل، "
-    u"نسخه پشتيبان را در درايوي غير از درايو سيستم نگه داريد و پس از نصب، آن را بازيابي کنيد."_s;
+    u"نسخه پشتيبان را در درايوي غير از درايو سيستم نگه داريد و پس از نصب، آن را بازيابي کنيد. "
+    u"نسخه اي که روي حافظه جانبي يا پوشه مشترک مي رود را با رمز عبور رمزگذاري کنيد؛ رمز عبور در هيچ جا "
+    u"نگه داشته نمي شود و اگر فراموش شود، اطلاعات آن نسخه به هيچ راهي بازيابي نمي شود."_s;
 inline const QString HelpRestoreBefore =
     u"روي دکمه کنار REASTOR کليک کنيد، آخرين فايل پشتيبان را انتخاب کرده و دکمه باز کردن را بزنيد، سپس روي "
     u"دکمه REASTOR کليک کنيد و به پرسش برنامه پاسخ بله دهيد تا پيام «"_s;
-inline const QString HelpRestoreAfter = u"» نمايش داده شود."_s;
+inline const QString HelpRestoreAfter =
+    u"» نمايش داده شود. براي نسخه پشتيبان رمزدار، رمز عبور آن پرسيده مي شود."_s;
 
 // Captions of the file dialogs.
 inline const QString SaveDialogCaption = u"محل ذخيره نسخه پشتيبان"_s;
@@ -89,5 +92,38 @@ inline const QString DestinationIncomplete =
 inline const QString DestinationNotAFile = u"مقصد انتخاب شده يک فايل معمولي نيست"_s;
 inline const QString DestinationIsProgramFile =
     u"مقصد انتخاب شده از فايل هاي خود برنامه است و نبايد جايگزين شود"_s;
+
+// Encrypted backups: the choice and the passphrase boxes of the window.
+inline const QString EncryptCaption = u"رمزگذاري نسخه پشتيبان با رمز عبور"_s;
+inline const QString PassphraseCaption = u"رمز عبور:"_s;
+inline const QString RepeatCaption = u"تکرار رمز:"_s;
+inline const QString StrengthCaption = u"قدرت رمز: %1"_s;
+inline const QString StrengthTooShort = u"کوتاه (دست کم ۸ نويسه)"_s;
+inline const QString StrengthWeak = u"ضعيف"_s;
+inline const QString StrengthFair = u"متوسط"_s;
+inline const QString StrengthStrong = u"قوي"_s;
+inline const QString ForgottenWarning =
+    u"رمز عبور در هيچ جا نگه داشته نمي شود. اگر فراموش شود، اطلاعات اين نسخه پشتيبان به هيچ راهي "
+    u"بازيابي نمي شود."_s;
+
+// A passphrase the window does not take; nothing is written.
+inline const QString PassphraseMissing = u"براي نسخه پشتيبان رمزدار، رمز عبور را دو بار وارد کنيد"_s;
+inline const QString PassphraseTooShort = u"رمز عبور بايد دست کم ۸ نويسه داشته باشد"_s;
+inline const QString PassphraseMismatch = u"رمز عبور و تکرار آن يکسان نيستند"_s;
+
+// The restore of an encrypted backup asks for its passphrase.
+inline const QString PassphraseTitle = u"رمز عبور نسخه پشتيبان"_s;
+inline const QString PassphrasePrompt = u"اين نسخه پشتيبان رمزدار است. رمز عبور آن را وارد کنيد:"_s;
+
+// Why an encrypted backup could not be made or read, beneath the copy or restore failure text.
+inline const QString WrongPassphrase = u"رمز عبور درست نيست (يا سرآغاز فايل پشتيبان تغيير کرده است)"_s;
+inline const QString DamagedEncryptedBackup = u"فايل پشتيبان رمزدار تغيير کرده، آسيب ديده يا ناقص است"_s;
+inline const QString DamagedEncryptedHeader = u"سرآغاز فايل پشتيبان رمزدار آسيب ديده است"_s;
+inline const QString NewerEncryptedBackup =
+    u"اين نسخه پشتيبان با نسخه تازه تري از برنامه ساخته شده است؛ برنامه را به روز کنيد"_s;
+inline const QString NotAnEncryptedBackup = u"اين فايل نسخه پشتيبان رمزدار نيست"_s;
+inline const QString KeyOutOfMemory =
+    u"حافظه آزاد براي ساختن کليد رمز کافي نيست؛ برنامه هاي ديگر را ببنديد و دوباره امتحان کنيد"_s;
+inline const QString CryptoUnavailable = u"رمزنگاري در اين سيستم در دسترس نيست"_s;
 
 } // namespace quorvia::backup

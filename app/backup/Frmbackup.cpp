@@ -5,6 +5,9 @@
 #include "BackupDestination.h"
 #include "BackupTexts.h"
 #include "Database.h"
+#include "EncryptedBackup.h"
+#include "EncryptedCopy.h"
+#include "EncryptionBox.h"
 #include "FileKind.h"
 #include "JetImport.h"
 #include "MainDatabaseFile.h"
@@ -28,6 +31,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTemporaryFile>
 #include <QTextEdit>
 #include <QTime>
 #include <QTimer>
@@ -40,7 +44,7 @@ namespace {
 using namespace backup;
 
 constexpr int WindowWidth = 500;
-constexpr int WindowHeight = 220;
+constexpr int WindowHeight = 360;
 const QString LineBreak = QStringLiteral("\r\n");
 
 constexpr ButtonStyle Buttons{.fontSize = 12, .pointingHand = true};
@@ -138,7 +142,10 @@ void Frmbackup::buildUi()
     };
     auto [b1, text1] = addRow(0, QStringLiteral("b1"), QStringLiteral("Text1"),
                               QStringLiteral("VisualButtonEx2"), BackupCaption);
-    auto [b2, text2] = addRow(1, QStringLiteral("b2"), QStringLiteral("Text2"),
+    // The choice to encrypt belongs to the backup: under its row.
+    m_encryption = new EncryptionBox(this);
+    rows->addWidget(m_encryption, 1, 0, 1, 3);
+    auto [b2, text2] = addRow(2, QStringLiteral("b2"), QStringLiteral("Text2"),
                               QStringLiteral("VisualButtonEx3"), RestoreCaption);
     m_destination = text1;
     m_source = text2;
@@ -234,6 +241,13 @@ void Frmbackup::backUp()
         Dialogs::message(this, CopyFailed + LineBreak + refused, QString(), QMessageBox::Critical);
         return;
     }
+    const QString passphrase = m_encryption->isChosen() ? m_encryption->passphrase() : QString();
+    if (m_encryption->isChosen()) {
+        if (const QString refused = m_encryption->refusal(); !refused.isEmpty()) {
+            Dialogs::message(this, refused, ErrorTitle, QMessageBox::Warning);
+            return;
+        }
+    }
     if (QFileInfo::exists(destination) &&
         Dialogs::message(this, ReplaceQuestion, QString(), QMessageBox::NoIcon,
                          QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
@@ -241,7 +255,7 @@ void Frmbackup::backUp()
         return;
     }
     QString why;
-    switch (copyThroughStore(Direction::BackUp, destination, CopyFailed, &why)) {
+    switch (copyThroughStore(Direction::BackUp, destination, CopyFailed, &why, passphrase)) {
     case Outcome::Copied:
         Dialogs::message(this, BackupDone, QString());
         close();
@@ -259,7 +273,7 @@ void Frmbackup::backUp()
 
 void Frmbackup::restore()
 {
-    const QString source = m_source->text();
+    QString source = m_source->text();
     if (source.isEmpty()) {
         Dialogs::message(this, RestorePathMissing, ErrorTitle, QMessageBox::Warning);
         return;
@@ -270,6 +284,14 @@ void Frmbackup::restore()
                          QMessageBox::No) != QMessageBox::Yes) {
         Dialogs::message(this, RestoreNotMade, QString());
         return;
+    }
+    // An encrypted backup is decrypted beside the databases; the plain file then goes the way of
+    // any other backup, and is removed afterwards.
+    QTemporaryFile plain(appFile(QStringLiteral("restore-XXXXXX.adz")));
+    if (EncryptedBackup::isEncrypted(source)) {
+        if (!decryptForRestore(source, plain))
+            return;
+        source = plain.fileName();
     }
     // An old installation's backup (a Jet main database) is brought over into a new database,
     // which then replaces the current one like any restored file.
@@ -324,8 +346,34 @@ void Frmbackup::restoreOldBackup(const QString& source)
     finishRestore(outcome, why, RestoreDone + LineBreak + LineBreak + report.summary());
 }
 
+bool Frmbackup::decryptForRestore(const QString& source, QTemporaryFile& plain)
+{
+    const std::optional<QString> passphrase = Dialogs::secret(this, PassphrasePrompt, PassphraseTitle);
+    if (!passphrase || passphrase->isEmpty()) {
+        Dialogs::message(this, RestoreNotMade, QString());
+        return false;
+    }
+    QString why = DestinationUnwritable;
+    bool decrypted = false;
+    if (plain.open()) {
+        plain.close(); // its name stays taken, and goes with it; the decrypted file takes its place
+        setBusy(true);
+        decrypted = EncryptedCopy::decrypt(source, plain.fileName(), *passphrase, &why,
+                                           [this] { return !m_closeRequested; });
+        setBusy(false);
+    }
+    if (m_closeRequested) {
+        close();
+        return false;
+    }
+    if (!decrypted)
+        Dialogs::message(this, RestoreFailed + LineBreak + why, QString(), QMessageBox::Warning);
+    return decrypted;
+}
+
 Frmbackup::Outcome Frmbackup::copyThroughStore(Direction direction, const QString& file,
-                                               const QString& failedText, QString* why)
+                                               const QString& failedText, QString* why,
+                                               const QString& passphrase)
 {
     setBusy(true);
     const StoreBackup::BetweenBlocks goOn = [this] { return !m_closeRequested; };
@@ -333,9 +381,14 @@ Frmbackup::Outcome Frmbackup::copyThroughStore(Direction direction, const QStrin
                                                    QString* error) {
         return BackupCopy::copy(source, destination, error, goOn);
     };
-    const StoreBackup::Result result = direction == Direction::BackUp
-                                           ? StoreBackup::backUp(file, fileCopy, goOn)
-                                           : StoreBackup::restore(file, fileCopy, goOn);
+    const StoreBackup::FileCopy encryptingCopy = [&](const QString& source, const QString& destination,
+                                                     QString* error) {
+        return EncryptedCopy::encrypt(source, destination, passphrase, error, goOn, m_encryption->keyCost());
+    };
+    const StoreBackup::Result result =
+        direction == Direction::Restore ? StoreBackup::restore(file, fileCopy, goOn)
+        : passphrase.isEmpty()          ? StoreBackup::backUp(file, fileCopy, goOn)
+                                        : StoreBackup::backUpThrough(file, encryptingCopy, goOn);
     setBusy(false);
 
     switch (result.outcome) {

@@ -6,11 +6,14 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTemporaryFile;
 class QTextEdit;
 class QTime;
 class QTimer;
 
 namespace quorvia {
+
+class EncryptionBox;
 
 /// The backup window: copies the main database to a backup file the user names, or a chosen
 /// backup back over the main database. It is the last window of the program: a finished backup,
@@ -45,11 +48,15 @@ private:
     void backUp();
     void restore();
     void restoreOldBackup(const QString& source);
+    // An encrypted backup's plain file, for the restore to check and use; false when the user
+    // declined, or it could not be decrypted (already told).
+    bool decryptForRestore(const QString& source, QTemporaryFile& plain);
     enum class Outcome { Copied, CopyFailed, Stopped, ReopenFailed };
     enum class Direction { BackUp, Restore };
-    // Through the store the records are on: the window does not know which one it is.
+    // Through the store the records are on: the window does not know which one it is. A backup
+    // with a passphrase is encrypted.
     Outcome copyThroughStore(Direction direction, const QString& file, const QString& failedText,
-                             QString* why);
+                             QString* why, const QString& passphrase = {});
     // The one ending of every restore: told, window closed or kept as the outcome asks.
     void finishRestore(Outcome outcome, const QString& why, const QString& doneText);
     void setBusy(bool busy);
@@ -63,6 +70,7 @@ private:
     QLabel* m_clock = nullptr;
     QLabel* m_nameDate = nullptr;
     QFrame* m_help = nullptr;
+    EncryptionBox* m_encryption = nullptr;
     QTimer* m_timer = nullptr;
     QList<QPushButton*> m_actions;
 };

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -97,10 +98,12 @@ void Dialogs::autoConfirm(QWidget* parent, const QString& text, int intervalMs)
     box.exec();
 }
 
-std::optional<QString> Dialogs::input(QWidget* parent, const QString& prompt, const QString& title,
-                                      const QString& initial)
+namespace {
+
+std::optional<QString> prompt(QWidget* parent, const QString& kind, const QString& prompt,
+                              const QString& title, const QString& initial, QLineEdit::EchoMode echo)
 {
-    seam().log.append({QStringLiteral("input"), title, prompt, QMessageBox::NoIcon});
+    seam().log.append({kind, title, prompt, QMessageBox::NoIcon});
     if (!seam().inputs.empty()) {
         auto answer = seam().inputs.front();
         seam().inputs.pop_front();
@@ -109,12 +112,26 @@ std::optional<QString> Dialogs::input(QWidget* parent, const QString& prompt, co
     QInputDialog dialog(parent);
     dialog.setLayoutDirection(Qt::RightToLeft);
     dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextEchoMode(echo);
     dialog.setWindowTitle(title);
     dialog.setLabelText(prompt);
     dialog.setTextValue(initial);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();
+}
+
+} // namespace
+
+std::optional<QString> Dialogs::input(QWidget* parent, const QString& prompt, const QString& title,
+                                      const QString& initial)
+{
+    return quorvia::prompt(parent, QStringLiteral("input"), prompt, title, initial, QLineEdit::Normal);
+}
+
+std::optional<QString> Dialogs::secret(QWidget* parent, const QString& prompt, const QString& title)
+{
+    return quorvia::prompt(parent, QStringLiteral("secret"), prompt, title, QString(), QLineEdit::Password);
 }
 
 QString Dialogs::openFileName(QWidget* parent, const QString& caption, const QString& dir,

@@ -17,7 +17,7 @@ namespace quorvia {
 class Dialogs {
 public:
     struct Shown {
-        QString kind; // "message", "input", "open", "save"
+        QString kind; // "message", "input", "secret", "open", "save"
         QString title;
         QString text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -47,6 +47,10 @@ public:
     /// A single-line input prompt; nullopt when cancelled.
     static std::optional<QString> input(QWidget* parent, const QString& prompt, const QString& title,
                                         const QString& initial = QString());
+
+    /// A single-line prompt that hides what is typed (a passphrase); nullopt when cancelled. The
+    /// log keeps the prompt, never the answer. Tests script it with setNextInput.
+    static std::optional<QString> secret(QWidget* parent, const QString& prompt, const QString& title);
 
     /// File dialogs; an empty name when cancelled.
     static QString openFileName(QWidget* parent, const QString& caption, const QString& dir,

@@ -1,4 +1,6 @@
 #include "Database.h"
+#include "EncryptedBackup.h"
+#include "EncryptionBox.h"
 #include "Frmbackup.h"
 #include "MainDatabaseFile.h"
 #include "Schema.h"
@@ -9,6 +11,7 @@
 #include "kit/Dialogs.h"
 #include "kit/Fonts.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -177,6 +180,41 @@ private slots:
         QVERIFY(!texts.contains(restoreDone));
         QCOMPARE(storedCodes(), (QStringList{QStringLiteral("100"), QStringLiteral("101")}));
         QCOMPARE(m_ended->count(), 0);
+    }
+
+    // An encrypted backup holds the server's records; they pass through a file in the
+    // application directory only, which is gone afterwards, and the backup restores them.
+    void encryptedBackupRoundTrip()
+    {
+        const QString passphrase = QStringLiteral("سرور مطب ۱۴۰۳");
+        const QString folder = m_files.filePath(QStringLiteral("sealed"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString backup = QDir(folder).filePath(QStringLiteral("sealed.mdbB"));
+        find<EncryptionBox>(m_window.get(), "EncryptionBox")->setKeyCost({1, 8});
+        find<QCheckBox>(m_window.get(), "EncryptBackup")->setChecked(true);
+        find<QLineEdit>(m_window.get(), "Passphrase1")->setText(passphrase);
+        find<QLineEdit>(m_window.get(), "Passphrase2")->setText(passphrase);
+        find<QLineEdit>(m_window.get(), "Text1")->setText(backup);
+        Dialogs::setNextAnswer(QMessageBox::Ok);
+        find<QPushButton>(m_window.get(), "VisualButtonEx2")->click();
+        QCOMPARE(Dialogs::loggedTexts(), QStringList{backupDone});
+        QVERIFY(EncryptedBackup::isEncrypted(backup));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"sealed.mdbB"});
+        QCOMPARE(QDir(m_dir->path()).entryList({"backup-*"}, QDir::Files | QDir::Hidden), QStringList());
+
+        QSqlQuery q(Database::connection(DatabaseKind::Main));
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO \"IDE\" (\"Code\") VALUES ('102')")));
+        Dialogs::reset();
+        m_window = std::make_unique<Frmbackup>();
+        m_window->show();
+        find<QLineEdit>(m_window.get(), "Text2")->setText(backup);
+        Dialogs::setNextAnswer(QMessageBox::Yes);
+        Dialogs::setNextInput(passphrase);
+        Dialogs::setNextAnswer(QMessageBox::Ok);
+        find<QPushButton>(m_window.get(), "VisualButtonEx3")->click();
+        QCOMPARE(Dialogs::loggedTexts().last(), restoreDone);
+        QCOMPARE(storedCodes(), (QStringList{QStringLiteral("100"), QStringLiteral("101")}));
+        QCOMPARE(QDir(m_dir->path()).entryList({"restore-*"}, QDir::Files | QDir::Hidden), QStringList());
     }
 
 private:

@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "EncryptedBackup.h"
 #include "MainDatabaseFile.h"
 #include "Schema.h"
 #include "ServerDatabase.h"
@@ -8,7 +9,13 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 using namespace quorvia;
 using quorvia::test::ServerDatabase;
@@ -22,19 +29,30 @@ struct Result {
     QString err;
 };
 
-// Runs the real tool against the test server's database, the connection coming from libpq's
-// environment as an administrator's shell would give it.
-Result tool(const ServerDatabase& server, QStringList arguments, const QString& databaseInEnvironment = {})
+// The environment that reaches the test server's database through libpq, as an administrator's
+// shell would give it.
+QProcessEnvironment serverEnvironment(const ServerDatabase& server, const QString& databaseInEnvironment = {})
 {
-    QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PGHOST"), server.address().host);
     env.insert(QStringLiteral("PGPORT"), QString::number(server.address().port));
     env.insert(QStringLiteral("PGUSER"), server.address().user);
     env.insert(QStringLiteral("PGDATABASE"),
                databaseInEnvironment.isEmpty() ? server.name() : databaseInEnvironment);
-    process.setProcessEnvironment(env);
+    return env;
+}
+
+// Runs the real tool against the test server's database, without a terminal (whoever runs the
+// tests is never asked for anything), `input` on its standard input.
+Result tool(const ServerDatabase& server, QStringList arguments, const QString& databaseInEnvironment = {},
+            const QByteArray& input = {})
+{
+    QProcess process;
+    process.setProcessEnvironment(serverEnvironment(server, databaseInEnvironment));
+    process.setChildProcessModifier([] { ::setsid(); });
     process.start(QStringLiteral(QUORVIA_DB_TOOL), arguments);
+    process.write(input);
+    process.closeWriteChannel();
     if (!process.waitForFinished(120000))
         return {};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -223,6 +241,118 @@ private slots:
         QCOMPARE(onServer(server, QStringLiteral("SELECT count(*) FROM \"Answer\"")).toInt(), 2);
     }
 
+    // An encrypted backup from the server goes back into a server; the passphrase comes on a file
+    // descriptor, and a wrong one or a changed file writes nothing.
+    void encryptedExportAndImport()
+    {
+        ServerDatabase server;
+        QUORVIA_REQUIRE_SERVER(server);
+        QVERIFY(soundDatabase(server));
+        QTemporaryDir out;
+        const QString backup = QDir(out.path()).filePath(QStringLiteral("clinic.mdbB"));
+        const QByteArray passphrase = QStringLiteral("گذرواژه سرور 1403").toUtf8();
+        const Result written = tool(server,
+                                    {QStringLiteral("export"), QStringLiteral("--encrypt"),
+                                     QStringLiteral("--passphrase-fd"), QStringLiteral("0"), backup},
+                                    {}, passphrase + "\n");
+        QCOMPARE(written.exit, 0);
+        QVERIFY2(written.out.contains(QStringLiteral("(encrypted)")), qPrintable(written.out));
+        QVERIFY(EncryptedBackup::isEncrypted(backup));
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"clinic.mdbB"});
+        const QString plain = QDir(out.path()).filePath(QStringLiteral("plain.adz"));
+        QCOMPARE(EncryptedBackup::decrypt(backup, plain, QString::fromUtf8(passphrase)),
+                 EncryptedBackup::Failure::None);
+        QCOMPARE(codesIn(plain), (QStringList{QStringLiteral("5:4"), QStringLiteral("6:4")}));
+
+        // Into another clinic's server: refused as a whole for a wrong passphrase or a changed
+        // byte, taken with the right one.
+        ServerDatabase other;
+        QUORVIA_REQUIRE_SERVER(other);
+        QCOMPARE(tool(other, {QStringLiteral("init")}).exit, 0);
+        const QStringList import{QStringLiteral("import"), QStringLiteral("--passphrase-fd"),
+                                 QStringLiteral("0"), backup};
+        const Result wrong = tool(other, import, {}, "not the passphrase\n");
+        QCOMPARE(wrong.exit, 1);
+        QVERIFY2(wrong.err.contains(QStringLiteral("wrong passphrase")), qPrintable(wrong.err));
+        QVERIFY2(wrong.err.contains(QStringLiteral("nothing was written")), qPrintable(wrong.err));
+        QFile file(backup);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray sealed = file.readAll();
+        sealed[sealed.size() - 3] = static_cast<char>(sealed[sealed.size() - 3] ^ 1);
+        QVERIFY(file.seek(0) && file.write(sealed) == sealed.size());
+        file.close();
+        const Result changed = tool(other, import, {}, passphrase + "\n");
+        QCOMPARE(changed.exit, 1);
+        QVERIFY2(changed.err.contains(QStringLiteral("changed, damaged or cut short")),
+                 qPrintable(changed.err));
+        QCOMPARE(onServer(other, QStringLiteral("SELECT count(*) FROM \"IDE\"")).toInt(), 0);
+
+        sealed[sealed.size() - 3] = static_cast<char>(sealed[sealed.size() - 3] ^ 1);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(sealed) == sealed.size());
+        file.close();
+        const Result taken = tool(other, import, {}, passphrase + "\n");
+        QCOMPARE(taken.exit, 0);
+        QVERIFY2(taken.out.contains(QStringLiteral("2 subjects, 2 answer rows")), qPrintable(taken.out));
+        QCOMPARE(
+            onServer(other, QStringLiteral("SELECT string_agg(\"Code\", ',' ORDER BY \"Code\") FROM \"IDE\""))
+                .toString(),
+            QStringLiteral("5,6"));
+    }
+
+    // Typed on the terminal: asked twice, never shown, a mistyped character taken back.
+    void passphraseTypedOnTheTerminal()
+    {
+        ServerDatabase server;
+        QUORVIA_REQUIRE_SERVER(server);
+        QVERIFY(soundDatabase(server));
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        QVERIFY(master >= 0);
+        auto closeMaster = qScopeGuard([master] { ::close(master); });
+        QVERIFY(::grantpt(master) == 0 && ::unlockpt(master) == 0);
+        const QByteArray terminalName = ::ptsname(master);
+        QTemporaryDir out;
+        const QString backup = QDir(out.path()).filePath(QStringLiteral("typed.mdbB"));
+
+        QProcess process;
+        process.setProcessEnvironment(serverEnvironment(server));
+        // A session of its own whose controlling terminal is the test's.
+        process.setChildProcessModifier([&terminalName] {
+            ::setsid();
+            const int fd = ::open(terminalName.constData(), O_RDWR);
+            if (fd >= 0)
+                ::close(fd);
+        });
+        process.start(QStringLiteral(QUORVIA_DB_TOOL),
+                      {QStringLiteral("export"), QStringLiteral("--encrypt"), backup});
+        QVERIFY(process.waitForStarted());
+        QByteArray shown;
+        const auto waitFor = [&](const QByteArray& text) {
+            for (int i = 0; i < 600 && !shown.contains(text); ++i) {
+                // Until the tool has the terminal open, the test's end reports a hang-up at once.
+                pollfd p{master, POLLIN, 0};
+                char buffer[256];
+                const ssize_t n = ::poll(&p, 1, 100) > 0 ? ::read(master, buffer, sizeof buffer) : 0;
+                if (n > 0)
+                    shown.append(buffer, n);
+                else
+                    QThread::msleep(100);
+            }
+            return shown.contains(text);
+        };
+        QVERIFY2(waitFor("Passphrase for "), shown.constData() + process.readAllStandardError());
+        const QByteArray typed = QStringLiteral("رمز پشتيبانX").toUtf8() + "\x7f" + "Z2024\r";
+        QCOMPARE(::write(master, typed.constData(), typed.size()), typed.size());
+        QVERIFY2(waitFor("again: "), shown.constData());
+        QCOMPARE(::write(master, typed.constData(), typed.size()), typed.size());
+        QVERIFY(process.waitForFinished(120000));
+        QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+        QVERIFY2(!shown.contains("2024"), shown.constData());
+        const QString plain = QDir(out.path()).filePath(QStringLiteral("plain.adz"));
+        QCOMPARE(EncryptedBackup::decrypt(backup, plain, QStringLiteral("رمز پشتيبانZ2024")),
+                 EncryptedBackup::Failure::None);
+        QCOMPARE(codesIn(plain).size(), 2);
+    }
+
     void checkFindsSubjectWithoutAnswerRow()
     {
         ServerDatabase server;
@@ -316,6 +446,30 @@ private slots:
             << false << 3 << QStringLiteral("no_such_clinic");
         QTest::newRow("check before init")
             << QStringList{QStringLiteral("check")} << false << 1 << QStringLiteral("quorviadb init");
+        QTest::newRow("a passphrase option")
+            << QStringList{QStringLiteral("--passphrase=x"), QStringLiteral("export"),
+                           QStringLiteral("--encrypt"), QStringLiteral("f")}
+            << false << 2 << QStringLiteral("Unknown option 'passphrase'");
+        QTest::newRow("encrypt on import")
+            << QStringList{QStringLiteral("import"), QStringLiteral("--encrypt"), QStringLiteral("f")}
+            << false << 2 << QStringLiteral("--encrypt is for export only");
+        QTest::newRow("encrypt with settings")
+            << QStringList{QStringLiteral("export"), QStringLiteral("--encrypt"),
+                           QStringLiteral("--settings"), QStringLiteral("s"), QStringLiteral("f")}
+            << false << 2 << QStringLiteral("leave out --settings");
+        QTest::newRow("passphrase descriptor that is not a number")
+            << QStringList{QStringLiteral("export"), QStringLiteral("--encrypt"),
+                           QStringLiteral("--passphrase-fd"), QStringLiteral("zero"), QStringLiteral("f")}
+            << false << 2 << QStringLiteral("--passphrase-fd needs");
+        QTest::newRow("encrypted export without a terminal")
+            << QStringList{QStringLiteral("export"), QStringLiteral("--encrypt"),
+                           QStringLiteral("/nonexistent-f")}
+            << true << 2 << QStringLiteral("no terminal");
+        QTest::newRow("passphrase descriptor with nothing on it")
+            << QStringList{QStringLiteral("export"), QStringLiteral("--encrypt"),
+                           QStringLiteral("--passphrase-fd"), QStringLiteral("0"),
+                           QStringLiteral("/nonexistent-f")}
+            << true << 2 << QStringLiteral("no passphrase on file descriptor 0");
         QTest::newRow("import of a file that is not there")
             << QStringList{QStringLiteral("import"), QStringLiteral("/nonexistent/quorvia.adz")} << true << 3
             << QStringLiteral("/nonexistent/quorvia.adz");
