@@ -32,6 +32,7 @@ private:
     int check();
     int fail(int exit, const QString& message);
     QString database() const;
+    QString passwordFileHint() const;
 
     QTextStream& m_out;
     QTextStream& m_err;
