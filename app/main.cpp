@@ -1,7 +1,9 @@
+#include "CommandLine.h"
 #include "FontChoice.h"
 #include "FontPreload.h"
 #include "Fonts.h"
 #include "Frm1.h"
+#include "SharedDataFolder.h"
 #include "Startup.h"
 
 #include <QApplication>
@@ -11,10 +13,14 @@
 
 int main(int argc, char* argv[])
 {
+    // --help and --version print before anything is started or read.
+    if (const auto printed = quorvia::CommandLine::handle(argc, argv))
+        return *printed;
     quorvia::FontPreload fonts; // its worker is made first and waits for start()
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvia"));
     QApplication::setLayoutDirection(Qt::RightToLeft);
+    quorvia::SharedDataFolder::apply(); // before anything is written there
     quorvia::installFontSubstitutions();
     quorvia::FontChoice::load();
     const auto fontsRead = fonts.start(); // read while the databases open and the window is built

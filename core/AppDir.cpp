@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QSettings>
 
 namespace quorvia {
 
@@ -27,6 +29,23 @@ void setAppDir(const QString& path)
 QString appFile(const QString& name)
 {
     return QDir(appDir()).filePath(name);
+}
+
+QString dataDir()
+{
+    const QString app = appDir();
+    const QString ini = QDir(app).filePath(QStringLiteral("quorvia.ini"));
+    // Read afresh each time: a missing file is one stat, and QSettings keeps a parsed file.
+    if (!QFileInfo(ini).isFile())
+        return app;
+    const QSettings settings(ini, QSettings::IniFormat);
+    const QString folder = settings.value(QStringLiteral("data/folder")).toString().trimmed();
+    return folder.isEmpty() ? app : QDir::cleanPath(QDir(app).absoluteFilePath(folder));
+}
+
+QString dataFile(const QString& name)
+{
+    return QDir(dataDir()).filePath(name);
 }
 
 } // namespace quorvia

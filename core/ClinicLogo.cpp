@@ -6,7 +6,7 @@ namespace quorvia {
 
 QString clinicLogoPath()
 {
-    return appFile(QStringLiteral(".jpg"));
+    return dataFile(QStringLiteral(".jpg"));
 }
 
 } // namespace quorvia

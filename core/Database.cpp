@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "AppDir.h"
+#include "NewFileMode.h"
 #include "Schema.h"
 #include "ServerSchema.h"
 #include "StoreSettings.h"
@@ -127,6 +128,11 @@ bool createFile(DatabaseKind kind, const QString& file, QString* problem)
     if (!made)
         return false; // the temporary file goes with its object
 
+    // The temporary file is the owner's alone; the database is as any new file of the user.
+    if (!temporary.setPermissions(newFilePermissions())) {
+        *problem = temporary.errorString();
+        return false;
+    }
     if (isEmptyFile(QFileInfo(file)))
         QFile::remove(file);
     // Never over a file that is there now: a rename that would replace one fails.
@@ -147,7 +153,7 @@ QString Database::fileName(DatabaseKind kind)
 
 QString Database::path(DatabaseKind kind)
 {
-    return appFile(fileName(kind));
+    return dataFile(fileName(kind));
 }
 
 QString Database::connectionName(DatabaseKind kind)

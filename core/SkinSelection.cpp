@@ -32,7 +32,7 @@ QString firstField(const QString& line)
 
 QString skinSelectionPath()
 {
-    return appFile(QStringLiteral("skin/skin.txt"));
+    return dataFile(QStringLiteral("skin/skin.txt"));
 }
 
 QString skinFilePath(int number)

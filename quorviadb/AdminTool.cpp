@@ -159,6 +159,23 @@ int AdminTool::fail(int exit, const QString& message)
     return exit;
 }
 
+QString AdminTool::passwordFileHint() const
+{
+    // The line libpq looks for, with what this connection asked for (a field it took from
+    // nowhere matches anything).
+    const auto either = [](const QString& given, const char* variable) {
+        const QString value = given.isEmpty() ? qEnvironmentVariable(variable) : given;
+        return value.isEmpty() ? QStringLiteral("*") : value;
+    };
+    const QString port = m_db.port() > 0 ? QString::number(m_db.port()) : either({}, "PGPORT");
+    const QString file = qEnvironmentVariableIsEmpty("PGPASSFILE") ? QStringLiteral("~/.pgpass")
+                                                                   : qEnvironmentVariable("PGPASSFILE");
+    return QStringLiteral("the server asks for a password: put the line %1:%2:%3:%4:PASSWORD into %5 "
+                          "(mode 600)")
+        .arg(either(m_db.hostName(), "PGHOST"), port, either(m_db.databaseName(), "PGDATABASE"),
+             either(m_db.userName(), "PGUSER"), file);
+}
+
 QString AdminTool::database() const
 {
     return QStringLiteral("database \"%1\"").arg(m_db.databaseName());
@@ -256,9 +273,13 @@ int AdminTool::connectToServer()
         options << QStringLiteral("connect_timeout=10");
     options << QStringLiteral("application_name=quorviadb");
     m_db.setConnectOptions(options.join(u';'));
-    if (!m_db.open())
-        return fail(Unusable, QStringLiteral("could not connect to the server: %1")
-                                  .arg(m_db.lastError().databaseText().trimmed()));
+    if (!m_db.open()) {
+        const QString reason = m_db.lastError().databaseText().trimmed();
+        fail(Unusable, QStringLiteral("could not connect to the server: %1").arg(reason));
+        if (reason.contains(QLatin1String("no password supplied")))
+            return fail(Unusable, passwordFileHint());
+        return Unusable;
+    }
     // The name libpq settled on (from the environment when no option gave one).
     QSqlQuery q(m_db);
     if (q.exec(QStringLiteral("SELECT current_database()")) && q.next())

@@ -38,6 +38,7 @@ private:
     std::optional<QString> askPassphrase(const QString& file, bool confirm);
     int fail(int exit, const QString& message);
     QString database() const;
+    QString passwordFileHint() const;
 
     QTextStream& m_out;
     QTextStream& m_err;

@@ -7,6 +7,8 @@
 # it, so a program that is still running (the updater that started this setup) keeps its old
 # file and the folder never holds a half-written one.
 set -eu
+# makeself runs this under umask 077: what is installed must be usable by every user.
+umask 022
 
 target="${1:-}"
 if [ -z "$target" ]; then
@@ -17,7 +19,14 @@ case "$target" in
   /*) ;;
   *) target="${USER_PWD:-$PWD}/$target" ;;
 esac
+# The installation folder is everyone's to start the program from (an earlier setup left 0700);
+# a folder that is not one (a home folder given by mistake) keeps its mode.
+if [ ! -d "$target" ] || [ -f "$target/VERSION" ]; then
+  mkdir -p "$target"
+  chmod 0755 "$target"
+fi
 mkdir -p "$target/skin"
+chmod 0755 "$target/skin"
 
 put()
 {

@@ -27,13 +27,17 @@ bool isBackupName(const QString& name)
     return name.endsWith(backup::BackupExtension, Qt::CaseInsensitive);
 }
 
-// The folders whose files the program uses.
+// The folders whose files the program uses: its own and those of its data folder.
 QStringList programFolders()
 {
     QStringList folders;
-    for (const QString& folder : {appDir(), appFile(QStringLiteral("skin"))}) {
+    for (const QString& folder :
+         {appDir(), appFile(QStringLiteral("skin")), dataDir(), dataFile(QStringLiteral("skin"))}) {
         const QString canonical = QFileInfo(folder).canonicalFilePath();
-        folders << (canonical.isEmpty() ? QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) : canonical);
+        const QString resolved =
+            canonical.isEmpty() ? QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) : canonical;
+        if (!folders.contains(resolved))
+            folders << resolved;
     }
     return folders;
 }

@@ -93,7 +93,7 @@ QString Frmbackup::defaultBackupName(const QString& dateText, const QString& clo
 
 QString Frmbackup::backupFolder()
 {
-    return appFile(BackupFolder);
+    return dataFile(BackupFolder);
 }
 
 void Frmbackup::buildUi()

@@ -143,7 +143,7 @@ Frmp::Frmp(QWidget* parent) : QDialog(parent)
 
 QString Frmp::workingCopyPath()
 {
-    return appFile(QStringLiteral("Logo.skn"));
+    return dataFile(QStringLiteral("Logo.skn"));
 }
 
 void Frmp::chooseSubject()

@@ -79,7 +79,7 @@ Installed installedFont(const QString& family)
 
 QString FontChoice::cachePath()
 {
-    return QDir(appDir()).filePath(QStringLiteral("fonts.cache"));
+    return dataFile(QStringLiteral("fonts.cache"));
 }
 
 void FontChoice::load()

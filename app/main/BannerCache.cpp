@@ -110,7 +110,7 @@ BannerCache::BannerCache(QString filePath) : m_path(std::move(filePath)) {}
 
 QString BannerCache::defaultPath()
 {
-    return appDir() + QStringLiteral("/banner.cache");
+    return dataFile(QStringLiteral("banner.cache"));
 }
 
 QPixmap BannerCache::picture(const QSize& size) const

@@ -146,14 +146,14 @@ SingleInstance::Outcome SingleInstance::acquire()
 
 QString SingleInstance::notWritableMessage()
 {
-    return mainwindow::FolderNotWritable.arg(QDir::toNativeSeparators(appDir()));
+    return mainwindow::FolderNotWritable.arg(QDir::toNativeSeparators(dataDir()));
 }
 
 SingleInstance::Outcome SingleInstance::acquireForProcess()
 {
-    // One lock per application directory for the life of the process.
+    // One lock per data folder for the life of the process.
     static std::map<QString, std::unique_ptr<SingleInstance>> held;
-    const QString path = appFile(QStringLiteral("quorvia.lock"));
+    const QString path = dataFile(QStringLiteral("quorvia.lock"));
     auto it = held.find(path);
     if (it == held.end())
         it = held.emplace(path, std::make_unique<SingleInstance>(path)).first;

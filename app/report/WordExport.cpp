@@ -60,7 +60,7 @@ WordExport::WordExport()
 
 QString WordExport::bitmapPath()
 {
-    return appFile(QStringLiteral(".bmp"));
+    return dataFile(QStringLiteral(".bmp"));
 }
 
 QString WordExport::documentPathFor(const QString& subjectCode) const

@@ -45,7 +45,8 @@ bool startDetached(const QString& path)
 
 FrmUpdate::FrmUpdate(QWidget* parent)
     : QDialog(parent), m_inet(new QNetworkAccessManager(this)), m_versionUrl(UpdateAddresses::versionFile()),
-      m_start(startDetached), m_end([] { QCoreApplication::quit(); })
+      m_start(startDetached), m_end([] { QCoreApplication::quit(); }),
+      m_packaged(UpdateAddresses::byPackageManager())
 {
     // The title follows the state (setIdleTitle); the size follows the content.
     setUpWindow(this, {.objectName = QStringLiteral("FrmUpdate"),
@@ -63,7 +64,7 @@ FrmUpdate::FrmUpdate(QWidget* parent)
     m_title->setFont(uiFont(18));
     m_title->setAlignment(Qt::AlignCenter);
 
-    auto* instruction = new QLabel(update::Instruction, this);
+    auto* instruction = new QLabel(m_packaged ? update::ByPackageManager : update::Instruction, this);
     instruction->setObjectName(QStringLiteral("SkinLabel1"));
     instruction->setFont(uiFont(12));
     instruction->setWordWrap(true);
@@ -72,6 +73,7 @@ FrmUpdate::FrmUpdate(QWidget* parent)
 
     m_check = makeButton(QStringLiteral("Command1"), update::CheckCaption, this, Buttons);
     auto* exit = makeButton(QStringLiteral("Command2"), update::ExitCaption, this, Buttons);
+    m_check->setEnabled(!m_packaged);
     connect(m_check, &QPushButton::clicked, this, &FrmUpdate::check);
     connect(exit, &QPushButton::clicked, this, &FrmUpdate::reject); // Esc does the same
 
@@ -142,6 +144,8 @@ void FrmUpdate::reject()
 
 void FrmUpdate::check()
 {
+    if (m_packaged)
+        return;
     m_check->setEnabled(false);
     setWindowTitle(update::PleaseWait);
     m_abandoned = false;

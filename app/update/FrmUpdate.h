@@ -52,6 +52,7 @@ private:
     int m_timeoutMs = 15000;
     ProgramStarter m_start;
     ProgramEnder m_end;
+    bool m_packaged; // installed by the system's package manager, which updates it
 };
 
 } // namespace quorvia

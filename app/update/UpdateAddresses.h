@@ -19,6 +19,13 @@ struct UpdateAddresses {
         const QString address = ini.value(QStringLiteral("update/version")).toString().trimmed();
         return address.isEmpty() ? defaultVersionFile() : address;
     }
+    /// True for a copy installed by the system's package manager (`packaged=true` in `[update]`),
+    /// which also updates it: the update window then neither checks nor starts the updater.
+    static bool byPackageManager()
+    {
+        const QSettings ini(appFile(QStringLiteral("quorvia.ini")), QSettings::IniFormat);
+        return ini.value(QStringLiteral("update/packaged")).toBool();
+    }
 };
 
 } // namespace quorvia

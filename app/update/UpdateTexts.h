@@ -19,4 +19,8 @@ inline const QString LatestOrOffline =
 // Shown when the updater program cannot be started, so that the window does not just stay silent.
 inline const QString UpdaterMissing = u"برنامه بروز رساني پيدا نشد يا اجرا نشد"_s;
 
+// A copy installed by the system's package manager is updated by it (apt), not by the updater.
+inline const QString ByPackageManager =
+    u"اين نسخه با مدير بسته هاي سيستم نصب شده است؛ بروز رساني آن هم از همان راه (apt) انجام مي شود"_s;
+
 } // namespace quorvia::update

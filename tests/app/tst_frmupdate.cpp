@@ -30,6 +30,8 @@ const QString PleaseWait = QStringLiteral(u"Please wait...");
 const QString LatestOrOffline =
     QStringLiteral(u"شما آخرين ورژن نرم افزار را داريد و يا اينکه ارتباط شما با اينترنت برقرار نمي باشد ");
 const QString UpdaterMissing = QStringLiteral(u"برنامه بروز رساني پيدا نشد يا اجرا نشد");
+const QString ByPackageManager = QStringLiteral(
+    u"اين نسخه با مدير بسته هاي سيستم نصب شده است؛ بروز رساني آن هم از همان راه (apt) انجام مي شود");
 
 const QString RunningVersion =
     QStringLiteral("Quorvia %1.%2").arg(QUORVIA_VERSION_MAJOR).arg(QUORVIA_VERSION_MINOR);
@@ -252,6 +254,35 @@ private slots:
         find<QPushButton>(&window, "Command1")->click();
         QVERIFY(m_server->requests().value(0).startsWith("GET /mirror/LastVersion.txt "));
         QCOMPARE(m_ended, 1);
+    }
+
+    // A copy installed by the system's package manager is updated by it: the window says so and
+    // neither asks the server nor starts the updater, even with a newer version published.
+    void packagedCopyLeavesUpdatesToThePackageManager()
+    {
+        QFile ini(appFile("quorvia.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[data]\nfolder=" + m_app.path().toUtf8() +
+                  "\n[update]\npackaged=true\nversion=" + m_server->url("/LastVersion.txt").toUtf8() + "\n");
+        ini.close();
+        m_server->set("/LastVersion.txt", {LocalHttpServer::reply(200, "OK", "23")});
+        FrmUpdate window;
+        window.setProgramStarter([this](const QString& path) {
+            m_started << path;
+            return true;
+        });
+        window.setProgramEnder([this] { ++m_ended; });
+        window.show();
+        QCOMPARE(find<QLabel>(&window, "SkinLabel1")->text(), ByPackageManager);
+        auto* check = find<QPushButton>(&window, "Command1");
+        QVERIFY(!check->isEnabled());
+        QTest::mouseClick(check, Qt::LeftButton);
+        QTest::keyClick(check, Qt::Key_Space);
+        QTest::qWait(50);
+        QCOMPARE(m_server->requests().size(), 0);
+        QCOMPARE(m_started, QStringList{});
+        QCOMPARE(m_ended, 0);
+        QCOMPARE(Dialogs::log().size(), 0);
     }
 
     // Closing the window while the version file is on its way ends the check: whatever the

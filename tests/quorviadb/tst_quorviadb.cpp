@@ -421,6 +421,38 @@ private slots:
         QVERIFY2(refused.err.contains(QStringLiteral("pgpass")), qPrintable(refused.err));
     }
 
+    // A server that asks for a password nobody gave: libpq's "no password supplied" comes with
+    // one line that says which file to make, for this server, database and user.
+    void missingPasswordSaysWhatToCreate()
+    {
+        ServerDatabase server;
+        QUORVIA_REQUIRE_SERVER(server);
+        {
+            QSqlDatabase db = server.connect(QStringLiteral("make-role"));
+            QSqlQuery q(db);
+            QVERIFY2(q.exec(QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = "
+                                           "'quorvia_password') THEN CREATE ROLE quorvia_password LOGIN "
+                                           "PASSWORD 'never-given'; END IF; END $$")),
+                     qPrintable(q.lastError().text()));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("make-role"));
+        qputenv("PGPASSFILE", "/nonexistent/pgpass");
+        const Result result = tool(
+            server, {QStringLiteral("--user"), QStringLiteral("quorvia_password"), QStringLiteral("check")});
+        qunsetenv("PGPASSFILE");
+        QCOMPARE(result.exit, 3);
+        const QStringList lines = result.err.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].contains(QStringLiteral("no password supplied")), qPrintable(result.err));
+        const QString entry = QStringLiteral("%1:%2:%3:quorvia_password:PASSWORD")
+                                  .arg(server.address().host)
+                                  .arg(server.address().port)
+                                  .arg(server.name());
+        QVERIFY2(lines[1].contains(QStringLiteral("/nonexistent/pgpass")) && lines[1].contains(entry),
+                 qPrintable(result.err));
+    }
+
     void commandLineMistakesAndUnusableDatabases_data()
     {
         QTest::addColumn<QStringList>("arguments");
