@@ -740,6 +740,9 @@ void TestSubjectFile::stallingFileShowsProgressAndCancels()
                 return;
             }
             progressText = progress->labelText();
+            const QString shots = qEnvironmentVariable("QUORVIA_SCREENSHOTS");
+            if (!shots.isEmpty())
+                progress->grab().save(QDir(shots).filePath(QStringLiteral("Frmp-reading.png")));
             progressModal = progress->isModal();
             helperRan = !helperProcesses().isEmpty();
             auto* button = progress->findChild<QPushButton*>();
