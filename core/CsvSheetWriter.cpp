@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cmath>
 
 namespace quorvia {
@@ -11,9 +12,41 @@ namespace {
 // Rows are gathered and written in blocks of about this size.
 constexpr qsizetype BufferBytes = 256 * 1024;
 
+// "-3", "+2.5": what a spreadsheet reads as a number, never as a formula.
+bool isSignedNumber(const QString& text)
+{
+    qsizetype i = 1;
+    const auto digits = [&] {
+        const qsizetype start = i;
+        while (i < text.size() && text[i] >= u'0' && text[i] <= u'9')
+            ++i;
+        return i > start;
+    };
+    if ((text[0] != u'-' && text[0] != u'+') || !digits())
+        return false;
+    if (i < text.size() && text[i] == u'.') {
+        ++i;
+        if (!digits())
+            return false;
+    }
+    return i == text.size();
+}
+
+// Spreadsheet programs run a field that begins with one of these as a formula (some skip a
+// leading tab or carriage return first).
+bool looksLikeFormula(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    const QChar first = text.front();
+    const bool formulaStart =
+        first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' || first == u'\r';
+    return formulaStart && !isSignedNumber(text);
+}
+
 void appendText(QByteArray& line, const QString& text)
 {
-    const QByteArray utf8 = text.toUtf8();
+    const QByteArray utf8 = looksLikeFormula(text) ? "'" + text.toUtf8() : text.toUtf8();
     if (!utf8.contains(',') && !utf8.contains('"') && !utf8.contains('\r') && !utf8.contains('\n')) {
         line += utf8;
         return;
@@ -71,13 +104,20 @@ QByteArray CsvSheetWriter::field(const ExportCell& cell)
     return text;
 }
 
+bool CsvSheetWriter::fail()
+{
+    // Taken before anything else can change errno.
+    m_outOfSpace = errno == ENOSPC || errno == EDQUOT;
+    m_error = m_file.errorString();
+    return false;
+}
+
 bool CsvSheetWriter::begin(const QString& path, const QStringList& headings)
 {
+    m_outOfSpace = false;
     m_file.setFileName(path);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        m_error = m_file.errorString();
-        return false;
-    }
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return fail();
     m_written = 0;
     m_buffer.resize(0);
     m_buffer.reserve(BufferBytes + 64 * 1024);
@@ -101,10 +141,8 @@ bool CsvSheetWriter::addRow(const std::vector<ExportCell>& cells)
 
 bool CsvSheetWriter::flushBuffer()
 {
-    if (m_file.write(m_buffer) != m_buffer.size()) {
-        m_error = m_file.errorString();
-        return false;
-    }
+    if (m_file.write(m_buffer) != m_buffer.size())
+        return fail();
     m_written += m_buffer.size();
     m_buffer.resize(0); // keeps its capacity for the next block
     return true;
@@ -114,15 +152,11 @@ bool CsvSheetWriter::finish()
 {
     if (!flushBuffer())
         return false;
-    if (!m_file.flush()) {
-        m_error = m_file.errorString();
-        return false;
-    }
+    if (!m_file.flush())
+        return fail();
     m_file.close();
-    if (m_file.error() != QFileDevice::NoError) {
-        m_error = m_file.errorString();
-        return false;
-    }
+    if (m_file.error() != QFileDevice::NoError)
+        return fail();
     // A flush can report success although the disk took fewer bytes.
     if (QFileInfo(m_file.fileName()).size() != m_written) {
         m_error = QStringLiteral("the file is shorter than what was written");

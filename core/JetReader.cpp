@@ -1,6 +1,7 @@
 #include "JetReader.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -102,7 +103,8 @@ QString JetReader::helperPath()
     return QDir(dir).filePath(QStringLiteral("../bin/quorviajet"));
 }
 
-JetReader::Result JetReader::read(const QString& path, const QStringList& tables, int rowLimit)
+JetReader::Result JetReader::read(const QString& path, const QStringList& tables, int rowLimit,
+                                  const std::atomic_bool* stop)
 {
     Result result;
     QStringList arguments{QFileInfo(path).absoluteFilePath()};
@@ -128,11 +130,17 @@ JetReader::Result JetReader::read(const QString& path, const QStringList& tables
         result.outcome = Outcome::NoHelper;
         return result;
     }
-    if (!helper.waitForFinished(TimeLimit)) {
-        helper.kill();
-        helper.waitForFinished();
-        result.outcome = Outcome::TimedOut;
-        return result;
+    // Waited for in short steps, so that a stop asked for meanwhile ends the helper at once.
+    constexpr int StepMs = 20;
+    const QDeadlineTimer deadline(TimeLimit);
+    while (helper.state() != QProcess::NotRunning && !helper.waitForFinished(StepMs)) {
+        const bool stopped = stop && stop->load();
+        if (stopped || deadline.hasExpired()) {
+            helper.kill();
+            helper.waitForFinished();
+            result.outcome = stopped ? Outcome::Stopped : Outcome::TimedOut;
+            return result;
+        }
     }
     output += helper.readAllStandardOutput();
     if (overflow || helper.exitStatus() != QProcess::NormalExit) {

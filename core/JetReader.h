@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <map>
 
 namespace quorvia {
@@ -30,6 +31,7 @@ public:
         Damaged,     ///< the reader failed, crashed or gave incomplete output
         TimedOut,    ///< the reader did not finish within the time limit
         NoHelper,    ///< the helper program could not be started
+        Stopped,     ///< the caller asked the reading to stop; the helper was ended
     };
 
     struct Result {
@@ -41,8 +43,10 @@ public:
         const JetTable& table(const QString& name) const;
     };
 
-    /// Reads the named tables; with `rowLimit` >= 0 at most that many rows of each.
-    static Result read(const QString& path, const QStringList& tables, int rowLimit = -1);
+    /// Reads the named tables; with `rowLimit` >= 0 at most that many rows of each. Setting `*stop`
+    /// (from another thread) ends the helper and the reading within a few milliseconds.
+    static Result read(const QString& path, const QStringList& tables, int rowLimit = -1,
+                       const std::atomic_bool* stop = nullptr);
 
     /// Where the helper program is looked for: beside the running executable.
     static QString helperPath();

@@ -8,6 +8,8 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
 namespace quorvia {
 
 namespace {
@@ -27,7 +29,37 @@ bool replace(const QString& source, const QString& target)
     return !error;
 }
 
+// Copies `source` to a new file `target` and syncs it to the disk; false (and `target` removed)
+// when the copy is not whole.
+bool copyWhole(const QString& source, const QString& target)
+{
+    QFile in(source);
+    QFile out(target);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    constexpr qint64 BlockSize = 1 << 20;
+    bool whole = true;
+    while (whole && !in.atEnd()) {
+        const QByteArray block = in.read(BlockSize);
+        whole = !block.isEmpty() && out.write(block) == block.size();
+    }
+    whole = whole && out.flush() && ::fsync(out.handle()) == 0 && out.size() == in.size();
+    out.close();
+    if (!whole)
+        out.remove();
+    return whole;
+}
+
 } // namespace
+
+void OldInstallation::removeLeftovers()
+{
+    for (const DatabaseKind kind : {DatabaseKind::Main, DatabaseKind::Settings})
+        for (const QString& path :
+             {buildPath(kind), buildPath(kind) + QStringLiteral("-journal"), keepingPath(kind)})
+            if (QFileInfo(path).isFile())
+                QFile::remove(path);
+}
 
 bool OldInstallation::present()
 {
@@ -37,6 +69,11 @@ bool OldInstallation::present()
 QString OldInstallation::buildPath(DatabaseKind kind)
 {
     return Database::path(kind) + QStringLiteral(".moving");
+}
+
+QString OldInstallation::keepingPath(DatabaseKind kind)
+{
+    return Database::path(kind) + QStringLiteral(".keeping");
 }
 
 QString OldInstallation::keptPath(DatabaseKind kind)
@@ -84,9 +121,12 @@ ImportReport OldInstallation::move()
     for (const DatabaseKind kind : {DatabaseKind::Settings, DatabaseKind::Main}) {
         if (kind == DatabaseKind::Main ? !main : !settings)
             continue;
+        // The copy takes the kept name only once it is whole: a kill part-way leaves a file under
+        // the temporary name, which the next start removes.
         const QString kept = keptPath(kind);
-        if (!QFile::copy(Database::path(kind), kept)) {
-            QFile::remove(kept);
+        QFile::remove(keepingPath(kind));
+        if (!copyWhole(Database::path(kind), keepingPath(kind)) || !replace(keepingPath(kind), kept)) {
+            QFile::remove(keepingPath(kind));
             dropBuilt();
             report = {};
             report.problem = QStringLiteral("نسخه فايل قديمي «%1» ساخته نشد").arg(kept);

@@ -24,6 +24,8 @@ public:
     virtual void abandon() = 0;
 
     virtual QString errorString() const = 0;
+    /// After a failure: true when the disk had no room left for the file.
+    virtual bool outOfSpace() const = 0;
 };
 
 } // namespace quorvia

@@ -8,14 +8,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace quorvia {
@@ -65,6 +70,66 @@ bool putInPlace(const QString& written, const QString& destination, QString* err
     return true;
 }
 
+// The file the export replaces: the destination itself when it is a regular file or a new name;
+// for a link, the regular file it leads to (the link stays). Anything else (a folder, a device, a
+// pipe, a link to nothing or to one of those) gives nothing.
+std::optional<QString> fileToReplace(const QString& destination)
+{
+    constexpr int MaxLinks = 40; // as the system's own limit on links in a path
+    QString path = QFileInfo(destination).absoluteFilePath();
+    for (int links = 0; links <= MaxLinks; ++links) {
+        const QByteArray name = QFile::encodeName(path);
+        struct stat st {};
+        if (::lstat(name.constData(), &st) != 0)
+            return links == 0 && errno == ENOENT ? std::optional(path) : std::nullopt;
+        if (S_ISREG(st.st_mode))
+            return path;
+        if (!S_ISLNK(st.st_mode))
+            return std::nullopt;
+        QByteArray target(PATH_MAX, Qt::Uninitialized);
+        const ssize_t length = ::readlink(name.constData(), target.data(), std::size_t(target.size()));
+        if (length <= 0 || length >= target.size())
+            return std::nullopt;
+        target.truncate(length);
+        path = QDir::cleanPath(QFileInfo(path).dir().absoluteFilePath(QFile::decodeName(target)));
+    }
+    return std::nullopt;
+}
+
+// A new file beside `target` under a unique name, made as any new file of the user is made (the
+// umask decides its permissions, as for a file a spreadsheet program saves); empty on failure,
+// with errno set.
+QString createPartFile(const QString& target)
+{
+    const QFileInfo info(target);
+    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString unique;
+        for (int i = 0; i < 6; ++i)
+            unique += QLatin1Char(Letters[QRandomGenerator::global()->bounded(int(sizeof Letters) - 1)]);
+        const QString path = info.dir().filePath(QStringLiteral(".%1.%2.part").arg(info.fileName(), unique));
+        const int fd =
+            ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return path;
+        }
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
+}
+
+// Below this much room the disk counts as full when a write failed.
+constexpr qint64 FullDiskRoom = 64 * 1024;
+
+bool diskFull(const QString& folder)
+{
+    struct statvfs fs {};
+    return ::statvfs(QFile::encodeName(folder).constData(), &fs) == 0 &&
+           qint64(fs.f_bavail) * qint64(fs.f_frsize) < FullDiskRoom;
+}
+
 } // namespace
 
 SubjectExport::Format SubjectExport::formatOf(const QString& path)
@@ -78,38 +143,55 @@ SubjectExport::SubjectExport(const SubjectSelection& selection, ExportColumns co
 {
 }
 
-SubjectExport::Result SubjectExport::fail(const QString& why)
+SubjectExport::Result SubjectExport::fail(const QString& why, Problem problem)
 {
     m_error = why;
+    m_problem = problem;
     return Result::Failed;
 }
 
 SubjectExport::Result SubjectExport::write(const QString& destination, const Progress& progress)
 {
     m_error.clear();
+    m_problem = Problem::None;
+    m_cutCodes.clear();
     m_rows = 0;
     SubjectRowSource source(m_selection, m_columns);
     const qint64 total = source.count();
     if (total < 0)
-        return fail(source.lastError());
+        return fail(source.lastError(), Problem::Other);
     if (total == 0)
         return Result::NoSubject;
 
-    // A unique name beside the destination, removed again unless it becomes the destination.
-    const QFileInfo target(destination);
-    QTemporaryFile temp(
-        QDir(target.absolutePath()).filePath(QStringLiteral(".%1.XXXXXX.part").arg(target.fileName())));
-    if (!temp.open())
-        return fail(temp.errorString());
-    temp.close();
+    const std::optional<QString> file = fileToReplace(destination);
+    if (!file)
+        return fail(QStringLiteral("the destination is not a regular file"), Problem::NotAFile);
+    const QString folder = QFileInfo(*file).absolutePath();
+    // A unique name beside the file, removed again unless it becomes the file.
+    const QString part = createPartFile(*file);
+    if (part.isEmpty())
+        return fail(systemError(), errno == ENOSPC || errno == EDQUOT ? Problem::DiskFull : Problem::Other);
+    bool placed = false;
+    const auto removePart = qScopeGuard([&] {
+        if (!placed)
+            QFile::remove(part);
+    });
+    // Whatever failed, a disk without room is what the user must hear of.
+    const auto failed = [&](const QString& why, bool outOfSpace) {
+        return fail(why, outOfSpace || diskFull(folder) ? Problem::DiskFull : Problem::Other);
+    };
 
     std::unique_ptr<SheetWriter> writer;
-    if (formatOf(destination) == Format::Csv)
+    XlsxSheetWriter* xlsx = nullptr;
+    if (formatOf(destination) == Format::Csv) {
         writer = std::make_unique<CsvSheetWriter>();
-    else
-        writer = std::make_unique<XlsxSheetWriter>();
-    if (!writer->begin(temp.fileName(), exportHeadings(m_columns)))
-        return fail(writer->errorString());
+    } else {
+        auto book = std::make_unique<XlsxSheetWriter>();
+        xlsx = book.get();
+        writer = std::move(book);
+    }
+    if (!writer->begin(part, exportHeadings(m_columns)))
+        return failed(writer->errorString(), writer->outOfSpace());
 
     // The rows are read here and written on a second thread; the progress counts the rows
     // handed over, which are at most a few blocks ahead of the file.
@@ -157,13 +239,16 @@ SubjectExport::Result SubjectExport::write(const QString& destination, const Pro
     if (cancelled)
         return Result::Cancelled;
     if (!thread.completed())
-        return fail(readFailed ? source.lastError() : writer->errorString());
+        return readFailed ? fail(source.lastError(), Problem::Other)
+                          : failed(writer->errorString(), writer->outOfSpace());
     if (!ask())
         return Result::Cancelled;
     QString error;
-    if (!putInPlace(temp.fileName(), destination, &error))
-        return fail(error);
-    temp.setAutoRemove(false); // it is the destination now
+    if (!putInPlace(part, *file, &error))
+        return failed(error, errno == ENOSPC || errno == EDQUOT);
+    placed = true; // it is the file now
+    if (xlsx)
+        m_cutCodes = xlsx->cutRows();
     return Result::Written;
 }
 

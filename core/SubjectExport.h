@@ -12,7 +12,9 @@ namespace quorvia {
 /// Exports the selected subjects to a spreadsheet (.xlsx) or a comma-separated file (.csv).
 /// The file is written beside its destination under a temporary name and takes the
 /// destination's name only once it is complete and on disk, so a failed or cancelled export
-/// leaves the destination as it was and no partial file behind.
+/// leaves the destination as it was and no partial file behind. A destination that is a link is
+/// written through: the file it leads to is replaced, the link stays. The new file gets the
+/// permissions any new file of the user gets.
 class SubjectExport {
 public:
     enum class Format { Xlsx, Csv };
@@ -29,6 +31,14 @@ public:
     /// After a cancel it is still called until the export has stopped.
     using Progress = std::function<bool(qint64 done, qint64 total)>;
 
+    /// What made a failed export fail, beside errorString()'s details.
+    enum class Problem {
+        None,
+        NotAFile, ///< the destination is a folder, a device, a pipe or a link to none of a file
+        DiskFull, ///< the disk the file goes to has no room left
+        Other,
+    };
+
     /// The format a destination's name asks for: .csv (any letter case) for CSV, else .xlsx.
     static Format formatOf(const QString& path);
 
@@ -37,14 +47,20 @@ public:
     Result write(const QString& destination, const Progress& progress = {});
 
     QString errorString() const { return m_error; }
+    Problem problem() const { return m_problem; }
+    /// After an .xlsx export: the codes of the subjects one of whose texts was longer than a cell
+    /// holds and was cut (ending with XlsxSheetWriter::CutMark).
+    QStringList cutCodes() const { return m_cutCodes; }
     qint64 rowsWritten() const { return m_rows; }
 
 private:
-    Result fail(const QString& why);
+    Result fail(const QString& why, Problem problem);
 
     SubjectSelection m_selection;
     ExportColumns m_columns;
     QString m_error;
+    Problem m_problem = Problem::None;
+    QStringList m_cutCodes;
     qint64 m_rows = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 
 #include <xlsxwriter.h>
 
@@ -12,6 +13,34 @@ namespace {
 
 constexpr double MinColumnWidth = 11;
 constexpr double MaxColumnWidth = 45;
+
+// The text as it goes into a cell: whole when it fits, else cut (never inside a surrogate pair)
+// with the mark at its end.
+QByteArray cellText(const QString& text, bool* cut)
+{
+    *cut = text.size() > XlsxSheetWriter::MaxCellLength;
+    if (!*cut)
+        return text.toUtf8();
+    qsizetype keep = XlsxSheetWriter::MaxCellLength - XlsxSheetWriter::CutMark.size();
+    if (text.at(keep - 1).isHighSurrogate())
+        --keep;
+    return (QStringView(text).left(keep).toString() + XlsxSheetWriter::CutMark).toUtf8();
+}
+
+QString cellAsText(const ExportCell& cell)
+{
+    switch (cell.kind) {
+    case ExportCell::Kind::Number:
+        return QString::number(cell.number, 'g', 17);
+    case ExportCell::Kind::Text:
+        return cell.text;
+    case ExportCell::Kind::Date:
+        return cell.date.toString(Qt::ISODate);
+    case ExportCell::Kind::Empty:
+        break;
+    }
+    return {};
+}
 
 } // namespace
 
@@ -24,6 +53,8 @@ bool XlsxSheetWriter::check(int status)
 {
     if (status == LXW_NO_ERROR)
         return true;
+    // The library reports a failed write or file as its own error; errno still tells why.
+    m_outOfSpace = errno == ENOSPC || errno == EDQUOT;
     m_error = QString::fromUtf8(lxw_strerror(lxw_error(status)));
     return false;
 }
@@ -32,6 +63,8 @@ bool XlsxSheetWriter::begin(const QString& path, const QStringList& headings)
 {
     abandon();
     m_error.clear();
+    m_outOfSpace = false;
+    m_cutRows.clear();
     m_row = 0;
     // The library keeps its row data in temporary files until the end; beside the export they
     // use the disk the export goes to, not a temporary folder that may live in memory.
@@ -90,9 +123,16 @@ bool XlsxSheetWriter::addRow(const std::vector<ExportCell>& cells)
         case ExportCell::Kind::Number:
             status = worksheet_write_number(m_sheet, row, col, cell.number, nullptr);
             break;
-        case ExportCell::Kind::Text:
-            status = worksheet_write_string(m_sheet, row, col, cell.text.toUtf8().constData(), nullptr);
+        case ExportCell::Kind::Text: {
+            bool cut = false;
+            status =
+                worksheet_write_string(m_sheet, row, col, cellText(cell.text, &cut).constData(), nullptr);
+            if (cut && (m_cutRows.isEmpty() || m_cutRow != m_row)) {
+                m_cutRows << cellAsText(cells.front());
+                m_cutRow = m_row;
+            }
             break;
+        }
         case ExportCell::Kind::Date:
             if (cell.date.isValid() && cell.date.year() >= 1900 && cell.date.year() <= 9999) {
                 lxw_datetime when{cell.date.year(), cell.date.month(), cell.date.day(), 0, 0, 0.0};

@@ -6,6 +6,7 @@
 #include "Schema.h"
 #include "SubjectLookup.h"
 #include "SubjectRecord.h"
+#include "TextLengths.h"
 #include "Transaction.h"
 #include "kit/Dialogs.h"
 #include "kit/Fonts.h"
@@ -78,7 +79,7 @@ Frmpas2::Frmpas2(QWidget* parent)
 
     m_code = new QLineEdit(this);
     m_code->setObjectName(QStringLiteral("Text4"));
-    SingleLineValidator::install(m_code);
+    SingleLineValidator::install(m_code, TextLength::Code);
     m_code->setFixedWidth(90);
     m_code->setAlignment(Qt::AlignCenter);
     connect(m_code, &QLineEdit::returnPressed, this, &Frmpas2::selectSubject);

@@ -44,6 +44,9 @@ inline const QString KindZip = u"فايل انتخاب شده يک فايل فش
 inline const QString KindPdf = u"فايل انتخاب شده يک سند PDF است، نه فايل آزمودني. هيچ چيز بارگذاري نشد."_s;
 inline const QString KindPicture = u"فايل انتخاب شده يک تصوير است، نه فايل آزمودني. هيچ چيز بارگذاري نشد."_s;
 inline const QString Damaged = u"فايل انتخاب شده آسيب ديده است و خوانده نشد. هيچ چيز بارگذاري نشد."_s;
+inline const QString NoAnswers =
+    u"هر 75 پاسخ فايل انتخاب شده خالي خوانده شد: فايل آسيب ديده است يا پاسخي در آن "
+    u"نيست. هيچ چيز بارگذاري نشد."_s;
 inline const QString NoJetReader =
     u"برنامه خواندن فايل هاي اکسس (quorviajet) کنار برنامه پيدا نشد؛ برنامه را دوباره نصب کنيد. هيچ چيز "
     u"بارگذاري نشد."_s;
@@ -53,6 +56,10 @@ inline const QString SubjectNotReady =
     u"ذخيره اطلاعات انجام نشد: رديف پاسخ هاي آزمودني ساخته نشد. آزمودني را دوباره انتخاب کنيد."_s;
 inline const QString ReplaceQuestion =
     u"اين آزمودني پاسخ هاي ذخيره شده دارد. پاسخ هاي فايل جايگزين آنها شود؟"_s;
+
+// While a chosen file is read.
+inline const QString ReadingFile = u"فايل انتخاب شده خوانده مي شود..."_s;
+inline const QString CancelReading = u"انصراف"_s;
 
 // Where the subject edition's setup program can be downloaded; shown for the clinician to pass on.
 inline const QString SubjectEditionDownload = u"https://quorvia.ir/downloads/quorvia-subject-setup.exe"_s;

@@ -2,6 +2,7 @@
 
 #include "AppDir.h"
 #include "Database.h"
+#include "ExchangeFileReading.h"
 #include "ExchangeTexts.h"
 #include "RecordView.h"
 #include "Schema.h"
@@ -138,7 +139,7 @@ Frmp::Frmp(QWidget* parent) : QDialog(parent)
     const QRect place = pxRect(3855, 2820, 6425, 2985);
     move(place.topLeft());
     finishWindow(this, place.size());
-    readWorkingCopy();
+    // The working copy's values are read when a file choice needs them: until one, Save is off.
 }
 
 QString Frmp::workingCopyPath()
@@ -185,29 +186,35 @@ void Frmp::chooseFile()
         readWorkingCopy();
         return;
     }
-    // Checked before anything is written: a bad file leaves the working copy and the state alone.
-    const ExchangeFile checked = ExchangeFile::read(chosen);
-    if (!checked.isValid()) {
-        Dialogs::message(this, checked.problem(), FileTitle, QMessageBox::Warning);
+    // Checked before anything is written: a bad file leaves the working copy and the state alone,
+    // and so does a reading the user cancelled.
+    const std::optional<ExchangeFile> checked = ExchangeFileReading::read(this, chosen);
+    if (!checked)
+        return;
+    if (!checked->isValid()) {
+        Dialogs::message(this, checked->problem(), FileTitle, QMessageBox::Warning);
         readWorkingCopy();
         return;
     }
-    const bool copied = copyOver(chosen, workingCopyPath());
-    readWorkingCopy();
-    if (copied && m_fileValues) {
-        Dialogs::message(this, FileLoaded, FileTitle, QMessageBox::Information);
-        m_save->setEnabled(true);
-        m_unstored = true;
-    } else {
+    if (!copyOver(chosen, workingCopyPath())) {
+        readWorkingCopy();
         Dialogs::message(this, FileLoadFailed, FileTitle, QMessageBox::Warning);
+        return;
     }
+    // The working copy holds the bytes just read: its values are the checked ones.
+    m_fileValues = checked->answers();
+    Dialogs::message(this, FileLoaded, FileTitle, QMessageBox::Information);
+    m_save->setEnabled(true);
+    m_unstored = true;
 }
 
 void Frmp::readWorkingCopy()
 {
-    const ExchangeFile copy = ExchangeFile::read(workingCopyPath());
-    if (copy.isValid()) {
-        m_fileValues = copy.answers();
+    const std::optional<ExchangeFile> copy = ExchangeFileReading::read(this, workingCopyPath());
+    if (!copy)
+        return; // cancelled: the values stay as they were
+    if (copy->isValid()) {
+        m_fileValues = copy->answers();
         return;
     }
     // Nothing usable to import any more.

@@ -12,6 +12,10 @@ using namespace Qt::StringLiterals;
 // The title of the program's ordinary messages.
 inline const QString MessageTitle = u"پيام"_s;
 
+// A typed, pasted or dropped text longer than its box takes; %1: how many characters it takes.
+inline const QString TextTooLong =
+    u"اين خانه بيش از %1 نويسه نمي پذيرد؛ متن وارد نشد و آنچه در خانه بود ماند."_s;
+
 inline const QStringList MaritalStatuses = {u"مجرد"_s, u"متأهل"_s, u"مطلقه"_s, u"بيوه"_s};
 inline const QStringList Genders = {u"مرد"_s, u"زن"_s};
 // Education as clinics type it most, on either keyboard.

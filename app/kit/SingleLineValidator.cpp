@@ -1,14 +1,21 @@
 #include "SingleLineValidator.h"
 
+#include "Dialogs.h"
+#include "KitTexts.h"
+
 #include <QLineEdit>
 
 namespace quorvia {
 
-SingleLineValidator::SingleLineValidator(QObject* parent) : QValidator(parent) {}
-
-void SingleLineValidator::install(QLineEdit* box)
+SingleLineValidator::SingleLineValidator(QLineEdit* box, int maxLength)
+    : QValidator(box), m_box(box), m_maxLength(maxLength), m_accepted(box->text())
 {
-    box->setValidator(new SingleLineValidator(box));
+    connect(box, &QLineEdit::textChanged, this, [this](const QString& text) { m_accepted = text; });
+}
+
+void SingleLineValidator::install(QLineEdit* box, int maxLength)
+{
+    box->setValidator(new SingleLineValidator(box, maxLength));
 }
 
 QValidator::State SingleLineValidator::validate(QString& input, int& pos) const
@@ -27,11 +34,35 @@ QValidator::State SingleLineValidator::validate(QString& input, int& pos) const
         if (i + 1 == pos)
             cleanPos = static_cast<int>(clean.size());
     }
+    // Only the user's edits are held to the length (the box counts them as modifications; a text
+    // set by the program resets that), and only when they lengthen the text: shortening an older,
+    // longer value stays possible. QLineEdit undoes a refused edit.
+    if (m_maxLength > 0 && clean.size() > m_maxLength && clean.size() > m_accepted.size() && m_box &&
+        m_box->isModified()) {
+        tellTooLong();
+        return Invalid;
+    }
     if (clean != input) {
         input = clean;
         pos = cleanPos;
     }
     return Acceptable;
+}
+
+void SingleLineValidator::tellTooLong() const
+{
+    if (m_telling)
+        return;
+    m_telling = true;
+    // Told once the box has undone the edit, outside the check.
+    QMetaObject::invokeMethod(
+        const_cast<SingleLineValidator*>(this),
+        [this] {
+            m_telling = false;
+            if (m_box)
+                Dialogs::autoConfirm(m_box->window(), kit::TextTooLong.arg(m_maxLength));
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace quorvia

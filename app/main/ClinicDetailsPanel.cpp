@@ -9,6 +9,7 @@
 #include "Schema.h"
 #include "SingleLineValidator.h"
 #include "StoreTexts.h"
+#include "TextLengths.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -30,10 +31,10 @@ ClinicDetailsPanel::ClinicDetailsPanel(RecordView& details, QWidget* parent)
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(6);
-    auto addRow = [&](int row, const QString& name, const QString& label, bool leftToRight) {
+    auto addRow = [&](int row, const QString& name, const QString& label, bool leftToRight, int maxLength) {
         auto* box = new QLineEdit(this);
         box->setObjectName(name);
-        SingleLineValidator::install(box);
+        SingleLineValidator::install(box, maxLength);
         if (leftToRight) {
             box->setLayoutDirection(Qt::LeftToRight);
             box->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
@@ -46,8 +47,8 @@ ClinicDetailsPanel::ClinicDetailsPanel(RecordView& details, QWidget* parent)
         grid->addWidget(box, row, 1);
         return box;
     };
-    m_name = addRow(0, QStringLiteral("Text2"), NameLabel, false);
-    m_address = addRow(1, QStringLiteral("Text14"), AddressLabel, false);
+    m_name = addRow(0, QStringLiteral("Text2"), NameLabel, false, TextLength::ClinicName);
+    m_address = addRow(1, QStringLiteral("Text14"), AddressLabel, false, TextLength::Address);
     const std::array<std::pair<QString, QString>, 6> contacts{{
         {u"Text24"_s, EmailLabel},
         {u"Text23"_s, TelegramLabel},
@@ -57,7 +58,7 @@ ClinicDetailsPanel::ClinicDetailsPanel(RecordView& details, QWidget* parent)
         {u"Text28"_s, PhoneLabel},
     }};
     for (int i = 0; i < 6; ++i)
-        m_contacts[i] = addRow(2 + i, contacts[i].first, contacts[i].second, true);
+        m_contacts[i] = addRow(2 + i, contacts[i].first, contacts[i].second, true, TextLength::ofContact(i));
     grid->setColumnStretch(1, 1);
     connect(m_name, &QLineEdit::textChanged, this, &ClinicDetailsPanel::nameEdited);
 

@@ -12,6 +12,7 @@ namespace quorvia {
 bool OldInstallationMove::offer(QWidget* parent)
 {
     using namespace oldinstall;
+    OldInstallation::removeLeftovers();
     if (!OldInstallation::present())
         return true;
     if (Dialogs::message(parent, Question, Title, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,

@@ -14,6 +14,7 @@
 #include "SubjectCode.h"
 #include "SubjectLookup.h"
 #include "SubjectRecord.h"
+#include "TextLengths.h"
 #include "Transaction.h"
 
 #include <QComboBox>
@@ -64,11 +65,11 @@ QComboBox* choiceList(const QString& name, const QStringList& items, const QStri
     return box;
 }
 
-QLineEdit* textBox(const QString& name, QWidget* parent)
+QLineEdit* textBox(const QString& name, int maxLength, QWidget* parent)
 {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
-    SingleLineValidator::install(box);
+    SingleLineValidator::install(box, maxLength);
     return box;
 }
 
@@ -84,17 +85,17 @@ RegistrationPanel::RegistrationPanel(RecordView& registration, RecordView& codeL
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
 
-    m_code = textBox(QStringLiteral("Text11"), this);
-    m_fName = textBox(QStringLiteral("Text6"), this);
-    m_lName = textBox(QStringLiteral("Text4"), this);
-    m_age = textBox(QStringLiteral("Text5"), this);
+    m_code = textBox(QStringLiteral("Text11"), TextLength::Code, this);
+    m_fName = textBox(QStringLiteral("Text6"), TextLength::Name, this);
+    m_lName = textBox(QStringLiteral("Text4"), TextLength::Name, this);
+    m_age = textBox(QStringLiteral("Text5"), 0, this); // digits only, see below
     m_age->setMaxLength(2);
     m_marital = choiceList(QStringLiteral("Combo1"), IdentityValues::maritalStatuses(), MaritalPrompt, this);
     m_gender = choiceList(QStringLiteral("Combo2"), IdentityValues::genders(), GenderPrompt, this);
     m_group = choiceList(QStringLiteral("Combo3"), IdentityValues::groups(), QString(), this);
-    m_education = textBox(QStringLiteral("Text7"), this);
-    m_date = textBox(QStringLiteral("Text8"), this);
-    m_time = textBox(QStringLiteral("Text9"), this);
+    m_education = textBox(QStringLiteral("Text7"), TextLength::Education, this);
+    m_date = textBox(QStringLiteral("Text8"), TextLength::Date, this);
+    m_time = textBox(QStringLiteral("Text9"), TextLength::Time, this);
     m_time->setReadOnly(true);
 
     auto* ageFilter = new NumberKeyFilter(m_age);

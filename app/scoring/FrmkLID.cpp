@@ -5,6 +5,7 @@
 #include "Schema.h"
 #include "ScoringTexts.h"
 #include "SubjectLookup.h"
+#include "TextLengths.h"
 #include "Transaction.h"
 #include "kit/Dialogs.h"
 #include "kit/IdentityValues.h"
@@ -122,7 +123,7 @@ QFrame* FrmkLID::buildIdentityPanel()
         const Field& f = fields[i];
         auto* box = new QLineEdit(panel);
         box->setObjectName(f.column);
-        SingleLineValidator::install(box);
+        SingleLineValidator::install(box, TextLength::ofIdentity(f.column));
         auto* label = new QLabel(f.label, panel);
         labelBox(label, box);
         grid->addWidget(label, f.row, f.pair * 2);

@@ -7,6 +7,7 @@
 #include "SubjectListModel.h"
 #include "SubjectLookup.h"
 #include "SubjectTexts.h"
+#include "TextLengths.h"
 #include "kit/Dialogs.h"
 #include "kit/Fonts.h"
 #include "kit/ScreenPlacement.h"
@@ -138,6 +139,10 @@ void FrmCode::buildSearchBoxes(QWidget* panel)
     m_group->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
                        QStringLiteral("E"), QStringLiteral("F"), QStringLiteral("G")});
     emptyBox(m_group);
+    for (const auto& [box, length] :
+         {std::pair{m_fName, TextLength::Name}, std::pair{m_lName, TextLength::Name},
+          std::pair{m_group, TextLength::Group}})
+        SingleLineValidator::install(box->lineEdit(), length);
 
     const std::pair<const QString&, QComboBox*> rows[] = {
         {FNameLabel, m_fName}, {LNameLabel, m_lName}, {GroupLabel, m_group}};
@@ -187,7 +192,7 @@ void FrmCode::buildDeletionPanel(QWidget* panel)
     line->setSpacing(10);
     m_code = new QLineEdit(frame);
     m_code->setObjectName(QStringLiteral("Text5"));
-    SingleLineValidator::install(m_code);
+    SingleLineValidator::install(m_code, TextLength::Code);
     m_code->setFont(uiFont(11));
     m_code->setMinimumHeight(30);
     m_code->setAlignment(Qt::AlignCenter);

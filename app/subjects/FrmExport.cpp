@@ -50,6 +50,33 @@ QLineEdit* dateBox(const QString& name, QWidget* parent)
     return box;
 }
 
+// Why an export failed, in the user's words where the reason is known.
+QString failureText(const SubjectExport& exporter)
+{
+    switch (exporter.problem()) {
+    case SubjectExport::Problem::DiskFull:
+        return ExportDiskFull;
+    case SubjectExport::Problem::NotAFile:
+        return ExportNotAFile;
+    case SubjectExport::Problem::None:
+    case SubjectExport::Problem::Other:
+        break;
+    }
+    return exporter.errorString();
+}
+
+// The subjects whose text was cut, the first few by code.
+QString cutNote(const QStringList& codes)
+{
+    constexpr qsizetype Named = 10;
+    QStringList named;
+    for (const QString& code : codes.mid(0, Named))
+        named << QStringLiteral("«%1»").arg(code);
+    if (codes.size() > Named)
+        named << QStringLiteral("…");
+    return ExportCut.arg(codes.size()).arg(named.join(QStringLiteral("، ")));
+}
+
 } // namespace
 
 FrmExport::FrmExport(QWidget* parent) : QDialog(parent)
@@ -311,7 +338,11 @@ void FrmExport::save()
     case SubjectExport::Result::Written:
         m_progress->setRange(0, int(std::min<qint64>(exporter.rowsWritten(), INT_MAX)));
         m_progress->setValue(m_progress->maximum());
-        Dialogs::autoConfirm(this, ExportDone);
+        if (exporter.cutCodes().isEmpty())
+            Dialogs::autoConfirm(this, ExportDone);
+        else // waits to be read
+            Dialogs::message(this, ExportDone + QStringLiteral("\n\n") + cutNote(exporter.cutCodes()),
+                             MessageTitle, QMessageBox::Information);
         break;
     case SubjectExport::Result::NoSubject:
         Dialogs::autoConfirm(this, ExportNoSubject);
@@ -324,7 +355,7 @@ void FrmExport::save()
         m_progress->setValue(0);
         Dialogs::message(this,
                          ExportFailed + QStringLiteral("\n\n") + QDir::toNativeSeparators(path) +
-                             QStringLiteral("\n") + exporter.errorString(),
+                             QStringLiteral("\n") + failureText(exporter),
                          MessageTitle, QMessageBox::Warning);
         break;
     }

@@ -59,5 +59,12 @@ inline const QString ExportNoSubject = u"آزمودني اي با اين انت�
 inline const QString ExportDone = u"خروجي با موفقيت ذخيره شد"_s;
 inline const QString ExportCancelled = u"خروجي لغو شد و فايلي ذخيره نشد"_s;
 inline const QString ExportFailed = u"ذخيره فايل خروجي انجام نشد."_s;
+inline const QString ExportDiskFull =
+    u"ديسک پر است: جاي خالي براي اين فايل نماند. جايي را خالي کنيد يا فايل را جاي ديگري ذخيره کنيد."_s;
+inline const QString ExportNotAFile =
+    u"اين نام يک فايل معمولي نيست (پوشه، دستگاه، لوله يا پيوندي به چيزي جز فايل). نام ديگري انتخاب کنيد."_s;
+// %1: how many subjects, %2: their codes.
+inline const QString ExportCut = u"متن %1 آزمودني از 32767 نويسه، بيشترين اندازه يک خانه اکسل، بلندتر بود و "
+                                 u"کوتاه شد؛ پايان آن «[…]» است. کد آزمودني: %2"_s;
 
 } // namespace quorvia::subjects

@@ -6,6 +6,7 @@
 #include "Schema.h"
 #include "SubjectLookup.h"
 #include "TestWindowTexts.h"
+#include "TextLengths.h"
 #include "Transaction.h"
 #include "kit/Dialogs.h"
 #include "kit/Fonts.h"
@@ -131,7 +132,7 @@ void FrmTest::buildIdentityPanel()
         const QString& column = f.column;
         auto* box = new QLineEdit(m_identity);
         box->setObjectName(QStringLiteral("txt") + column);
-        SingleLineValidator::install(box);
+        SingleLineValidator::install(box, TextLength::ofIdentity(column));
         box->setMinimumWidth(32);
         auto* label = new QLabel(f.label, m_identity);
         label->setObjectName(QStringLiteral("lbl") + column);

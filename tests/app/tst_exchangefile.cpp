@@ -1,5 +1,6 @@
 #include "ExchangeFile.h"
 #include "ExchangeFiles.h"
+#include "JetReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <atomic>
 
 using namespace quorvia;
 using namespace quorvia::test;
@@ -88,6 +91,12 @@ private slots:
     void answerThatIsNotATable();
     void crashingJetFileRefused();
     void damagedCopiesRefusedOrRead();
+    void onlyItemColumnsRead_data();
+    void onlyItemColumnsRead();
+    void walFileLeavesNothingBeside();
+    void blankSheetRefusedAsDamaged_data();
+    void blankSheetRefusedAsDamaged();
+    void stoppedReadEnds();
 
 private:
     QTemporaryDir m_dir;
@@ -250,6 +259,133 @@ void TestExchangeFile::damagedCopiesRefusedOrRead()
             QVERIFY(value.isEmpty() || (value.size() == 1 && value[0] >= u'1' && value[0] <= u'6'));
     }
     qInfo("%d of 200 damaged copies refused", refused);
+}
+
+// Columns other than the 75 items are never read, and what is read is bounded: a file whose
+// other columns fail or take gigabytes when read is taken for its answers, an item that would
+// take gigabytes is refused at once. (The expressions are put into the schema after the row is
+// stored: storing the row would compute them.)
+void TestExchangeFile::onlyItemColumnsRead_data()
+{
+    QTest::addColumn<QString>("column"); // the generated column: Code, Extra or item 1
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<bool>("accepted");
+    const QString huge = QStringLiteral("hex(zeroblob(450000000))");
+    QTest::newRow("a Code that fails when read")
+        << QStringLiteral("Code") << QStringLiteral("abs(-9223372036854775807 - 1)") << true;
+    QTest::newRow("a generated column of 900 MB") << QStringLiteral("Extra") << huge << true;
+    QTest::newRow("a Code of 900 MB") << QStringLiteral("Code") << huge << true;
+    QTest::newRow("item 1 of 900 MB") << QStringLiteral("1") << huge << false;
+}
+
+void TestExchangeFile::onlyItemColumnsRead()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, expression);
+    QFETCH(bool, accepted);
+    const QString path = m_dir.filePath(QStringLiteral("generated.QUORVIA"));
+    QFile::remove(path);
+    const QString placeholder = QStringLiteral("(4242424242)");
+    const auto definition = [&](const QString& name) {
+        return QStringLiteral("\"%1\" ").arg(name) +
+               (name == column ? QStringLiteral("GENERATED ALWAYS AS %1 VIRTUAL").arg(placeholder)
+                               : QStringLiteral("TEXT"));
+    };
+    QStringList columns{QStringLiteral("\"ID\" INTEGER PRIMARY KEY"), definition(QStringLiteral("Code"))};
+    QStringList stored;
+    QStringList values;
+    for (int item = 1; item <= 75; ++item) {
+        columns << definition(QString::number(item));
+        if (QString::number(item) != column) {
+            stored << QStringLiteral("\"%1\"").arg(item);
+            values << QStringLiteral("'3'");
+        }
+    }
+    if (column == u"Extra")
+        columns << definition(column);
+    sqlite(
+        path,
+        {QStringLiteral("CREATE TABLE \"Answer\" (%1)").arg(columns.join(u',')),
+         QStringLiteral("INSERT INTO \"Answer\" (%1) VALUES (%2)").arg(stored.join(u','), values.join(u',')),
+         QStringLiteral("PRAGMA writable_schema = ON"),
+         QStringLiteral("UPDATE sqlite_master SET sql = replace(sql, '%1', '(%2)') WHERE name = 'Answer'")
+             .arg(placeholder, expression)});
+    const ExchangeFile file = ExchangeFile::read(path);
+    if (accepted) {
+        QVERIFY2(file.isValid(), qPrintable(file.problem()));
+        QCOMPARE(QStringList(file.answers().begin(), file.answers().end()), filled(QStringLiteral("3")));
+    } else {
+        QVERIFY(!file.isValid());
+        QVERIFY2(file.problem().contains(QStringLiteral("آسيب")), qPrintable(file.problem()));
+    }
+}
+
+// A file in write-ahead-log mode is read without a -wal or -shm file made beside it.
+void TestExchangeFile::walFileLeavesNothingBeside()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("wal.QUORVIA"));
+    writeExchange(path, {.rows = {filled(QStringLiteral("4"))}});
+    sqlite(path, {QStringLiteral("PRAGMA journal_mode=WAL")});
+    QCOMPARE(bytesOf(path).at(18), char(2)); // the file says: write-ahead log
+    const QStringList before = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(before, QStringList{QStringLiteral("wal.QUORVIA")});
+    const QByteArray bytes = bytesOf(path);
+
+    const ExchangeFile file = ExchangeFile::read(path);
+    QVERIFY2(file.isValid(), qPrintable(file.problem()));
+    QCOMPARE(QStringList(file.answers().begin(), file.answers().end()), filled(QStringLiteral("4")));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), before);
+    QCOMPARE(bytesOf(path), bytes);
+}
+
+// 75 answers that all read as empty are no answer sheet: a damaged file, never a blank import.
+void TestExchangeFile::blankSheetRefusedAsDamaged_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QStringList>("answers");
+    QTest::newRow("sqlite, every item NULL") << "sqlite" << filled(QString());
+    QTest::newRow("sqlite, every item blanks") << "sqlite" << filled(QStringLiteral("  "));
+    QTest::newRow("jet, NULL, empty and blanks") << "jet" << QStringList();
+}
+
+void TestExchangeFile::blankSheetRefusedAsDamaged()
+{
+    QFETCH(QString, format);
+    QFETCH(QStringList, answers);
+    QString path = JetFixtures + QStringLiteral("blank.QUORVIA");
+    if (format == u"sqlite") {
+        path = m_dir.filePath(QStringLiteral("blank.QUORVIA"));
+        QFile::remove(path);
+        writeExchange(path, {.rows = {answers}});
+    }
+    const ExchangeFile file = ExchangeFile::read(path);
+    QVERIFY(!file.isValid());
+    QVERIFY2(file.problem().contains(QStringLiteral("آسيب")), qPrintable(file.problem()));
+    QVERIFY(file.problem().contains(QStringLiteral("هيچ چيز بارگذاري نشد")));
+
+    // One answer is enough to be a sheet.
+    if (format == u"sqlite") {
+        answers[74] = QStringLiteral("5");
+        QFile::remove(path);
+        writeExchange(path, {.rows = {answers}});
+        QVERIFY(ExchangeFile::read(path).isValid());
+    }
+}
+
+// A reading asked to stop ends without waiting for a reader that never would: the Jet reader's
+// helper is ended at once, whatever the file does.
+void TestExchangeFile::stoppedReadEnds()
+{
+    std::atomic_bool stop = true;
+    const QString endless = JetFixtures + QStringLiteral("endless-memo.QUORVIA");
+    QCOMPARE(JetReader::read(endless, {QStringLiteral("Answer")}, 1, &stop).outcome,
+             JetReader::Outcome::Stopped);
+    QVERIFY(!ExchangeFile::read(endless, &stop).isValid());
+    const QString good = JetFixtures + QStringLiteral("filled3.QUORVIA");
+    QVERIFY(!ExchangeFile::read(good, &stop).isValid());
+    stop = false;
+    QVERIFY(ExchangeFile::read(good, &stop).isValid());
 }
 
 QTEST_GUILESS_MAIN(TestExchangeFile)

@@ -319,7 +319,8 @@ void TestFrmCode::search_data()
     QTest::newRow("group, lower case") << lName << group << QStringLiteral("b") << QStringList{"2", "3", "5"};
     QTest::newRow("group without subjects") << fName << group << QStringLiteral("G") << QStringList();
     QTest::newRow("quotes in a name") << group << fName << QStringLiteral("x' OR '1'='1") << QStringList();
-    QTest::newRow("quotes in a group") << fName << group << QStringLiteral("B' OR 'a'='a") << QStringList();
+    // The group box takes one letter: a quote is what it can hold of a query's text.
+    QTest::newRow("quote as a group") << fName << group << QStringLiteral("'") << QStringList();
 }
 
 void TestFrmCode::search()

@@ -7,6 +7,7 @@
 #include "FrmExport.h"
 #include "ModalWidgetTimer.h"
 #include "RecordView.h"
+#include "SmallFileSystem.h"
 #include "SubjectBuilder.h"
 #include "WidgetAccess.h"
 
@@ -21,6 +22,8 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace quorvia;
 using quorvia::test::AppFixture;
@@ -127,6 +130,9 @@ private slots:
     void cancelMidwayLeavesNoFile_data();
     void cancelMidwayLeavesNoFile();
     void failureIsReported();
+    void failuresSaidInPersian_data();
+    void failuresSaidInPersian();
+    void cutNameIsTold();
     void directoryOpensExportWithCurrentList();
 
 private:
@@ -404,6 +410,78 @@ void TestFrmExport::failureIsReported()
     QVERIFY(!QFileInfo::exists(outPath(QStringLiteral("missing"))));
     // What was typed stays for another try.
     QCOMPARE(find<QLineEdit>(m_window, QStringLiteral("TextFile"))->text(), path);
+}
+
+// A full disk and a destination that is no file are said in Persian, not in the system's or the
+// spreadsheet library's words; the destination stays as it was and what was typed stays.
+void TestFrmExport::failuresSaidInPersian_data()
+{
+    QTest::addColumn<QString>("destination"); // "full disk" or "fifo"
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("said");
+    for (const char* name : {"export.xlsx", "export.csv"}) {
+        QTest::addRow("%s on a full disk", name) << "full disk" << name << QStringLiteral("ديسک پر است");
+        QTest::addRow("%s over a fifo", name) << "fifo" << name << QStringLiteral("فايل معمولي نيست");
+    }
+}
+
+void TestFrmExport::failuresSaidInPersian()
+{
+    QFETCH(QString, destination);
+    QFETCH(QString, name);
+    QFETCH(QString, said);
+    quorvia::test::SmallFileSystem disk(1024 * 1024);
+    QString path = outPath(name);
+    if (destination == u"full disk") {
+        if (!disk.isMounted())
+            QSKIP(qPrintable(disk.whyNot()));
+        path = disk.file(name);
+    }
+    addMany(3000);
+    if (destination == u"fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    else
+        QVERIFY(disk.fill(16 * 1024));
+    open();
+    setFile(path);
+    if (destination == u"fifo")
+        Dialogs::setNextAnswer(QMessageBox::Yes); // the name is taken: replace it
+    Dialogs::setNextAnswer(QMessageBox::Ok);      // the warning waits for the user
+    clickSave();
+    const Dialogs::Shown shown = Dialogs::log().last();
+    QCOMPARE(shown.icon, QMessageBox::Warning);
+    QVERIFY(shown.text.startsWith(QStringLiteral("ذخيره فايل خروجي انجام نشد.")));
+    QVERIFY2(shown.text.contains(said), qPrintable(shown.text));
+    for (const char* english : {"error", "Error", "ZIP", "space", "regular"})
+        QVERIFY2(!shown.text.contains(QLatin1String(english)), qPrintable(shown.text));
+    QCOMPARE(find<QLineEdit>(m_window, QStringLiteral("TextFile"))->text(), path);
+    if (destination == u"fifo") {
+        struct stat st {};
+        QCOMPARE(::lstat(QFile::encodeName(path).constData(), &st), 0);
+        QVERIFY(S_ISFIFO(st.st_mode));
+    } else {
+        QCOMPARE(QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral(".filler")});
+    }
+}
+
+// A name longer than a spreadsheet cell holds does not fail the export: it is cut, and the message
+// says which subject and how the cut text ends.
+void TestFrmExport::cutNameIsTold()
+{
+    addFixture();
+    SubjectBuilder(QStringLiteral("77")).identity(&SubjectRecord::fName, QString(40000, u'x')).store();
+    open();
+    const QString path = outPath(QStringLiteral("long.xlsx"));
+    setFile(path);
+    Dialogs::setNextAnswer(QMessageBox::Ok);
+    clickSave();
+    QVERIFY(QFileInfo(path).size() > 0);
+    const Dialogs::Shown shown = Dialogs::log().last();
+    QVERIFY2(shown.text.startsWith(Done), qPrintable(shown.text));
+    QVERIFY(shown.text.contains(QStringLiteral("32767")));
+    QVERIFY(shown.text.contains(QStringLiteral("«77»")));
+    QVERIFY(shown.text.contains(QStringLiteral("[…]")));
 }
 
 void TestFrmExport::directoryOpensExportWithCurrentList()

@@ -6,10 +6,13 @@
 #include "Database.h"
 #include "Dialogs.h"
 #include "Frm1.h"
+#include "FrmCode.h"
 #include "FrmTest.h"
+#include "FrmkLID.h"
 #include "Frmpas2.h"
 #include "RecordView.h"
 #include "SubjectBuilder.h"
+#include "TextLengths.h"
 #include "WidgetAccess.h"
 
 #include <QAction>
@@ -23,7 +26,9 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <map>
 #include <memory>
+#include <tuple>
 
 using namespace quorvia;
 using quorvia::test::AppFixture;
@@ -42,7 +47,20 @@ enum class Box {
     Theme,
     QuestionItem,
     Answer,
-    ClinicName
+    ClinicName,
+    LastName,
+    Education,
+    RegistrationDate,
+    TestEducation,
+    ScoringLastName,
+    SheetCode,
+    DirectoryCode,
+    DirectoryFirstName,
+    DirectoryGroup,
+    ClinicAddress,
+    ClinicEmail,
+    ClinicSite,
+    ClinicPhone
 };
 enum class How { Shortcut, ContextMenu, Drop };
 
@@ -109,6 +127,10 @@ private slots:
     void pastedAndDroppedText_data();
     void pastedAndDroppedText();
     void pastedNameIsStoredOnOneLine();
+    void longTextRefusedAndTold_data();
+    void longTextRefusedAndTold();
+    void longestTextsStored();
+    void olderLongerTextShownWhole();
 
 private:
     QLineEdit* open(Box box);
@@ -138,15 +160,25 @@ QLineEdit* TestInputBoxes::open(Box box)
     case Box::Age:
     case Box::FirstName:
     case Box::Code:
+    case Box::LastName:
+    case Box::Education:
+    case Box::RegistrationDate:
     case Box::Theme:
     case Box::QuestionItem:
-    case Box::ClinicName: {
+    case Box::ClinicName:
+    case Box::ClinicAddress:
+    case Box::ClinicEmail:
+    case Box::ClinicSite:
+    case Box::ClinicPhone: {
         auto* main = new Frm1;
         m_window.reset(main);
         main->show();
-        if (box == Box::Age || box == Box::FirstName || box == Box::Code) {
+        const std::map<Box, const char*> registration{
+            {Box::Age, "Text5"},      {Box::Code, "Text11"},     {Box::FirstName, "Text6"},
+            {Box::LastName, "Text4"}, {Box::Education, "Text7"}, {Box::RegistrationDate, "Text8"}};
+        if (registration.contains(box)) {
             click(main, "Command1");
-            return find<QLineEdit>(main, box == Box::Age ? "Text5" : box == Box::Code ? "Text11" : "Text6");
+            return find<QLineEdit>(main, registration.at(box));
         }
         click(main, "Command9");
         if (box == Box::Theme) {
@@ -158,11 +190,17 @@ QLineEdit* TestInputBoxes::open(Box box)
             return find<QLineEdit>(main, "Text21");
         }
         click(main, "Command67");
-        return find<QLineEdit>(main, "Text2");
+        const std::map<Box, const char*> clinic{{Box::ClinicName, "Text2"},
+                                                {Box::ClinicAddress, "Text14"},
+                                                {Box::ClinicEmail, "Text24"},
+                                                {Box::ClinicSite, "Text25"},
+                                                {Box::ClinicPhone, "Text28"}};
+        return find<QLineEdit>(main, clinic.at(box));
     }
     case Box::TestItem:
     case Box::TestAge:
-    case Box::TestFirstName: {
+    case Box::TestFirstName:
+    case Box::TestEducation: {
         storeSubject("12");
         auto* test = new FrmTest;
         m_window.reset(test);
@@ -170,9 +208,35 @@ QLineEdit* TestInputBoxes::open(Box box)
             qFatal("subject not loaded");
         test->show();
         click(test, "Command1");
-        return find<QLineEdit>(test, box == Box::TestItem  ? "Text6"
-                                     : box == Box::TestAge ? "txtSen"
-                                                           : "txtFName");
+        return find<QLineEdit>(test, box == Box::TestItem        ? "Text6"
+                                     : box == Box::TestAge       ? "txtSen"
+                                     : box == Box::TestEducation ? "txtTahsil"
+                                                                 : "txtFName");
+    }
+    case Box::ScoringLastName: {
+        SubjectBuilder(QStringLiteral("12")).answers(QStringList(75, QStringLiteral("3"))).store();
+        auto* scoring = new FrmkLID;
+        m_window.reset(scoring);
+        scoring->show();
+        Dialogs::setNextInput(QStringLiteral("12"));
+        click(scoring, "Command1");
+        return find<QLineEdit>(scoring, "LName");
+    }
+    case Box::SheetCode: {
+        auto* sheet = new Frmpas2;
+        m_window.reset(sheet);
+        sheet->show();
+        return find<QLineEdit>(sheet, "Text4");
+    }
+    case Box::DirectoryCode:
+    case Box::DirectoryFirstName:
+    case Box::DirectoryGroup: {
+        auto* directory = new FrmCode;
+        m_window.reset(directory);
+        directory->show();
+        if (box == Box::DirectoryCode)
+            return find<QLineEdit>(directory, "Text5");
+        return find<QComboBox>(directory, box == Box::DirectoryGroup ? "Combo3" : "DataCombo6")->lineEdit();
     }
     case Box::Answer: {
         storeSubject("12");
@@ -272,6 +336,133 @@ void TestInputBoxes::pastedNameIsStoredOnOneLine()
     QVERIFY(ide.selectBy("Code", "5"));
     QCOMPARE(ide.text("FName"), QStringLiteral("مريم "));
     QCOMPARE(ide.text("Sen"), QStringLiteral("34"));
+}
+
+// Each text box takes as much as its use needs. A paste, drop or key that would make the text
+// longer is refused: the box keeps what it held and the user is told how much it takes.
+void TestInputBoxes::longTextRefusedAndTold_data()
+{
+    QTest::addColumn<Box>("box");
+    QTest::addColumn<int>("limit");
+    const std::tuple<const char*, Box, int> boxes[] = {
+        {"registration code", Box::Code, TextLength::Code},
+        {"registration first name", Box::FirstName, TextLength::Name},
+        {"registration last name", Box::LastName, TextLength::Name},
+        {"registration education", Box::Education, TextLength::Education},
+        {"registration date", Box::RegistrationDate, TextLength::Date},
+        {"test window first name", Box::TestFirstName, TextLength::Name},
+        {"test window education", Box::TestEducation, TextLength::Education},
+        {"scoring window last name", Box::ScoringLastName, TextLength::Name},
+        {"answer sheet code", Box::SheetCode, TextLength::Code},
+        {"directory code", Box::DirectoryCode, TextLength::Code},
+        {"directory first name", Box::DirectoryFirstName, TextLength::Name},
+        {"directory group", Box::DirectoryGroup, TextLength::Group},
+        {"clinic name", Box::ClinicName, TextLength::ClinicName},
+        {"clinic address", Box::ClinicAddress, TextLength::Address},
+        {"clinic e-mail", Box::ClinicEmail, TextLength::Email},
+        {"clinic site", Box::ClinicSite, TextLength::Site},
+        {"clinic phone", Box::ClinicPhone, TextLength::Phone},
+    };
+    for (const auto& [name, box, limit] : boxes)
+        QTest::addRow("%s", name) << box << limit;
+}
+
+void TestInputBoxes::longTextRefusedAndTold()
+{
+    QFETCH(Box, box);
+    QFETCH(int, limit);
+    QVERIFY(limit > 0 && limit < 32767);
+    const QString held = QStringLiteral("B");
+    const QString told = QString::number(limit);
+    for (How how : {How::Shortcut, How::ContextMenu, How::Drop}) {
+        for (const qsizetype length : {qsizetype(limit) + 1, qsizetype(40000)}) {
+            QLineEdit* line = open(box);
+            QVERIFY(line->isEnabled() && !line->isReadOnly());
+            line->setText(held);
+            const int shown = Dialogs::log().size();
+            put(line, QString(length, u'\u0628'), how);
+            QVERIFY2(line->text() == held, qPrintable(QStringLiteral("way %1, %2 characters: %3 kept")
+                                                          .arg(int(how))
+                                                          .arg(length)
+                                                          .arg(line->text().size())));
+            QTRY_VERIFY(Dialogs::log().size() > shown);
+            QVERIFY2(Dialogs::log().last().text.contains(told), qPrintable(Dialogs::log().last().text));
+            m_window.reset();
+            QVERIFY(m_app.start());
+        }
+    }
+    // The whole length is taken, without a word.
+    QLineEdit* line = open(box);
+    const QString longest = box == Box::DirectoryGroup ? QStringLiteral("C") : QString(limit, u'\u0628');
+    const int shown = Dialogs::log().size();
+    put(line, longest, How::Shortcut);
+    QCOMPARE(line->text(), longest);
+    QTest::qWait(20);
+    QCOMPARE(Dialogs::log().size(), shown);
+}
+
+// The longest texts the boxes take are stored whole, on either store.
+void TestInputBoxes::longestTextsStored()
+{
+    const QString first = QString(TextLength::Name, u'\u0628');
+    const QString last = QString(TextLength::Name, u'\u067E');
+    const QString education = QString(TextLength::Education, u'x');
+    {
+        Frm1 w;
+        click(&w, "Command1");
+        put(find<QLineEdit>(&w, "Text11"), QStringLiteral("5"), How::Shortcut);
+        put(find<QLineEdit>(&w, "Text6"), first, How::Shortcut);
+        put(find<QLineEdit>(&w, "Text4"), last, How::ContextMenu);
+        put(find<QLineEdit>(&w, "Text7"), education, How::Shortcut);
+        find<QLineEdit>(&w, "Text5")->setText(QStringLiteral("34"));
+        find<QComboBox>(&w, "Combo1")->setCurrentIndex(1);
+        find<QComboBox>(&w, "Combo2")->setCurrentIndex(1);
+        find<QComboBox>(&w, "Combo3")->setCurrentIndex(2);
+        click(&w, "Command8");
+    }
+    RecordView ide(DatabaseKind::Main, "IDE");
+    QVERIFY(ide.selectBy("Code", "5"));
+    QCOMPARE(ide.text("FName"), first);
+    QCOMPARE(ide.text("LName"), last);
+    QCOMPARE(ide.text("Tahsil"), education);
+
+    const QString address = QString(TextLength::Address, u'\u0628');
+    const QString email = QStringLiteral("a").repeated(TextLength::Email - 8) + QStringLiteral("@x.co.ir");
+    {
+        Frm1 w;
+        click(&w, "Command9");
+        click(&w, "Command67");
+        put(find<QLineEdit>(&w, "Text14"), address, How::Shortcut);
+        put(find<QLineEdit>(&w, "Text24"), email, How::Shortcut);
+        Dialogs::setNextAnswer(QMessageBox::Ok);
+        click(&w, "Command64");
+    }
+    RecordView theme(DatabaseKind::Settings, "Theme");
+    QVERIFY(theme.count() == 1);
+    QCOMPARE(theme.text("Adress"), address);
+    QCOMPARE(theme.text("T1"), email);
+}
+
+// A value stored before, longer than its box now takes, is shown and kept whole; it may be
+// shortened, never lengthened.
+void TestInputBoxes::olderLongerTextShownWhole()
+{
+    const QString stored = QString(TextLength::Name + 10, u'\u0628');
+    SubjectBuilder(QStringLiteral("12")).identity(&SubjectRecord::fName, stored).store();
+    FrmTest test;
+    QVERIFY(test.loadSubject(QStringLiteral("12")));
+    test.show();
+    click(&test, "Command1");
+    auto* box = find<QLineEdit>(&test, "txtFName");
+    QCOMPARE(box->text(), stored);
+    box->setFocus();
+    box->end(false);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QCOMPARE(box->text(), stored.chopped(1));
+    const int shown = Dialogs::log().size();
+    QTest::keyClicks(box, QStringLiteral("x"));
+    QCOMPARE(box->text(), stored.chopped(1));
+    QTRY_VERIFY(Dialogs::log().size() > shown);
 }
 
 QTEST_MAIN(TestInputBoxes)

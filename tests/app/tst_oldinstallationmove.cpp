@@ -44,6 +44,8 @@ private slots:
     void declinedTouchesNothing();
     void acceptedMovesAndShowsSummary();
     void failedMoveIsReportedAndTouchesNothing();
+    void leftoversRemovedAtStart_data();
+    void leftoversRemovedAtStart();
 };
 
 void TestOldInstallationMove::nothingOldAsksNothing()
@@ -125,6 +127,68 @@ void TestOldInstallationMove::failedMoveIsReportedAndTouchesNothing()
     QVERIFY(Dialogs::log().last().text.contains(QStringLiteral("دست زده نشد")));
     QCOMPARE(entries(dir), before);
     QVERIFY(OldInstallation::present());
+}
+
+// A move killed part-way leaves its new databases half built (with their journals) and perhaps a
+// half-made copy of an old file; the next start removes them, whatever the user answers, and the
+// old files stay as they were.
+void TestOldInstallationMove::leftoversRemovedAtStart_data()
+{
+    QTest::addColumn<bool>("old"); // the old installation's files are still in place
+    QTest::addColumn<int>("answer");
+    QTest::newRow("old files, move declined") << true << int(QMessageBox::No);
+    QTest::newRow("old files, moved") << true << int(QMessageBox::Yes);
+    QTest::newRow("nothing old any more") << false << int(QMessageBox::NoButton);
+}
+
+void TestOldInstallationMove::leftoversRemovedAtStart()
+{
+    QFETCH(bool, old);
+    QFETCH(int, answer);
+    TestAppDir dir;
+    if (old) {
+        QVERIFY(QFile::copy(Old + QStringLiteral("quorvia.adz"), dir.file(QStringLiteral("quorvia.adz"))));
+        QVERIFY(QFile::copy(Old + QStringLiteral("quorvia2.adz"), dir.file(QStringLiteral("quorvia2.adz"))));
+    } else {
+        QVERIFY(AppFixture::openDatabases());
+        Database::closeAll();
+    }
+    const QByteArray main = bytesOf(dir.file(QStringLiteral("quorvia.adz")));
+    const QByteArray settings = bytesOf(dir.file(QStringLiteral("quorvia2.adz")));
+    const QStringList before = entries(dir);
+    const QStringList leftovers{
+        QStringLiteral("quorvia.adz.moving"),  QStringLiteral("quorvia.adz.moving-journal"),
+        QStringLiteral("quorvia2.adz.moving"), QStringLiteral("quorvia2.adz.moving-journal"),
+        QStringLiteral("quorvia.adz.keeping"), QStringLiteral("quorvia2.adz.keeping")};
+    for (const QString& name : leftovers) {
+        QFile f(dir.file(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        // What a killed move leaves: the start of a database, of a journal, of a copy.
+        f.write(name.endsWith(u"keeping") ? main.left(8192)
+                                          : QByteArray("SQLite format 3\0").append(5000, 'x'));
+    }
+
+    if (answer != QMessageBox::NoButton)
+        Dialogs::setNextAnswer(QMessageBox::StandardButton(answer));
+    if (answer == QMessageBox::Yes)
+        Dialogs::setNextAnswer(QMessageBox::Ok); // the summary
+    QCOMPARE(OldInstallationMove::offer(), answer != QMessageBox::No);
+
+    QStringList left = entries(dir);
+    for (const QString& name : leftovers)
+        QVERIFY2(!left.contains(name), qPrintable(name + QStringLiteral(" is still there")));
+    if (answer == QMessageBox::Yes) {
+        QCOMPARE(bytesOf(dir.file(QStringLiteral("quorvia-old.adz"))), main);
+        QCOMPARE(bytesOf(dir.file(QStringLiteral("quorvia2-old.adz"))), settings);
+        QVERIFY(AppFixture::openDatabases());
+        Database::closeAll();
+        left.removeAll(QStringLiteral("quorvia-old.adz"));
+        left.removeAll(QStringLiteral("quorvia2-old.adz"));
+    } else {
+        QCOMPARE(bytesOf(dir.file(QStringLiteral("quorvia.adz"))), main);
+        QCOMPARE(bytesOf(dir.file(QStringLiteral("quorvia2.adz"))), settings);
+    }
+    QCOMPARE(left, before);
 }
 
 QTEST_MAIN(TestOldInstallationMove)

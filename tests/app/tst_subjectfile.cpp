@@ -16,6 +16,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -72,6 +73,25 @@ QByteArray bytesOf(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The Access reader's helper processes started by this test program.
+QStringList helperProcesses()
+{
+    QStringList found;
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // pid (comm) state ppid ...
+        const QString line = QString::fromLocal8Bit(stat.readAll());
+        const qsizetype close = line.lastIndexOf(u')');
+        const QStringList rest = line.mid(close + 2).split(u' ');
+        if (line.contains(QStringLiteral("(quorviajet)")) && rest.value(1) == self && rest.value(0) != u"Z")
+            found << pid;
+    }
+    return found;
+}
+
 } // namespace
 
 class TestSubjectFile : public QObject {
@@ -99,6 +119,7 @@ private slots:
     void launcherRunsModalWindow();
     void closingWithLoadedAnswersAsks_data();
     void closingWithLoadedAnswersAsks();
+    void stallingFileShowsProgressAndCancels();
 
 private:
     Frmp* open();
@@ -646,19 +667,21 @@ void TestSubjectFile::launcherRunsModalWindow()
 
 void TestSubjectFile::storedAnswersReplacedOnlyWhenConfirmed_data()
 {
-    QTest::addColumn<QString>("fileAnswer"); // every item of the file's row; empty for none
+    QTest::addColumn<QStringList>("fileAnswers"); // the file's row
     QTest::addColumn<bool>("confirm");
-    QTest::newRow("empty file, declined") << QString() << false;
-    QTest::newRow("empty file, confirmed") << QString() << true;
-    QTest::newRow("answered file, declined") << QStringLiteral("4") << false;
-    QTest::newRow("answered file, confirmed") << QStringLiteral("4") << true;
+    Answers lastOnly = filled(QString());
+    lastOnly[74] = QStringLiteral("6");
+    QTest::newRow("file answering the last item only, declined") << lastOnly << false;
+    QTest::newRow("file answering the last item only, confirmed") << lastOnly << true;
+    QTest::newRow("answered file, declined") << filled(QStringLiteral("4")) << false;
+    QTest::newRow("answered file, confirmed") << filled(QStringLiteral("4")) << true;
 }
 
 void TestSubjectFile::storedAnswersReplacedOnlyWhenConfirmed()
 {
-    QFETCH(QString, fileAnswer);
+    QFETCH(QStringList, fileAnswers);
     QFETCH(bool, confirm);
-    const QString file = exchangeFile({.rows = {filled(fileAnswer)}});
+    const QString file = exchangeFile({.rows = {fileAnswers}});
     open();
     chooseSubject(QStringLiteral("2"));
     chooseFile(file);
@@ -671,7 +694,7 @@ void TestSubjectFile::storedAnswersReplacedOnlyWhenConfirmed()
     const Dialogs::Shown question = log.at(log.size() - (confirm ? 2 : 1));
     QCOMPARE(question.icon, QMessageBox::Question);
     QVERIFY(question.text.contains(QStringLiteral("جايگزين")));
-    QCOMPARE(*storedAnswers(QStringLiteral("2")), confirm ? filled(fileAnswer) : filled(QStringLiteral("5")));
+    QCOMPARE(*storedAnswers(QStringLiteral("2")), confirm ? fileAnswers : filled(QStringLiteral("5")));
     QCOMPARE(Dialogs::loggedTexts().contains(Saved), confirm);
     QCOMPARE(*storedAnswers(QStringLiteral("1")), filled(QStringLiteral("2")));
     // Declined, the file stays loaded for another subject or another try.
@@ -689,7 +712,60 @@ void TestSubjectFile::storedAnswersReplacedOnlyWhenConfirmed()
     Dialogs::setNextAnswer(QMessageBox::Ok);
     click("Save_Btn");
     QCOMPARE(Dialogs::loggedTexts(), QStringList{Saved});
-    QCOMPARE(*storedAnswers(QStringLiteral("1")), filled(fileAnswer));
+    QCOMPARE(*storedAnswers(QStringLiteral("1")), fileAnswers);
+}
+
+// The reading of a chosen file runs beside the window: a file that stalls the reader shows a
+// progress window whose Cancel stops the reading (its helper process included) and loads nothing.
+void TestSubjectFile::stallingFileShowsProgressAndCancels()
+{
+    const QString good = exchangeFile({.rows = {filled(QStringLiteral("6"))}});
+    const QString stalling = QDir(m_files.path()).filePath(QStringLiteral("stalling.QUORVIA"));
+    QVERIFY(
+        QFile::copy(QStringLiteral(QUORVIA_SOURCE_DIR "/tests/fixtures/jet/endless-memo.QUORVIA"), stalling));
+    open();
+    chooseSubject(QStringLiteral("1"));
+    chooseFile(good);
+    QCOMPARE(lastShown().text, FileLoaded);
+    const int shown = Dialogs::log().size();
+
+    QString progressText;
+    bool progressModal = false;
+    bool helperRan = false;
+    ModalWidgetTimer cancel(
+        [&](QWidget* w) {
+            auto* progress = qobject_cast<QProgressDialog*>(w);
+            if (!progress) { // a message instead of the progress: closed, the test fails below
+                QTest::keyClick(w, Qt::Key_Escape);
+                return;
+            }
+            progressText = progress->labelText();
+            const QString shots = qEnvironmentVariable("QUORVIA_SCREENSHOTS");
+            if (!shots.isEmpty())
+                progress->grab().save(QDir(shots).filePath(QStringLiteral("Frmp-reading.png")));
+            progressModal = progress->isModal();
+            helperRan = !helperProcesses().isEmpty();
+            auto* button = progress->findChild<QPushButton*>();
+            QVERIFY(button);
+            QTest::mouseClick(button, Qt::LeftButton);
+        },
+        30000); // longer than the reader's own time limit
+    cancel.start();
+    Dialogs::setNextFileName(stalling);
+    click("Send_Btn");
+    QVERIFY(cancel.fired());
+    QVERIFY2(!progressText.isEmpty(), "no progress window was shown");
+    QVERIFY(progressModal);
+    QVERIFY(helperRan);
+    QTRY_VERIFY(helperProcesses().isEmpty()); // the helper was stopped, not left running
+    // Cancelled: no message, the earlier file stays loaded.
+    QCOMPARE(Dialogs::log().size(), shown + 1); // the file dialog alone
+    QVERIFY(button("Save_Btn")->isEnabled());
+    QCOMPARE(bytesOf(Frmp::workingCopyPath()), bytesOf(good));
+    Dialogs::setNextAnswer(QMessageBox::Yes);
+    Dialogs::setNextAnswer(QMessageBox::Ok);
+    click("Save_Btn");
+    QCOMPARE(*storedAnswers(QStringLiteral("1")), filled(QStringLiteral("6")));
 }
 
 QTEST_MAIN(TestSubjectFile)

@@ -8,20 +8,27 @@
 #include "Questionnaire.h"
 #include "RecordView.h"
 #include "Schema.h"
+#include "SmallFileSystem.h"
 #include "SubjectBuilder.h"
 #include "SubjectExport.h"
 #include "SubjectRowSource.h"
 #include "TestAppDir.h"
 #include "TestDatabases.h"
 #include "TestStore.h"
+#include "XlsxSheetWriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/types.h>
 
 using namespace quorvia;
 using quorvia::test::openDatabases;
@@ -238,6 +245,13 @@ private slots:
     void failureLeavesNothing_data();
     void failureLeavesNothing();
     void noSubjectWritesNothing();
+    void longTextCutInXlsx();
+    void destinations_data();
+    void destinations();
+    void newFileMode_data();
+    void newFileMode();
+    void fullDiskIsNamed_data();
+    void fullDiskIsNamed();
 };
 
 void TestSubjectExport::storedTextAsCell_data()
@@ -290,6 +304,26 @@ void TestSubjectExport::csvFields_data()
     QTest::newRow("large number") << ExportCell::ofNumber(999999999999999.0) << QByteArray("999999999999999");
     QTest::newRow("date") << ExportCell::ofDate(QDate(2026, 12, 14)) << QByteArray("2026-12-14");
     QTest::newRow("empty") << ExportCell::empty() << QByteArray();
+
+    // Text a spreadsheet would take for a formula gets a leading apostrophe; numbers stay numbers.
+    QTest::newRow("formula") << ExportCell::ofText(QStringLiteral("=HYPERLINK(\"http://x\",\"y\")"))
+                             << QByteArray("\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"");
+    QTest::newRow("plus") << ExportCell::ofText(QStringLiteral("+cmd|' /C calc'!A0"))
+                          << QByteArray("'+cmd|' /C calc'!A0");
+    QTest::newRow("minus") << ExportCell::ofText(QStringLiteral("-2+3")) << QByteArray("'-2+3");
+    QTest::newRow("at") << ExportCell::ofText(QStringLiteral("@SUM(A1)")) << QByteArray("'@SUM(A1)");
+    QTest::newRow("tab") << ExportCell::ofText(QStringLiteral("\t=1")) << QByteArray("'\t=1");
+    QTest::newRow("carriage return first")
+        << ExportCell::ofText(QStringLiteral("\r=1")) << QByteArray("\"'\r=1\"");
+    QTest::newRow("persian after an equals sign")
+        << ExportCell::ofText(QStringLiteral("=علي")) << QStringLiteral("'=علي").toUtf8();
+    QTest::newRow("equals sign inside") << ExportCell::ofText(QStringLiteral("a=b")) << QByteArray("a=b");
+    QTest::newRow("negative number as text") << ExportCell::ofText(QStringLiteral("-3")) << QByteArray("-3");
+    QTest::newRow("signed decimal as text")
+        << ExportCell::ofText(QStringLiteral("+3.5")) << QByteArray("+3.5");
+    QTest::newRow("a lone minus") << ExportCell::ofText(QStringLiteral("-")) << QByteArray("'-");
+    QTest::newRow("negative number") << ExportCell::ofNumber(-3) << QByteArray("-3");
+    QTest::newRow("negative fraction") << ExportCell::ofNumber(-0.5) << QByteArray("-0.5");
 }
 
 void TestSubjectExport::csvFields()
@@ -653,6 +687,203 @@ void TestSubjectExport::noSubjectWritesNothing()
     SubjectExport exporter(SubjectSelection::ofGroup(QStringLiteral("G")), AllColumns);
     QCOMPARE(exporter.write(path), SubjectExport::Result::NoSubject);
     QVERIFY(!QFileInfo::exists(path));
+}
+
+// A spreadsheet cell holds at most 32,767 characters: a longer text is cut, with a visible mark
+// at its end, and the subject named; the rest of the export is as always. CSV keeps the text whole.
+void TestSubjectExport::longTextCutInXlsx()
+{
+    const QString python = pythonWith({QStringLiteral("openpyxl"), QStringLiteral("csv")});
+    if (python.isEmpty())
+        QSKIP("python3 with openpyxl is not installed");
+    TestAppDir dir;
+    QVERIFY(openDatabases().ok);
+    const QString longName = QString(40000, QChar(0x0628)); // Persian beh
+    const QString fullCell = QString(32767, u'x');
+    SubjectBuilder(QStringLiteral("5")).names(longName, QStringLiteral("رضايي")).store();
+    SubjectBuilder(QStringLiteral("6")).names(QStringLiteral("مريم"), fullCell).store();
+    SubjectBuilder(QStringLiteral("7")).names(QStringLiteral("سارا"), QStringLiteral("کريمي")).store();
+
+    SubjectExport exporter(SubjectSelection::all(), ExportColumn::Identity);
+    const QString path = dir.file(QStringLiteral("export.xlsx"));
+    QCOMPARE(exporter.write(path), SubjectExport::Result::Written);
+    QCOMPARE(exporter.cutCodes(), QStringList{QStringLiteral("5")});
+    const QJsonArray rows = readBack(python, path).value("rows").toArray();
+    QCOMPARE(rows.size(), 4);
+    const QString cut = rows.at(1).toArray().at(1).toObject().value("value").toString();
+    QVERIFY2(cut.size() <= 32767, qPrintable(QString::number(cut.size())));
+    QVERIFY(cut.endsWith(XlsxSheetWriter::CutMark));
+    QVERIFY(longName.startsWith(cut.chopped(XlsxSheetWriter::CutMark.size())));
+    QVERIFY(cut.size() > 32000);
+    QCOMPARE(rows.at(1).toArray().at(2).toObject().value("value").toString(), QStringLiteral("رضايي"));
+    QCOMPARE(rows.at(2).toArray().at(2).toObject().value("value").toString(), fullCell);
+    QCOMPARE(rows.at(3).toArray().at(1).toObject().value("value").toString(), QStringLiteral("سارا"));
+
+    const QString csv = dir.file(QStringLiteral("export.csv"));
+    QCOMPARE(exporter.write(csv), SubjectExport::Result::Written);
+    QVERIFY(exporter.cutCodes().isEmpty());
+    QCOMPARE(readBack(python, csv)
+                 .value("rows")
+                 .toArray()
+                 .at(1)
+                 .toArray()
+                 .at(1)
+                 .toObject()
+                 .value("value")
+                 .toString(),
+             longName);
+}
+
+// What the destination's name stands for: a regular file is replaced, a link is written through to
+// the file it names (the link stays), anything else is refused and left as it was.
+void TestSubjectExport::destinations_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("written");
+    for (const char* format : {"xlsx", "csv"}) {
+        QTest::addRow("%s, fifo", format) << QStringLiteral("fifo.") + format << false;
+        QTest::addRow("%s, device", format) << QStringLiteral("device.") + format << false;
+        QTest::addRow("%s, link to a file", format) << QStringLiteral("link-to-file.") + format << true;
+        QTest::addRow("%s, link to a link to a file", format)
+            << QStringLiteral("link-to-link.") + format << true;
+        QTest::addRow("%s, link to nothing", format) << QStringLiteral("link-to-nothing.") + format << false;
+        QTest::addRow("%s, link to a fifo", format) << QStringLiteral("link-to-fifo.") + format << false;
+    }
+}
+
+void TestSubjectExport::destinations()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, written);
+    TestAppDir dir;
+    QVERIFY(openDatabases().ok);
+    for (const Subject& s : fixture())
+        addSubject(s);
+    QDir out(dir.file(QStringLiteral("out")));
+    QDir elsewhere(dir.file(QStringLiteral("elsewhere")));
+    QVERIFY(out.mkpath(QStringLiteral(".")) && elsewhere.mkpath(QStringLiteral(".")));
+    const QString suffix = QFileInfo(kind).suffix();
+    const QString path = out.filePath(kind);
+    const QString target = elsewhere.filePath(QStringLiteral("target.") + suffix);
+    const QByteArray node = QFile::encodeName(path);
+    const QString base = QFileInfo(kind).completeBaseName();
+    if (base == u"fifo") {
+        QCOMPARE(::mkfifo(node.constData(), 0644), 0);
+    } else if (base == u"device") {
+        if (::mknod(node.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            QSKIP("no device node can be made here");
+    } else if (base == u"link-to-fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0644), 0);
+        QVERIFY(QFile::link(target, path));
+    } else if (base == u"link-to-nothing") {
+        QVERIFY(QFile::link(target, path));
+    } else {
+        QFile earlier(target);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("an earlier export");
+        earlier.close();
+        if (base == u"link-to-link") {
+            QVERIFY(QFile::link(target, elsewhere.filePath(QStringLiteral("middle"))));
+            QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("middle")), path));
+        } else {
+            QVERIFY(QFile::link(target, path));
+        }
+    }
+    struct stat before {};
+    QCOMPARE(::lstat(node.constData(), &before), 0);
+    const QStringList outBefore =
+        out.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+    const QStringList elsewhereBefore =
+        elsewhere.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+
+    SubjectExport exporter(SubjectSelection::all(), AllColumns);
+    const SubjectExport::Result result = exporter.write(path);
+
+    // The name itself is what it was: the same fifo, device or link.
+    struct stat after {};
+    QCOMPARE(::lstat(node.constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(out.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System), outBefore);
+    QCOMPARE(elsewhere.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
+             elsewhereBefore);
+    if (written) {
+        QCOMPARE(result, SubjectExport::Result::Written);
+        QVERIFY(QFileInfo(target).isFile());
+        QVERIFY(QFileInfo(target).size() > 100); // the export, not the earlier file
+        QCOMPARE(QFileInfo(path).canonicalFilePath(), QFileInfo(target).canonicalFilePath());
+    } else {
+        QCOMPARE(result, SubjectExport::Result::Failed);
+        QCOMPARE(exporter.problem(), SubjectExport::Problem::NotAFile);
+    }
+}
+
+// The file gets the permissions any new file of the user gets (the umask decides), as a spreadsheet
+// program's own saving would give it.
+void TestSubjectExport::newFileMode_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<bool>("earlierFile");
+    for (const char* name : {"export.xlsx", "export.csv"}) {
+        QTest::addRow("%s, umask 022", name) << QString::fromLatin1(name) << 022 << false;
+        QTest::addRow("%s, umask 077", name) << QString::fromLatin1(name) << 077 << false;
+        QTest::addRow("%s, umask 002", name) << QString::fromLatin1(name) << 002 << false;
+        QTest::addRow("%s, umask 022, over a private file", name) << QString::fromLatin1(name) << 022 << true;
+    }
+}
+
+void TestSubjectExport::newFileMode()
+{
+    QFETCH(QString, name);
+    QFETCH(int, mask);
+    QFETCH(bool, earlierFile);
+    TestAppDir dir;
+    QVERIFY(openDatabases().ok);
+    for (const Subject& s : fixture())
+        addSubject(s);
+    const QString path = dir.file(name);
+    if (earlierFile) {
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        QVERIFY(earlier.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    }
+    const mode_t previous = ::umask(mode_t(mask));
+    const auto restore = qScopeGuard([&] { ::umask(previous); });
+    SubjectExport exporter(SubjectSelection::all(), AllColumns);
+    QCOMPARE(exporter.write(path), SubjectExport::Result::Written);
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 0777), 0666 & ~mask);
+}
+
+// A full disk is named as such, whatever the format, and leaves nothing behind.
+void TestSubjectExport::fullDiskIsNamed_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("xlsx") << QStringLiteral("export.xlsx");
+    QTest::newRow("csv") << QStringLiteral("export.csv");
+}
+
+void TestSubjectExport::fullDiskIsNamed()
+{
+    QFETCH(QString, name);
+    quorvia::test::SmallFileSystem disk(1024 * 1024);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.whyNot()));
+    TestAppDir dir;
+    QVERIFY(openDatabases().ok);
+    addMany(3000);
+    QVERIFY(disk.fill(16 * 1024));
+    SubjectExport exporter(SubjectSelection::all(), AllColumns);
+    QCOMPARE(exporter.write(disk.file(name)), SubjectExport::Result::Failed);
+    QCOMPARE(exporter.problem(), SubjectExport::Problem::DiskFull);
+    QCOMPARE(QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral(".filler")});
+    // With room again, the same export is written.
+    disk.drain();
+    QCOMPARE(exporter.write(disk.file(name)), SubjectExport::Result::Written);
+    QCOMPARE(exporter.problem(), SubjectExport::Problem::None);
 }
 
 QTEST_GUILESS_MAIN(TestSubjectExport)
