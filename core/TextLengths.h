@@ -24,6 +24,9 @@ inline constexpr int Contact = 100; ///< Telegram, Instagram, Twitter
 inline constexpr int Site = 255;
 inline constexpr int Phone = 50;
 
+// A question text (`QUS`): what the test window can show whole.
+inline constexpr int Question = 400;
+
 /// The length of a subject's identity column (`IDE`), by its name; 0 for a column that is no text.
 int ofIdentity(QStringView column);
 /// The length of a clinic contact line `T1` … `T6` by its index 0 … 5.

@@ -139,6 +139,9 @@ inline const QString Title = u"ويرايش سوالات"_s;
 inline const QString Saved = u"تغييرات با موفقيت ذخيره شد"_s;
 inline const QString SaveChangesQuestion = u"تغييرات ذخيره شود؟"_s;
 inline const QString FileCaption = u"فايل متن سوالات"_s;
+// A question text longer than the test window shows whole; %1: how many characters it takes.
+inline const QString QuestionTooLong =
+    u"متن هر سؤال حداکثر %1 نويسه مي تواند باشد تا در صفحه اجراي تست کامل ديده شود؛ متن را کوتاه کنيد. متن ذخيره نشد."_s;
 inline const QString DefaultFileName = u"متن سوالات.txt"_s;
 inline const QString FileNotRead = u"فايل «%1» خوانده نشد"_s;
 inline const QString FileNotUtf8 =

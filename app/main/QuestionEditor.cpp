@@ -12,6 +12,7 @@
 #include "RecordView.h"
 #include "Schema.h"
 #include "StoreTexts.h"
+#include "TextLengths.h"
 #include "WholeFileWriter.h"
 
 #include <QDir>
@@ -172,6 +173,12 @@ bool QuestionEditor::storeCurrent()
 {
     if (!m_questions.hasRow())
         return false;
+    // Longer than the test window can show whole: told, and the text stays to be shortened.
+    if (m_text->toPlainText().size() > TextLength::Question) {
+        Dialogs::message(this, mainwindow::questions::QuestionTooLong.arg(TextLength::Question),
+                         kit::MessageTitle, QMessageBox::Warning);
+        return false;
+    }
     m_questions.setValue(Schema::QUS::QU, m_text->toPlainText());
     if (!m_questions.writeRow())
         return false;
@@ -181,6 +188,10 @@ bool QuestionEditor::storeCurrent()
 
 void QuestionEditor::save()
 {
+    if (m_text->toPlainText().size() > TextLength::Question) {
+        storeCurrent(); // says why, and keeps the text
+        return;
+    }
     if (m_questions.hasRow() && !storeCurrent()) {
         // The text stays in the editor, to be saved again.
         Dialogs::message(this, storetexts::StoreFailed, kit::MessageTitle, QMessageBox::Warning);

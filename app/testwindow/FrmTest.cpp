@@ -42,6 +42,9 @@ using IDE = Schema::IDE;
 constexpr QRect QuestionRect = pxRect(480, 2370, 8535, 1455);
 constexpr int WindowWidth = 2 * QuestionRect.x() + QuestionRect.width();
 constexpr int WindowHeight = 540;
+// The question's size, and the smallest it shrinks to for a long wording.
+constexpr qreal QuestionPoints = 14;
+constexpr qreal SmallestQuestionPoints = 9;
 constexpr int ButtonTop = 490;
 constexpr int ButtonHeight = 36;
 
@@ -184,7 +187,7 @@ void FrmTest::buildQuestionPanel()
 {
     m_question = new QLabel(this);
     m_question->setObjectName(QStringLiteral("SkinLbl5"));
-    m_question->setFont(uiFont(14));
+    m_question->setFont(uiFont(QuestionPoints));
     m_question->setWordWrap(true);
     m_question->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     m_question->setGeometry(QuestionRect.x(), QuestionRect.y(), QuestionRect.width() / 2,
@@ -347,6 +350,23 @@ void FrmTest::showItem()
     if (m_qus.selectBy(Schema::QUS::Code, m_item))
         question = QuestionRecord::fromView(m_qus).text;
     m_question->setText(question);
+    fitQuestionFont();
+}
+
+void FrmTest::fitQuestionFont()
+{
+    // The whole text, however long the clinic's wording: the largest size at which it fits.
+    const QString text = m_question->text();
+    const QRect room = m_question->contentsRect();
+    QFont font = uiFont(QuestionPoints);
+    for (qreal points = QuestionPoints; points >= SmallestQuestionPoints; points -= 0.5) {
+        font.setPointSizeF(points);
+        const QRect needed = QFontMetrics(font).boundingRect(
+            QRect(0, 0, room.width(), 100000), Qt::TextWordWrap | m_question->alignment(), text);
+        if (needed.height() <= room.height())
+            break;
+    }
+    m_question->setFont(font);
 }
 
 void FrmTest::syncOptions()

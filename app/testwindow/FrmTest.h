@@ -43,6 +43,7 @@ private:
     void start();
     void showItem();
     void syncOptions();
+    void fitQuestionFont();
     void choose(int value);
     void step(int delta);
     void saveIdentity();

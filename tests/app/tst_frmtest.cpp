@@ -106,6 +106,8 @@ private slots:
     void launcherRefuses_data();
     void launcherRefuses();
     void launcherOpensTheWindow();
+    void longestQuestionShownWhole_data();
+    void longestQuestionShownWhole();
     void placeholderTextsAreSaidFirst_data();
     void placeholderTextsAreSaidFirst();
 
@@ -629,6 +631,42 @@ void TestFrmTest::launcherOpensTheWindow()
     runTestWindow(nullptr);
     QVERIFY(second.fired());
     QCOMPARE(stored("5", 1), QStringLiteral("6"));
+}
+
+void TestFrmTest::longestQuestionShownWhole_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::newRow("a short item keeps the full size") << 40;
+    QTest::newRow("260 characters") << 260;
+    QTest::newRow("the longest the question editor stores") << 400;
+}
+
+// Whatever the length of the wording (up to what the question editor stores), the subject reads
+// the whole item: the text is laid out in the label's room at a size where all its lines fit.
+void TestFrmTest::longestQuestionShownWhole()
+{
+    QFETCH(int, length);
+    QString text;
+    const QString words = QStringLiteral("من اغلب احساس مي کنم که ديگران مرا درک نمي کنند و ");
+    while (text.size() < length)
+        text += words;
+    text = text.left(length);
+    QStringList texts = QuestionTextStore::readAll();
+    texts[0] = text;
+    QVERIFY(QuestionTextStore::writeAll(texts));
+    storeSubject("12", {});
+    auto* w = open("12");
+    auto* question = find<QLabel>(w, "SkinLbl5");
+    QCOMPARE(question->text(), text);
+    const QRect room = question->contentsRect();
+    const QRect needed =
+        QFontMetrics(question->font())
+            .boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap | question->alignment(), text);
+    QVERIFY2(needed.height() <= room.height(),
+             qPrintable(QStringLiteral("%1 pixels of text in %2").arg(needed.height()).arg(room.height())));
+    QVERIFY(question->font().pointSizeF() >= 9);
+    if (length <= 40)
+        QCOMPARE(question->font().pointSizeF(), 14.0);
 }
 
 void TestFrmTest::placeholderTextsAreSaidFirst_data()

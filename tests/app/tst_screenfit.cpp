@@ -18,6 +18,7 @@
 #include "ReportTemplate.h"
 #include "exitpro.h"
 
+#include <QProcess>
 #include <QScreen>
 #include <QTemporaryFile>
 #include <QtTest>
@@ -92,7 +93,16 @@ void TestScreenFit::everyWindowFits()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     const QRect screen = window->screen()->availableGeometry();
-    QCOMPARE(screen.size(), QSize(1280, 720));
+    // The look script runs this on a real display of its own size and keeps a picture of it.
+    const QString lookDir = qEnvironmentVariable("QUORVIA_LOOK_DIR");
+    if (lookDir.isEmpty()) {
+        QCOMPARE(screen.size(), QSize(1280, 720));
+    } else {
+        QTest::qWait(700);
+        const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+        QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                                     lookDir + u'/' + name + QStringLiteral(".png")});
+    }
     // A top-level window's position is its frame's; the frame adds a title bar and a border.
     const bool framed = !(window->windowFlags() & Qt::FramelessWindowHint);
     const QSize outer = window->size() + (framed ? QSize(2 * Border, TitleBar + Border) : QSize());
@@ -118,7 +128,8 @@ int main(int argc, char* argv[])
     screens.write(R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": 1280, "height": 720,
                      "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
     screens.flush();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QUORVIA_LOOK_DIR"))
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
     QApplication app(argc, argv);
     QApplication::setLayoutDirection(Qt::RightToLeft);
     TestScreenFit test;

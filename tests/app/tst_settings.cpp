@@ -456,6 +456,22 @@ void TestSettings::questionEditor()
     QVERIFY(qus.selectBy("code", 11));
     QVERIFY(qus.text("QU").contains("11"));
 
+    // A wording longer than the test window can show whole is refused, and stays to be shortened.
+    Dialogs::reset();
+    const QString tooLong(401, QChar(0x0633));
+    text->setPlainText(tooLong);
+    Dialogs::setNextAnswer(QMessageBox::Ok);
+    click(&w, "Command16");
+    QCOMPARE(Dialogs::log().size(), 1);
+    QVERIFY2(Dialogs::log()[0].text.contains(QStringLiteral("400")), qPrintable(Dialogs::log()[0].text));
+    QCOMPARE(text->toPlainText(), tooLong);
+    QVERIFY(qus.selectBy("code", 12));
+    QCOMPARE(qus.text("QU"), QStringLiteral("آيا احساس مي کنيد ديگران شما را درک نمي کنند؟\nسطر دوم"));
+    text->setPlainText(tooLong.left(400));
+    click(&w, "Command16");
+    QVERIFY(qus.selectBy("code", 12));
+    QCOMPARE(qus.text("QU"), tooLong.left(400));
+
     click(&w, "Command15");
     QVERIFY(!find<QWidget>(&w, "Frame1")->isVisible());
     QVERIFY(find<QWidget>(&w, "Frame8")->isVisible());
