@@ -4,10 +4,10 @@
 // changed-during-export file leaving nothing behind.
 #include "Database.h"
 #include "ExportColumns.h"
-#include "PythonReader.h"
 #include "Questionnaire.h"
 #include "ReadstatSheetWriter.h"
 #include "StatisticsDictionary.h"
+#include "StatisticsReader.h"
 #include "SubjectBuilder.h"
 #include "SubjectExport.h"
 #include "TestAppDir.h"
@@ -19,33 +19,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QtTest>
 
 using namespace quorvia;
 using quorvia::test::openDatabases;
-using quorvia::test::pythonWith;
-using quorvia::test::runReader;
+using quorvia::test::readStatistics;
 using quorvia::test::SubjectBuilder;
 using quorvia::test::TestAppDir;
 
 namespace {
-
-// In CI a missing reader fails the test instead of skipping it.
-bool readerRequired()
-{
-    const QByteArray ci = qgetenv("CI").trimmed().toLower();
-    return ci == "true" || ci == "1" || ci == "yes";
-}
-
-#define REQUIRE_READER(found, why)                                                                           \
-    do {                                                                                                     \
-        if (!(found)) {                                                                                      \
-            if (readerRequired())                                                                            \
-                QFAIL(why);                                                                                  \
-            QSKIP(why);                                                                                      \
-        }                                                                                                    \
-    } while (false)
 
 const ExportColumns AllColumns = ExportColumn::Identity | ExportColumn::Scores | ExportColumn::Responses;
 
@@ -175,11 +157,6 @@ void addMany(int subjects)
         QVERIFY(answer.exec());
     }
     QVERIFY(db.commit());
-}
-
-QString readerScript()
-{
-    return QStringLiteral(QUORVIA_SOURCE_DIR "/tests/stat_read.py");
 }
 
 // The variable names in file order, for an export of every column group.
@@ -392,13 +369,7 @@ void TestStatisticsExport::readBack()
 {
     QFETCH(QString, name);
     const bool sav = name.endsWith(QLatin1String(".sav"));
-    const QString python =
-        pythonWith(sav ? QStringList{QStringLiteral("csv")} : QStringList{QStringLiteral("pandas")});
-    REQUIRE_READER(!python.isEmpty(),
-                   sav ? "python3 is not installed" : "python3 with pandas is not installed");
-    if (sav)
-        REQUIRE_READER(!QStandardPaths::findExecutable(QStringLiteral("pspp")).isEmpty(),
-                       "pspp is not installed");
+    QUORVIA_REQUIRE_STATISTICS_READER(python, name);
 
     TestAppDir dir;
     QVERIFY(openDatabases().ok);
@@ -419,7 +390,7 @@ void TestStatisticsExport::readBack()
         QVERIFY(QFile::copy(path, copy));
     }
 
-    const QJsonObject read = runReader(python, readerScript(), path);
+    const QJsonObject read = readStatistics(python, path);
     QVERIFY2(!read.isEmpty(), "the reader could not read the file");
 
     // Names, Persian labels and measurement levels.
@@ -503,9 +474,7 @@ void TestStatisticsExport::columnGroupsAlone()
     // The time's room is that of the Time column, the ninth of IDE; the group's is the tenth.
     QCOMPARE(responses.variables().at(10).name, QByteArray("time"));
 
-    const QString python = pythonWith({QStringLiteral("csv")});
-    REQUIRE_READER(!python.isEmpty() && !QStandardPaths::findExecutable(QStringLiteral("pspp")).isEmpty(),
-                   "python3 or pspp is not installed");
+    QUORVIA_REQUIRE_STATISTICS_READER(python, QStringLiteral("scores.sav"));
     TestAppDir dir;
     QVERIFY(openDatabases().ok);
     for (const Subject& s : fixture())
@@ -513,7 +482,7 @@ void TestStatisticsExport::columnGroupsAlone()
     const QString path = dir.file(QStringLiteral("scores.sav"));
     SubjectExport exporter(SubjectSelection::ofGroup(QStringLiteral("B")), ExportColumn::Scores);
     QCOMPARE(exporter.write(path), SubjectExport::Result::Written);
-    const QJsonObject read = runReader(python, readerScript(), path);
+    const QJsonObject read = readStatistics(python, path);
     const QJsonArray variables = read.value("variables").toArray();
     QCOMPARE(variables.size(), ScaleCount);
     QCOMPARE(variables.first().toObject().value("name").toString(), QStringLiteral("mahroom"));
