@@ -2,7 +2,6 @@
 // .sav, pandas' own Stata reader for .dta) see of the names, Persian labels, value labels,
 // missing values and dates; the codes of stored list values; and a cancelled, failed or
 // changed-during-export file leaving nothing behind.
-#include "Database.h"
 #include "ExportColumns.h"
 #include "Questionnaire.h"
 #include "ReadstatSheetWriter.h"
@@ -18,7 +17,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSqlQuery>
 #include <QtTest>
 
 using namespace quorvia;
@@ -138,25 +136,6 @@ void addSubject(const Subject& s)
     if (!s.withAnswer)
         subject.withoutAnswers();
     subject.store();
-}
-
-void addMany(int subjects)
-{
-    QSqlDatabase db = Database::connection(DatabaseKind::Main);
-    QVERIFY(db.transaction());
-    QSqlQuery ide(db);
-    QVERIFY(ide.prepare(
-        QStringLiteral("INSERT INTO \"IDE\" (\"Code\", \"FName\", \"Group\") VALUES (?, ?, 'C')")));
-    QSqlQuery answer(db);
-    QVERIFY(answer.prepare(QStringLiteral("INSERT INTO \"Answer\" (\"Code\", \"1\") VALUES (?, '3')")));
-    for (int n = 1; n <= subjects; ++n) {
-        ide.addBindValue(QString::number(1000 + n));
-        ide.addBindValue(QStringLiteral("نام"));
-        QVERIFY(ide.exec());
-        answer.addBindValue(QString::number(1000 + n));
-        QVERIFY(answer.exec());
-    }
-    QVERIFY(db.commit());
 }
 
 // The variable names in file order, for an export of every column group.
@@ -551,7 +530,7 @@ void TestStatisticsExport::cancelLeavesNoFile()
     QFETCH(bool, whileCompleting);
     TestAppDir dir;
     QVERIFY(openDatabases().ok);
-    addMany(1000);
+    SubjectBuilder::storeMany(1000);
     QDir out(dir.file(QStringLiteral("out")));
     QVERIFY(out.mkpath(QStringLiteral(".")));
     const QString path = out.filePath(name);

@@ -118,25 +118,6 @@ void addSubject(const Subject& s)
     subject.store();
 }
 
-void addMany(int subjects)
-{
-    QSqlDatabase db = Database::connection(DatabaseKind::Main);
-    QVERIFY(db.transaction());
-    QSqlQuery ide(db);
-    QVERIFY(ide.prepare(
-        QStringLiteral("INSERT INTO \"IDE\" (\"Code\", \"FName\", \"Group\") VALUES (?, ?, 'C')")));
-    QSqlQuery answer(db);
-    QVERIFY(answer.prepare(QStringLiteral("INSERT INTO \"Answer\" (\"Code\", \"1\") VALUES (?, '3')")));
-    for (int n = 1; n <= subjects; ++n) {
-        ide.addBindValue(QString::number(1000 + n));
-        ide.addBindValue(QStringLiteral("نام"));
-        QVERIFY(ide.exec());
-        answer.addBindValue(QString::number(1000 + n));
-        QVERIFY(answer.exec());
-    }
-    QVERIFY(db.commit());
-}
-
 QStringList codesOf(SubjectRowSource& source)
 {
     QStringList codes;
@@ -441,7 +422,7 @@ void TestSubjectExport::columnGroupsAlone()
     QCOMPARE(cells.at(74), ExportCell::ofNumber(response(75)));
 
     // Many codes are looked up in several statements and still come out in stored order.
-    addMany(1200);
+    SubjectBuilder::storeMany(1200);
     QStringList wanted;
     for (int n = 1200; n >= 1; n -= 2)
         wanted << QString::number(1000 + n);
@@ -602,7 +583,7 @@ void TestSubjectExport::cancelLeavesNoFile()
     QFETCH(bool, whileCompleting);
     TestAppDir dir;
     QVERIFY(openDatabases().ok);
-    addMany(1000);
+    SubjectBuilder::storeMany(1000);
     QDir out(dir.file(QStringLiteral("out")));
     QVERIFY(out.mkpath(QStringLiteral(".")));
     const QString path = out.filePath(name);
