@@ -806,7 +806,7 @@ void TestSubjectExport::newFileMode_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("mask");
     QTest::addColumn<bool>("earlierFile");
-    for (const char* name : {"export.xlsx", "export.csv"}) {
+    for (const char* name : {"export.xlsx", "export.csv", "export.sav"}) {
         QTest::addRow("%s, umask 022", name) << QString::fromLatin1(name) << 022 << false;
         QTest::addRow("%s, umask 077", name) << QString::fromLatin1(name) << 077 << false;
         QTest::addRow("%s, umask 002", name) << QString::fromLatin1(name) << 002 << false;
@@ -844,6 +844,8 @@ void TestSubjectExport::fullDiskIsNamed_data()
     QTest::addColumn<QString>("name");
     QTest::newRow("xlsx") << QStringLiteral("export.xlsx");
     QTest::newRow("csv") << QStringLiteral("export.csv");
+    QTest::newRow("sav") << QStringLiteral("export.sav");
+    QTest::newRow("dta") << QStringLiteral("export.dta");
 }
 
 void TestSubjectExport::fullDiskIsNamed()
@@ -854,7 +856,7 @@ void TestSubjectExport::fullDiskIsNamed()
         QSKIP(qPrintable(disk.whyNot()));
     TestAppDir dir;
     QVERIFY(openDatabases().ok);
-    addMany(3000);
+    SubjectBuilder::storeMany(3000);
     QVERIFY(disk.fill(16 * 1024));
     SubjectExport exporter(SubjectSelection::all(), AllColumns);
     QCOMPARE(exporter.write(disk.file(name)), SubjectExport::Result::Failed);
