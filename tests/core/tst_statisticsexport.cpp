@@ -231,7 +231,7 @@ private slots:
     void readBack();
     void columnGroupsAlone();
     void changedDuringExportFails();
-    void tooLongForStataFails();
+    void longTexts();
     void cancelLeavesNoFile_data();
     void cancelLeavesNoFile();
     void failureLeavesNothing_data();
@@ -498,7 +498,7 @@ void TestStatisticsExport::changedDuringExportFails()
     }
 }
 
-void TestStatisticsExport::tooLongForStataFails()
+void TestStatisticsExport::longTexts()
 {
     TestAppDir dir;
     QVERIFY(openDatabases().ok);
@@ -512,7 +512,16 @@ void TestStatisticsExport::tooLongForStataFails()
     QCOMPARE(QDir(dir.path())
                  .entryList({QStringLiteral("long*"), QStringLiteral(".long*")}, QDir::Files | QDir::Hidden),
              QStringList());
-    QCOMPARE(exporter.write(dir.file(QStringLiteral("long.sav"))), SubjectExport::Result::Written);
+    // SPSS keeps a text of more than 255 bytes in segments; the reader joins them whole.
+    const QString sav = dir.file(QStringLiteral("long.sav"));
+    QCOMPARE(exporter.write(sav), SubjectExport::Result::Written);
+    QUORVIA_REQUIRE_STATISTICS_READER(python, sav);
+    const QJsonObject read = readStatistics(python, sav);
+    QCOMPARE(read.value("warnings").toArray(), QJsonArray());
+    const QJsonArray row = read.value("rows").toArray().first().toArray();
+    QCOMPARE(row.at(1).toString(), s.fName);
+    QCOMPARE(row.at(2).toString(), s.lName);
+    QCOMPARE(row.at(3).toDouble(), 35.0);
 }
 
 void TestStatisticsExport::cancelLeavesNoFile_data()
