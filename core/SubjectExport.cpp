@@ -1,6 +1,7 @@
 #include "SubjectExport.h"
 
 #include "CsvSheetWriter.h"
+#include "ReadstatSheetWriter.h"
 #include "SheetWriterThread.h"
 #include "SubjectRowSource.h"
 #include "XlsxSheetWriter.h"
@@ -134,8 +135,12 @@ bool diskFull(const QString& folder)
 
 SubjectExport::Format SubjectExport::formatOf(const QString& path)
 {
-    return QFileInfo(path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0 ? Format::Csv
-                                                                                            : Format::Xlsx;
+    const QString suffix = QFileInfo(path).suffix();
+    for (const auto& [name, format] :
+         {std::pair{"csv", Format::Csv}, {"sav", Format::Sav}, {"dta", Format::Dta}})
+        if (suffix.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return format;
+    return Format::Xlsx;
 }
 
 SubjectExport::SubjectExport(const SubjectSelection& selection, ExportColumns columns)
@@ -148,6 +153,21 @@ SubjectExport::Result SubjectExport::fail(const QString& why, Problem problem)
     m_error = why;
     m_problem = problem;
     return Result::Failed;
+}
+
+std::unique_ptr<SheetWriter> SubjectExport::statisticsWriter(Format format, SubjectRowSource& source,
+                                                             qint64 rows)
+{
+    // Both formats fix each text variable's width before the first row.
+    std::vector<qint64> textBytes;
+    if (m_columns & ExportColumn::Identity) {
+        textBytes = source.identityTextBytes();
+        if (textBytes.empty())
+            return nullptr;
+    }
+    return std::make_unique<ReadstatSheetWriter>(
+        format == Format::Sav ? ReadstatSheetWriter::Format::Sav : ReadstatSheetWriter::Format::Dta,
+        StatisticsDictionary(m_columns, m_statisticsTexts, textBytes), rows);
 }
 
 SubjectExport::Result SubjectExport::write(const QString& destination, const Progress& progress)
@@ -183,7 +203,12 @@ SubjectExport::Result SubjectExport::write(const QString& destination, const Pro
 
     std::unique_ptr<SheetWriter> writer;
     XlsxSheetWriter* xlsx = nullptr;
-    if (formatOf(destination) == Format::Csv) {
+    const Format format = formatOf(destination);
+    if (format == Format::Sav || format == Format::Dta) {
+        writer = statisticsWriter(format, source, total);
+        if (!writer)
+            return fail(source.lastError(), Problem::Other);
+    } else if (format == Format::Csv) {
         writer = std::make_unique<CsvSheetWriter>();
     } else {
         auto book = std::make_unique<XlsxSheetWriter>();

@@ -1,15 +1,21 @@
 #pragma once
 
 #include "ExportColumns.h"
+#include "StatisticsTexts.h"
 #include "SubjectSelection.h"
 
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace quorvia {
 
-/// Exports the selected subjects to a spreadsheet (.xlsx) or a comma-separated file (.csv).
+class SheetWriter;
+class SubjectRowSource;
+
+/// Exports the selected subjects to a spreadsheet (.xlsx), a comma-separated file (.csv), or an
+/// SPSS (.sav) or Stata (.dta) data file with variable and value labels.
 /// The file is written beside its destination under a temporary name and takes the
 /// destination's name only once it is complete and on disk, so a failed or cancelled export
 /// leaves the destination as it was and no partial file behind. A destination that is a link is
@@ -17,7 +23,7 @@ namespace quorvia {
 /// permissions any new file of the user gets.
 class SubjectExport {
 public:
-    enum class Format { Xlsx, Csv };
+    enum class Format { Xlsx, Csv, Sav, Dta };
     enum class Result {
         Written,   ///< the destination holds the export
         NoSubject, ///< the selection holds no subject; nothing was written
@@ -39,10 +45,15 @@ public:
         Other,
     };
 
-    /// The format a destination's name asks for: .csv (any letter case) for CSV, else .xlsx.
+    /// The format a destination's name asks for: .csv, .sav or .dta (any letter case) for that
+    /// format, else .xlsx.
     static Format formatOf(const QString& path);
 
     SubjectExport(const SubjectSelection& selection, ExportColumns columns);
+
+    /// The labels of the coded identity values in an SPSS or Stata file; without them those
+    /// values are written as missing.
+    void setStatisticsTexts(const StatisticsTexts& texts) { m_statisticsTexts = texts; }
 
     Result write(const QString& destination, const Progress& progress = {});
 
@@ -55,9 +66,12 @@ public:
 
 private:
     Result fail(const QString& why, Problem problem);
+    /// The SPSS or Stata writer of this export; null when the texts could not be measured.
+    std::unique_ptr<SheetWriter> statisticsWriter(Format format, SubjectRowSource& source, qint64 rows);
 
     SubjectSelection m_selection;
     ExportColumns m_columns;
+    StatisticsTexts m_statisticsTexts;
     QString m_error;
     Problem m_problem = Problem::None;
     QStringList m_cutCodes;

@@ -120,6 +120,26 @@ qint64 SubjectRowSource::count()
     return query.value(0).toLongLong();
 }
 
+std::vector<qint64> SubjectRowSource::identityTextBytes()
+{
+    QStringList what;
+    for (const QString& c : IDE::identity())
+        what << (Database::isServer() ? QStringLiteral("MAX(OCTET_LENGTH(%1))")
+                                      : QStringLiteral("MAX(LENGTH(CAST(%1 AS BLOB)))"))
+                    .arg(subjectColumn(c));
+    QSqlQuery query(Database::connection(DatabaseKind::Main));
+    if (!run(query, what.join(u',')))
+        return {};
+    if (!query.next()) {
+        m_lastError = query.lastError().text();
+        return {};
+    }
+    std::vector<qint64> bytes;
+    for (int i = 0; i < what.size(); ++i)
+        bytes.push_back(query.value(i).toLongLong()); // none stored: null, 0
+    return bytes;
+}
+
 bool SubjectRowSource::next(std::vector<ExportCell>& cells)
 {
     if (!m_query) {

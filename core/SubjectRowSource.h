@@ -24,6 +24,10 @@ public:
     /// Number of rows the export will give; -1 (with lastError) when it could not be counted.
     qint64 count();
 
+    /// The longest stored text of each identity column of IDE (in their order) among the selected
+    /// subjects, in UTF-8 bytes; empty when it could not be read (lastError then says why).
+    std::vector<qint64> identityTextBytes();
+
     /// The next row's cells, as many as exportHeadings() has; false after the last row, or on a
     /// failed read (lastError then says why).
     bool next(std::vector<ExportCell>& cells);

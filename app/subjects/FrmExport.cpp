@@ -1,8 +1,10 @@
 #include "FrmExport.h"
 
+#include "LetterForms.h"
 #include "SubjectExport.h"
 #include "SubjectTexts.h"
 #include "kit/Dialogs.h"
+#include "kit/IdentityValues.h"
 #include "kit/WindowKit.h"
 #include "report/DocxPathSetting.h"
 
@@ -75,6 +77,39 @@ QString cutNote(const QStringList& codes)
     if (codes.size() > Named)
         named << QStringLiteral("…");
     return ExportCut.arg(codes.size()).arg(named.join(QStringLiteral("، ")));
+}
+
+// Each value of a list alone, coded by its place.
+CodedValues eachAlone(const QStringList& values)
+{
+    CodedValues coded;
+    for (const QString& value : values)
+        coded.append(QStringList{value});
+    return coded;
+}
+
+// The labels of a statistics file's coded identity values: the registration's lists as it shows
+// them. Stored values are matched with either keyboard's letters, and an alef with or without
+// its hamza (marital status is often typed without it).
+StatisticsTexts statisticsTexts()
+{
+    StatisticsTexts texts;
+    texts.genders = eachAlone(IdentityValues::genders());
+    texts.maritalStatuses = eachAlone(IdentityValues::maritalStatuses());
+    texts.groups = eachAlone(IdentityValues::groups());
+    texts.educationLevels = ExportEducationLevels;
+    texts.educationLevelLabel = ExportEducationLevel;
+    texts.letterFolds = LetterForms::folds();
+    texts.letterFolds.append({QChar(u'\u0623'), QChar(u'\u0627')});
+    return texts;
+}
+
+bool isExportSuffix(const QString& suffix)
+{
+    for (const char* known : {"xlsx", "csv", "sav", "dta"})
+        if (suffix == QLatin1String(known))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -279,8 +314,7 @@ QString FrmExport::destination()
     // A relative name is taken inside the documents folder, never the working directory.
     path = QDir::cleanPath(
         QDir(QFileInfo(defaultPath()).absolutePath()).absoluteFilePath(QDir::fromNativeSeparators(path)));
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix != QLatin1String("xlsx") && suffix != QLatin1String("csv")) {
+    if (!isExportSuffix(QFileInfo(path).suffix().toLower())) {
         path += QStringLiteral(".xlsx");
         m_file->setText(QDir::toNativeSeparators(path));
     }
@@ -321,6 +355,7 @@ void FrmExport::save()
     sinceEvents.start();
     bool first = true;
     SubjectExport exporter(*chosen, columns);
+    exporter.setStatisticsTexts(statisticsTexts());
     const SubjectExport::Result result = exporter.write(path, [&](qint64 done, qint64 total) {
         if (first || sinceEvents.hasExpired(EventsEveryMs)) {
             first = false;

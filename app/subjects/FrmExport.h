@@ -16,9 +16,9 @@ class QRadioButton;
 
 namespace quorvia {
 
-/// The export of many subjects to a spreadsheet (.xlsx) or CSV: which subjects, which column
-/// groups, and the file. The export runs in the window with a progress bar and can be cancelled,
-/// which leaves no file behind.
+/// The export of many subjects to a spreadsheet (.xlsx), CSV, or an SPSS (.sav) or Stata (.dta)
+/// file: which subjects, which column groups, and the file, whose name chooses the format. The
+/// export runs in the window with a progress bar and can be cancelled, which leaves no file behind.
 class FrmExport : public QDialog {
     Q_OBJECT
 public:

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 // The texts the subject directory shows, exactly as the clinic sees them.
 
@@ -49,7 +51,7 @@ inline const QString ExportFileLabel = u"فايل:"_s;
 inline const QString ExportBrowse = u"انتخاب فايل"_s;
 inline const QString ExportSave = u"ذخيره"_s;
 inline const QString ExportCancel = u"انصراف"_s;
-inline const QString ExportFilter = u"Excel (*.xlsx);;CSV (*.csv)"_s;
+inline const QString ExportFilter = u"Excel (*.xlsx);;CSV (*.csv);;SPSS (*.sav);;Stata (*.dta)"_s;
 inline const QString ExportNoColumns = u"حداقل يکي از ستون ها را انتخاب کنيد"_s;
 inline const QString ExportBadDate = u"تاريخ را به شکل 1405/09/24 وارد کنيد"_s;
 inline const QString ExportDatesReversed = u"تاريخ شروع بايد پيش از تاريخ پايان باشد"_s;
@@ -66,5 +68,17 @@ inline const QString ExportNotAFile =
 // %1: how many subjects, %2: their codes.
 inline const QString ExportCut = u"متن %1 آزمودني از 32767 نويسه، بيشترين اندازه يک خانه اکسل، بلندتر بود و "
                                  u"کوتاه شد؛ پايان آن «[…]» است. کد آزمودني: %2"_s;
+
+// SPSS and Stata files code the education 1 … 6 by these levels (each with the other spellings
+// clinics type for it) and keep the text as typed beside the code, under its own heading.
+inline const QList<QStringList> ExportEducationLevels = {
+    {u"زير ديپلم"_s, u"سيکل"_s},
+    {u"ديپلم"_s},
+    {u"فوق ديپلم"_s, u"کارداني"_s},
+    {u"کارشناسي"_s, u"ليسانس"_s},
+    {u"کارشناسي ارشد"_s, u"فوق ليسانس"_s, u"ارشد"_s},
+    {u"دکتري"_s, u"دکترا"_s, u"دکتري تخصصي"_s, u"دکتراي تخصصي"_s},
+};
+inline const QString ExportEducationLevel = u"مقطع تحصيلي"_s;
 
 } // namespace quorvia::subjects

@@ -1,9 +1,11 @@
-// Exporting 100,000 subjects (identity, scores and responses) to .xlsx and to CSV, against the
-// floors of reading the same rows from the database without writing them and of writing an
-// .xlsx of as many rows without reading. Peak memory is reported beside each, to show it does
-// not grow with the rows. CPU time is the whole process's: the export writes on a second thread.
+// Exporting 100,000 subjects (identity, scores and responses) to .xlsx, CSV, SPSS (.sav) and
+// Stata (.dta), against the floors of reading the same rows from the database without writing
+// them and of writing an .xlsx of as many rows without reading. Peak memory is reported beside
+// each, to show it does not grow with the rows. CPU time is the whole process's: the export
+// writes on a second thread. The SPSS and Stata files are to take no longer than the .xlsx.
 
 #include "BenchDatabase.h"
+#include "RatioReporter.h"
 #include "SubjectExport.h"
 #include "SubjectRowSource.h"
 #include "XlsxSheetWriter.h"
@@ -54,6 +56,25 @@ void BM_Floor_ReadRows(benchmark::State& state)
 }
 BENCHMARK(BM_Floor_ReadRows)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
+// The value labels the export window gives a statistics file.
+StatisticsTexts statisticsTexts()
+{
+    StatisticsTexts texts;
+    texts.genders = {{QStringLiteral("مرد")}, {QStringLiteral("زن")}};
+    texts.maritalStatuses = {{QStringLiteral("مجرد")},
+                             {QStringLiteral("متأهل")},
+                             {QStringLiteral("مطلقه")},
+                             {QStringLiteral("بيوه")}};
+    texts.educationLevels = {{QStringLiteral("زير ديپلم")},     {QStringLiteral("ديپلم")},
+                             {QStringLiteral("فوق ديپلم")},     {QStringLiteral("کارشناسي")},
+                             {QStringLiteral("کارشناسي ارشد")}, {QStringLiteral("دکتري")}};
+    for (char letter = 'A'; letter <= 'G'; ++letter)
+        texts.groups.append(QStringList{QString(QLatin1Char(letter))});
+    texts.educationLevelLabel = QStringLiteral("مقطع تحصيلي");
+    texts.letterFolds = {{QChar(0x064A), QChar(0x06CC)}, {QChar(0x0643), QChar(0x06A9)}};
+    return texts;
+}
+
 void exportTo(benchmark::State& state, const QString& name)
 {
     const QString path = QDir(database().path()).filePath(name);
@@ -61,6 +82,7 @@ void exportTo(benchmark::State& state, const QString& name)
     qint64 bytes = 0;
     for (auto _ : state) {
         SubjectExport exporter(SubjectSelection::all(), AllColumns);
+        exporter.setStatisticsTexts(statisticsTexts());
         if (exporter.write(path, [](qint64, qint64) { return true; }) != SubjectExport::Result::Written) {
             state.SkipWithError(qPrintable(exporter.errorString()));
             return;
@@ -85,6 +107,18 @@ void BM_ExportCsv(benchmark::State& state)
     exportTo(state, QStringLiteral("quorvia-export.csv"));
 }
 BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+void BM_ExportSav(benchmark::State& state)
+{
+    exportTo(state, QStringLiteral("quorvia-export.sav"));
+}
+BENCHMARK(BM_ExportSav)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+void BM_ExportDta(benchmark::State& state)
+{
+    exportTo(state, QStringLiteral("quorvia-export.dta"));
+}
+BENCHMARK(BM_ExportDta)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // The other floor (run last, so that its rows held in memory do not count in the exports'
 // peak): the .xlsx writer alone (the spreadsheet library and its compression), given
@@ -119,8 +153,11 @@ BENCHMARK(BM_Floor_WriteXlsxAlone)->Unit(benchmark::kMillisecond)->MeasureProces
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    bench::RatioReporter reporter;
+    using Goal = bench::RatioReporter::Goal;
+    reporter.compare("SPSS export against the .xlsx", "BM_ExportSav", "BM_ExportXlsx", Goal::TimeAtMost, 1.0);
+    reporter.compare("Stata export against the .xlsx", "BM_ExportDta", "BM_ExportXlsx", Goal::TimeAtMost,
+                     1.0);
+    bench::runWith(reporter, argc, argv);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "ModalWidgetTimer.h"
 #include "RecordView.h"
 #include "SmallFileSystem.h"
+#include "StatisticsReader.h"
 #include "SubjectBuilder.h"
 #include "WidgetAccess.h"
 
@@ -15,6 +16,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -124,6 +127,8 @@ private slots:
     void choices_data();
     void choices();
     void onlyScores();
+    void statisticsFiles_data();
+    void statisticsFiles();
     void fileChosenThroughDialog();
     void existingFileAsksFirst_data();
     void existingFileAsksFirst();
@@ -294,6 +299,82 @@ void TestFrmExport::onlyScores()
     QVERIFY(!QFileInfo::exists(path));
 }
 
+void TestFrmExport::statisticsFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("sav") << QStringLiteral("export.sav");
+    QTest::newRow("dta") << QStringLiteral("export.Dta");
+}
+
+void TestFrmExport::statisticsFiles()
+{
+    QFETCH(QString, name);
+    QUORVIA_REQUIRE_STATISTICS_READER(python, name.toLower());
+    addFixture();
+    // Typed on a Persian keyboard and without the hamza: still the lists' values.
+    SubjectBuilder(QStringLiteral("5"))
+        .names(QStringLiteral("مينا"), QStringLiteral("احمدي"))
+        .identity(&SubjectRecord::sen, QStringLiteral("41"))
+        .identity(&SubjectRecord::jens, QStringLiteral("زن"))
+        .identity(&SubjectRecord::taahol, QStringLiteral("متاهل"))
+        .identity(&SubjectRecord::tahsil, QStringLiteral("کارشناسی ارشد"))
+        .identity(&SubjectRecord::group, QStringLiteral("B"))
+        .identity(&SubjectRecord::date, QStringLiteral("1405/09/23"))
+        .answer(2, QStringLiteral("6"))
+        .store();
+    open();
+    find<QCheckBox>(m_window, QStringLiteral("CheckScores"))->setChecked(false);
+    const QString path = outPath(name);
+    setFile(path);
+    clickSave();
+    QCOMPARE(shownTexts(), QStringList{Done});
+    // The name chose the format; it was not taken for a workbook's.
+    QCOMPARE(find<QLineEdit>(m_window, QStringLiteral("TextFile"))->text(), path);
+
+    const QJsonObject read = quorvia::test::readStatistics(python, path);
+    QVERIFY2(!read.isEmpty(), "the reader could not read the file");
+    QCOMPARE(read.value("warnings").toArray(), QJsonArray());
+    const QJsonArray variables = read.value("variables").toArray();
+    QCOMPARE(variables.size(), 12 + 75);
+    QStringList names;
+    for (const QJsonValue& v : variables)
+        names << v.toObject().value("name").toString();
+    QCOMPARE(names.mid(0, 12), (QStringList{"code", "fname", "lname", "age", "sex", "marital", "educ",
+                                            "educ_txt", "date", "date_fa", "time", "group"}));
+    QCOMPARE(variables.at(6).toObject().value("label").toString(), QStringLiteral("مقطع تحصيلي"));
+
+    // The registration's own lists label the codes, the same in every export.
+    const QJsonObject labels = read.value("valueLabels").toObject();
+    QCOMPARE(labels.value("sex").toObject(), (QJsonObject{{"1", "مرد"}, {"2", "زن"}}));
+    QCOMPARE(labels.value("marital").toObject(),
+             (QJsonObject{{"1", "مجرد"}, {"2", "متأهل"}, {"3", "مطلقه"}, {"4", "بيوه"}}));
+    QCOMPARE(labels.value("educ").toObject(), (QJsonObject{{"1", "زير ديپلم"},
+                                                           {"2", "ديپلم"},
+                                                           {"3", "فوق ديپلم"},
+                                                           {"4", "کارشناسي"},
+                                                           {"5", "کارشناسي ارشد"},
+                                                           {"6", "دکتري"}}));
+    QCOMPARE(labels.value("group").toObject().value("2").toString(), QStringLiteral("B"));
+    QCOMPARE(labels.value("q2").toObject().value("6").toString(), QStringLiteral("کاملاً درست"));
+
+    const QJsonArray rows = read.value("rows").toArray();
+    QCOMPARE(rows.size(), 5);
+    const QJsonArray last = rows.at(4).toArray();
+    QCOMPARE(last.at(0).toString(), QStringLiteral("5"));
+    QCOMPARE(last.at(3).toDouble(), 41.0);
+    QCOMPARE(last.at(4).toDouble(), 2.0);
+    QCOMPARE(last.at(5).toDouble(), 2.0);
+    QCOMPARE(last.at(6).toDouble(), 5.0);
+    QCOMPARE(last.at(7).toString(), QStringLiteral("کارشناسی ارشد"));
+    QCOMPARE(last.at(8).toString(), QStringLiteral("2026-12-14"));
+    QCOMPARE(last.at(11).toDouble(), 2.0);
+    QVERIFY(last.at(12).isNull()); // item 1 unanswered
+    QCOMPARE(last.at(13).toDouble(), 6.0);
+    // A subject without marital status or education: missing, not a code.
+    QVERIFY(rows.at(0).toArray().at(5).isNull());
+    QVERIFY(rows.at(0).toArray().at(6).isNull());
+}
+
 void TestFrmExport::fileChosenThroughDialog()
 {
     addFixture();
@@ -358,6 +439,8 @@ void TestFrmExport::cancelMidwayLeavesNoFile_data()
     QTest::newRow("xlsx, cancel button") << QStringLiteral("export.xlsx") << false;
     QTest::newRow("csv, cancel button") << QStringLiteral("export.csv") << false;
     QTest::newRow("xlsx, Esc") << QStringLiteral("export.xlsx") << true;
+    QTest::newRow("sav, cancel button") << QStringLiteral("export.sav") << false;
+    QTest::newRow("dta, Esc") << QStringLiteral("export.dta") << true;
 }
 
 void TestFrmExport::cancelMidwayLeavesNoFile()

@@ -118,25 +118,6 @@ void addSubject(const Subject& s)
     subject.store();
 }
 
-void addMany(int subjects)
-{
-    QSqlDatabase db = Database::connection(DatabaseKind::Main);
-    QVERIFY(db.transaction());
-    QSqlQuery ide(db);
-    QVERIFY(ide.prepare(
-        QStringLiteral("INSERT INTO \"IDE\" (\"Code\", \"FName\", \"Group\") VALUES (?, ?, 'C')")));
-    QSqlQuery answer(db);
-    QVERIFY(answer.prepare(QStringLiteral("INSERT INTO \"Answer\" (\"Code\", \"1\") VALUES (?, '3')")));
-    for (int n = 1; n <= subjects; ++n) {
-        ide.addBindValue(QString::number(1000 + n));
-        ide.addBindValue(QStringLiteral("نام"));
-        QVERIFY(ide.exec());
-        answer.addBindValue(QString::number(1000 + n));
-        QVERIFY(answer.exec());
-    }
-    QVERIFY(db.commit());
-}
-
 QStringList codesOf(SubjectRowSource& source)
 {
     QStringList codes;
@@ -441,7 +422,7 @@ void TestSubjectExport::columnGroupsAlone()
     QCOMPARE(cells.at(74), ExportCell::ofNumber(response(75)));
 
     // Many codes are looked up in several statements and still come out in stored order.
-    addMany(1200);
+    SubjectBuilder::storeMany(1200);
     QStringList wanted;
     for (int n = 1200; n >= 1; n -= 2)
         wanted << QString::number(1000 + n);
@@ -602,7 +583,7 @@ void TestSubjectExport::cancelLeavesNoFile()
     QFETCH(bool, whileCompleting);
     TestAppDir dir;
     QVERIFY(openDatabases().ok);
-    addMany(1000);
+    SubjectBuilder::storeMany(1000);
     QDir out(dir.file(QStringLiteral("out")));
     QVERIFY(out.mkpath(QStringLiteral(".")));
     const QString path = out.filePath(name);
@@ -825,7 +806,7 @@ void TestSubjectExport::newFileMode_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("mask");
     QTest::addColumn<bool>("earlierFile");
-    for (const char* name : {"export.xlsx", "export.csv"}) {
+    for (const char* name : {"export.xlsx", "export.csv", "export.sav"}) {
         QTest::addRow("%s, umask 022", name) << QString::fromLatin1(name) << 022 << false;
         QTest::addRow("%s, umask 077", name) << QString::fromLatin1(name) << 077 << false;
         QTest::addRow("%s, umask 002", name) << QString::fromLatin1(name) << 002 << false;
@@ -863,6 +844,8 @@ void TestSubjectExport::fullDiskIsNamed_data()
     QTest::addColumn<QString>("name");
     QTest::newRow("xlsx") << QStringLiteral("export.xlsx");
     QTest::newRow("csv") << QStringLiteral("export.csv");
+    QTest::newRow("sav") << QStringLiteral("export.sav");
+    QTest::newRow("dta") << QStringLiteral("export.dta");
 }
 
 void TestSubjectExport::fullDiskIsNamed()
@@ -873,7 +856,7 @@ void TestSubjectExport::fullDiskIsNamed()
         QSKIP(qPrintable(disk.whyNot()));
     TestAppDir dir;
     QVERIFY(openDatabases().ok);
-    addMany(3000);
+    SubjectBuilder::storeMany(3000);
     QVERIFY(disk.fill(16 * 1024));
     SubjectExport exporter(SubjectSelection::all(), AllColumns);
     QCOMPARE(exporter.write(disk.file(name)), SubjectExport::Result::Failed);

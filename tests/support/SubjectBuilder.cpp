@@ -4,6 +4,7 @@
 #include "RecordView.h"
 #include "Schema.h"
 
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace quorvia::test {
@@ -87,6 +88,25 @@ void SubjectBuilder::store() const
         m_answers.answersTo(answer);
         QVERIFY2(answer.writeRow(), qPrintable(answer.lastError()));
     }
+}
+
+void SubjectBuilder::storeMany(int subjects)
+{
+    QSqlDatabase db = Database::connection(DatabaseKind::Main);
+    QVERIFY(db.transaction());
+    QSqlQuery ide(db);
+    QVERIFY(ide.prepare(
+        QStringLiteral("INSERT INTO \"IDE\" (\"Code\", \"FName\", \"Group\") VALUES (?, ?, 'C')")));
+    QSqlQuery answer(db);
+    QVERIFY(answer.prepare(QStringLiteral("INSERT INTO \"Answer\" (\"Code\", \"1\") VALUES (?, '3')")));
+    for (int n = 1; n <= subjects; ++n) {
+        ide.addBindValue(QString::number(1000 + n));
+        ide.addBindValue(QStringLiteral("نام"));
+        QVERIFY(ide.exec());
+        answer.addBindValue(QString::number(1000 + n));
+        QVERIFY(answer.exec());
+    }
+    QVERIFY(db.commit());
 }
 
 } // namespace quorvia::test

@@ -35,6 +35,11 @@ public:
     /// Writes the rows; fails the running test when one cannot be stored.
     void store() const;
 
+    /// Stores many subjects in one transaction, for exports of many rows: codes 1001, 1002, …,
+    /// each with the first name "نام", group C and item 1 answered 3. Fails the running test when
+    /// they cannot be stored.
+    static void storeMany(int subjects);
+
 private:
     SubjectRecord m_subject;
     AnswerRecord m_answers;
