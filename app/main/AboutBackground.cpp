@@ -9,9 +9,8 @@ namespace quorvia {
 
 QList<QColor> aboutBackgroundTones()
 {
-    // The band's and the body's ends, and the body's lightest end under the glow.
-    return {QColor(0x12, 0x24, 0x3d), QColor(0x16, 0x2c, 0x4a), QColor(0x1f, 0x4e, 0x6e),
-            QColor(0x1d, 0x3a, 0x5f), QColor(0x2e, 0x6f, 0x8c), QColor(0x4d, 0x85, 0x9e)};
+    // Under the credits: the body's two ends, and its middle lit by the glow.
+    return {QColor(0x1d, 0x3a, 0x5f), QColor(0x2e, 0x6f, 0x8c), QColor(0x46, 0x6d, 0x8a)};
 }
 
 QPixmap aboutBackground(const QSize& size, int headingHeight)

@@ -11,7 +11,7 @@ namespace quorvia {
 /// name, drawn at the size it is shown. `headingHeight` is the band's height in pixels.
 QPixmap aboutBackground(const QSize& size, int headingHeight);
 
-/// The darkest and lightest tones of that background, where text is hardest to read.
+/// The darkest and lightest tones of that background where the credits scroll.
 QList<QColor> aboutBackgroundTones();
 
 } // namespace quorvia
