@@ -5,9 +5,11 @@
 set(prefix "${CMAKE_INSTALL_PREFIX}")
 if(prefix STREQUAL "/usr")
   set(config_dir /etc/quorvia)
+  set(fonts_conf_dir /etc/fonts/conf.d)
   set(QUORVIA_INSTALL_DATA_DIR /var/lib/quorvia)
 else()
   set(config_dir ${prefix}/etc/quorvia)
+  set(fonts_conf_dir ${prefix}/etc/fonts/conf.d)
   set(QUORVIA_INSTALL_DATA_DIR ${prefix}/var/lib/quorvia)
 endif()
 set(root "$ENV{DESTDIR}")
@@ -29,3 +31,9 @@ foreach(program quorvia quorviadb)
 endforeach()
 message(STATUS "Installing: ${root}${prefix}/${quorvia_app_dir}/quorvia.ini")
 file(CREATE_LINK "${config_dir}/quorvia.ini" "${root}${prefix}/${quorvia_app_dir}/quorvia.ini" SYMBOLIC)
+
+# The font alias is switched on as Debian's font packages do it: a link in fontconfig's folder.
+file(MAKE_DIRECTORY "${root}${fonts_conf_dir}")
+message(STATUS "Installing: ${root}${fonts_conf_dir}/65-quorvia-b-nazanin.conf")
+file(CREATE_LINK "${prefix}/share/fontconfig/conf.avail/65-quorvia-b-nazanin.conf"
+     "${root}${fonts_conf_dir}/65-quorvia-b-nazanin.conf" SYMBOLIC)
