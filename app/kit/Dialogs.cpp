@@ -42,18 +42,12 @@ QMessageBox::StandardButton Dialogs::message(QWidget* parent, const QString& tex
                                              QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
                                              QMessageBox::StandardButton defaultButton)
 {
-    const QString shownTitle = title.isEmpty() ? programTitle() : title;
-    seam().log.append({QStringLiteral("message"), shownTitle, text, icon, defaultButton});
-    if (!seam().answers.empty()) {
-        const auto answer = seam().answers.front();
-        seam().answers.pop_front();
-        return answer;
-    }
-    QMessageBox box(icon, shownTitle, text, buttons, parent);
-    box.setLayoutDirection(Qt::RightToLeft);
-    if (defaultButton != QMessageBox::NoButton)
-        box.setDefaultButton(defaultButton);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    // The standard buttons with their own (translated) texts.
+    QList<std::pair<QMessageBox::StandardButton, QString>> shown;
+    for (uint b = QMessageBox::FirstButton; b <= QMessageBox::LastButton; b <<= 1)
+        if (buttons.testFlag(QMessageBox::StandardButton(b)))
+            shown.append({QMessageBox::StandardButton(b), QString()});
+    return choose(parent, text, title, icon, shown, defaultButton);
 }
 
 QMessageBox::StandardButton
@@ -70,8 +64,11 @@ Dialogs::choose(QWidget* parent, const QString& text, const QString& title, QMes
     }
     QMessageBox box(icon, shownTitle, text, QMessageBox::NoButton, parent);
     box.setLayoutDirection(Qt::RightToLeft);
-    for (const auto& [button, caption] : buttons)
-        box.addButton(button)->setText(caption);
+    for (const auto& [button, caption] : buttons) {
+        QPushButton* added = box.addButton(button);
+        if (!caption.isEmpty())
+            added->setText(caption);
+    }
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());

@@ -34,7 +34,8 @@ public:
             QMessageBox::StandardButtons buttons = QMessageBox::Ok,
             QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
-    /// A question whose buttons say what each does; the answer is the standard button pressed.
+    /// A question whose buttons say what each does (an empty text keeps the standard one); the
+    /// answer is the standard button pressed.
     static QMessageBox::StandardButton
     choose(QWidget* parent, const QString& text, const QString& title, QMessageBox::Icon icon,
            const QList<std::pair<QMessageBox::StandardButton, QString>>& buttons,
