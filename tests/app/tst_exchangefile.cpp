@@ -89,6 +89,7 @@ private slots:
     void otherKindsNamed();
     void answerThatIsNotATable_data();
     void answerThatIsNotATable();
+    void crashingJetFileRefused_data();
     void crashingJetFileRefused();
     void damagedCopiesRefusedOrRead();
     void onlyItemColumnsRead_data();
@@ -219,11 +220,19 @@ void TestExchangeFile::answerThatIsNotATable()
     QVERIFY2(file.problem().contains(QStringLiteral("Answer")), qPrintable(file.problem()));
 }
 
+void TestExchangeFile::crashingJetFileRefused_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("usage map row that is not there") << JetFixtures + QStringLiteral("bad-usage-map.QUORVIA");
+    QTest::newRow("shared: usage map row that is not there") << Shared + QStringLiteral("bad_umap_row.mdb");
+}
+
 void TestExchangeFile::crashingJetFileRefused()
 {
-    if (!QDir(Shared).exists())
-        QSKIP("../shared/fixtures/jet is not beside the project: the crashing file not tried");
-    const ExchangeFile file = ExchangeFile::read(Shared + QStringLiteral("bad_umap_row.mdb"));
+    QFETCH(QString, path);
+    if (path.startsWith(Shared) && !QDir(Shared).exists())
+        QSKIP("../shared/fixtures/jet is not beside the project: the shared crashing file not tried");
+    const ExchangeFile file = ExchangeFile::read(path);
     QVERIFY(!file.isValid());
     QVERIFY2(file.problem().contains(QStringLiteral("آسيب")), qPrintable(file.problem()));
 }

@@ -125,6 +125,24 @@ void writeViewDatabase(const QString& from, const QString& path)
     QSqlDatabase::removeDatabase("views");
 }
 
+// A copy of the main database with the second half of one of the IDE table's pages overwritten:
+// header, page size and page count as they were, so that only a look inside the pages finds it.
+QByteArray withDamagedTablePage(const QString& path)
+{
+    QByteArray copy = bytes(path);
+    QSqlQuery q(Database::connection(DatabaseKind::Main));
+    if (!q.exec("SELECT rootpage FROM sqlite_master WHERE name = 'IDE'") || !q.next())
+        return {};
+    const qint64 page = q.value(0).toLongLong();
+    const auto* header = reinterpret_cast<const uchar*>(copy.constData());
+    const qint64 pageSize = (header[16] << 8) | header[17];
+    if (page < 2 || page * pageSize > copy.size())
+        return {};
+    for (qint64 i = (page - 1) * pageSize + pageSize / 2; i < page * pageSize; ++i)
+        copy[i] = static_cast<char>(0xA5 ^ i);
+    return copy;
+}
+
 // True when the text holds a Latin letter: the system's own English messages must not reach
 // the clinic.
 bool hasLatinLetters(const QString& text)
@@ -435,6 +453,7 @@ void TestFrmbackup::restoreRefusesWhatIsNotAMainDatabase_data()
     QTest::newRow("main database short of 99 bytes") << "short99";
     QTest::newRow("main database with a byte more") << "long1";
     QTest::newRow("tables that are views") << "views";
+    QTest::newRow("table page overwritten") << "damaged page";
     QTest::newRow("missing file") << "missing";
     QTest::newRow("folder") << "folder";
 }
@@ -463,7 +482,11 @@ void TestFrmbackup::restoreRefusesWhatIsNotAMainDatabase()
         write(source, bytes(mainPath()) + '\0');
     else if (kind == "views")
         writeViewDatabase(mainPath(), source);
-    else if (kind == "folder")
+    else if (kind == "damaged page") {
+        const QByteArray damaged = withDamagedTablePage(mainPath());
+        QCOMPARE(damaged.size(), QFileInfo(mainPath()).size());
+        write(source, damaged);
+    } else if (kind == "folder")
         QVERIFY(QDir().mkpath(source));
 
     const QByteArray before = bytes(mainPath());
@@ -472,11 +495,11 @@ void TestFrmbackup::restoreRefusesWhatIsNotAMainDatabase()
     Dialogs::setNextAnswer(QMessageBox::Ok);
     click("VisualButtonEx3");
 
+    QVERIFY2(bytes(mainPath()) == before, "the refused file was restored over the live database");
     QCOMPARE(Dialogs::log().size(), 2);
     QVERIFY2(Dialogs::log().last().text.contains(QStringLiteral("بازيابي انجام نشد")),
              qPrintable(Dialogs::log().last().text));
     QVERIFY(!Dialogs::loggedTexts().contains(restoreDone));
-    QCOMPARE(bytes(mainPath()), before);
     QVERIFY(hasSubject("1"));
     QCOMPARE(m_ended->count(), 0);
     QVERIFY(m_window->isVisible());

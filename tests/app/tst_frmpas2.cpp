@@ -1,11 +1,13 @@
 #include "AnswerSheetLauncher.h"
 #include "AppFixture.h"
 #include "Database.h"
+#include "DatabaseHolder.h"
 #include "Dialogs.h"
 #include "Frmpas2.h"
 #include "ModalWidgetTimer.h"
 #include "RecordView.h"
 #include "SubjectBuilder.h"
+#include "TestStore.h"
 #include "Twips.h"
 #include "WidgetAccess.h"
 
@@ -19,6 +21,7 @@
 
 using namespace quorvia;
 using quorvia::test::AppFixture;
+using quorvia::test::DatabaseHolder;
 using quorvia::test::find;
 using quorvia::test::ModalWidgetTimer;
 using quorvia::test::SubjectBuilder;
@@ -35,6 +38,7 @@ const QString Instructions = QStringLiteral(
 const QString NoSuchSubject = QStringLiteral(u"فردي با اين مشخصات وجود ندارد");
 const QString SaveChangesQuestion = QStringLiteral(u"تغييرات ذخيره شود؟");
 const QString Saved = QStringLiteral(u"تغييرات با موفقيت ذخيره گرديد");
+const QString StoreFailed = QStringLiteral(u"ذخيره اطلاعات انجام نشد");
 const QString SelectFirst =
     QStringLiteral(u"ابتدا کدآزمودني مورد نظر را وارد نموده سپس روي انتخاب آزمودني کليک كنيد");
 const QString WindowCaption = QStringLiteral(u"پاسخنامه");
@@ -79,6 +83,8 @@ private slots:
     void selectAndSaveMessages();
     void exitAsksWhenEntriesArePending_data();
     void exitAsksWhenEntriesArePending();
+    void exitAsksForEntriesNoAutosaveStored_data();
+    void exitAsksForEntriesNoAutosaveStored();
     void launcherPlacesTheWindow();
 
 private:
@@ -407,6 +413,50 @@ void TestFrmpas2::exitAsksWhenEntriesArePending()
     QCOMPARE(Dialogs::loggedTexts(), asked);
     if (!closed)
         QCOMPARE(box(50)->text(), QStringLiteral("6")); // still on screen, still pending
+}
+
+void TestFrmpas2::exitAsksForEntriesNoAutosaveStored_data()
+{
+    QTest::addColumn<bool>("autosaveFails"); // boxes 1 … 20 typed while the database is held
+    QTest::addColumn<bool>("lastBox");       // box 75 typed (it moves on to no other box)
+    QTest::newRow("only the last box") << false << true;
+    QTest::newRow("autosave failed") << true << false;
+    QTest::newRow("autosave failed, then the last box") << true << true;
+}
+
+// Entries that no autosave stored are pending whatever the count of changes says: the last box
+// counts no change, and a failed autosave starts a new count.
+void TestFrmpas2::exitAsksForEntriesNoAutosaveStored()
+{
+    QFETCH(bool, autosaveFails);
+    QFETCH(bool, lastBox);
+    if (autosaveFails)
+        QUORVIA_SKIP_ON_SERVER("the database is held through its file");
+    storeSubject("8");
+    open();
+    select("8");
+    if (autosaveFails) {
+        DatabaseHolder holder(Database::path(DatabaseKind::Main), DatabaseHolder::Hold::Exclusive);
+        QVERIFY(holder.isHolding());
+        DatabaseHolder::setProgramWait(DatabaseKind::Main, 50);
+        Dialogs::setNextAnswer(QMessageBox::Ok);
+        for (int item = 1; item <= Frmpas2::AutosaveEvery; ++item)
+            type(item, QString::number(item % 6 + 1));
+        QCOMPARE(Dialogs::loggedTexts(), QStringList{StoreFailed});
+    }
+    if (lastBox)
+        type(75, "4");
+    Dialogs::reset();
+    Dialogs::setNextAnswer(QMessageBox::Yes);
+    QTest::mouseClick(find<QPushButton>(m_window, "Command2"), Qt::LeftButton);
+
+    QVERIFY2(Dialogs::loggedTexts() == QStringList{SaveChangesQuestion},
+             qPrintable(QStringLiteral("Exit did not ask to store the entries; shown: [%1]")
+                            .arg(Dialogs::loggedTexts().join(u'|'))));
+    QVERIFY(!m_window->isVisible());
+    for (int item = 1; item <= Frmpas2::AutosaveEvery; ++item)
+        QCOMPARE(stored("8", item), autosaveFails ? QString::number(item % 6 + 1) : QString());
+    QCOMPARE(stored("8", 75), lastBox ? QStringLiteral("4") : QString());
 }
 
 void TestFrmpas2::launcherPlacesTheWindow()

@@ -64,6 +64,7 @@ private slots:
     void refusesWhatIsNotJet();
     void filesWrittenByAccess_data();
     void filesWrittenByAccess();
+    void crashingFileIsAFailure_data();
     void crashingFileIsAFailure();
 };
 
@@ -72,25 +73,21 @@ void TestJetReader::readsEveryValueAsWritten_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("layout");
     QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("jet3");
+    // clang-format off
     // Persian names in both letter forms, a tab and a line break inside text, NULL numbers.
-    QTest::newRow("subjects") << "old/quorvia.adz"
-                              << "old-quorvia"
-                              << "IDE";
-    QTest::newRow("answers") << "old/quorvia.adz"
-                             << "old-quorvia"
-                             << "Answer";
-    QTest::newRow("question texts, memo") << "old/quorvia.adz"
-                                          << "old-quorvia"
-                                          << "QUS";
-    QTest::newRow("clinic row") << "old/quorvia2.adz"
-                                << "old-quorvia2"
-                                << "Theme";
-    QTest::newRow("exchange file, compressed text") << "varied.QUORVIA"
-                                                    << "varied"
-                                                    << "Answer";
-    QTest::newRow("table name in other case") << "filled3.QUORVIA"
-                                              << "filled3"
-                                              << "answer";
+    QTest::newRow("subjects") << "old/quorvia.adz" << "old-quorvia" << "IDE" << false;
+    QTest::newRow("answers") << "old/quorvia.adz" << "old-quorvia" << "Answer" << false;
+    QTest::newRow("question texts, memo") << "old/quorvia.adz" << "old-quorvia" << "QUS" << false;
+    QTest::newRow("clinic row") << "old/quorvia2.adz" << "old-quorvia2" << "Theme" << false;
+    QTest::newRow("exchange file, compressed text") << "varied.QUORVIA" << "varied" << "Answer" << false;
+    QTest::newRow("table name in other case") << "filled3.QUORVIA" << "filled3" << "answer" << false;
+    // Access 97 keeps text in a code page. Persian Windows writes Windows-1256, whatever code page
+    // the header names; text that is plainly not Persian is read in the header's code page.
+    QTest::newRow("Access 97, Persian, header 1256") << "persian97.mdb" << "persian97" << "IDE" << true;
+    QTest::newRow("Access 97, Persian, header 1252") << "persian97-header1252.mdb" << "persian97" << "IDE" << true;
+    QTest::newRow("Access 97, Western, header 1252") << "western97.mdb" << "western97" << "IDE" << true;
+    // clang-format on
 }
 
 void TestJetReader::readsEveryValueAsWritten()
@@ -98,9 +95,10 @@ void TestJetReader::readsEveryValueAsWritten()
     QFETCH(QString, file);
     QFETCH(QString, layout);
     QFETCH(QString, table);
+    QFETCH(bool, jet3);
     const JetReader::Result result = JetReader::read(Fixtures + file, {table});
     QCOMPARE(result.outcome, JetReader::Outcome::Read);
-    QVERIFY(!result.jet3);
+    QCOMPARE(result.jet3, jet3);
     const JetTable& read = result.table(table);
     QVERIFY(read.present);
     QStringList columns;
@@ -111,7 +109,7 @@ void TestJetReader::readsEveryValueAsWritten()
     for (qsizetype r = 0; r < expected.size(); ++r)
         for (qsizetype c = 0; c < columns.size(); ++c)
             QVERIFY2(read.rows[r][c].toUtf8() == expected[r][c].toUtf8(),
-                     qPrintable(QStringLiteral("row %1 column %2: %3 / %4")
+                     qPrintable(QStringLiteral("row %1 column %2: read \"%3\", written \"%4\"")
                                     .arg(r)
                                     .arg(columns[c], read.rows[r][c], expected[r][c])));
 }
@@ -201,12 +199,20 @@ void TestJetReader::filesWrittenByAccess()
     }
 }
 
+void TestJetReader::crashingFileIsAFailure_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("usage map row that is not there") << Fixtures + QStringLiteral("bad-usage-map.QUORVIA");
+    QTest::newRow("shared: usage map row that is not there") << Shared + QStringLiteral("bad_umap_row.mdb");
+}
+
+// libmdb crashes on these files; only the helper process ends.
 void TestJetReader::crashingFileIsAFailure()
 {
-    if (!QDir(Shared).exists())
-        QSKIP("../shared/fixtures/jet is not beside the project: the crashing file not tried");
-    const JetReader::Result result =
-        JetReader::read(Shared + QStringLiteral("bad_umap_row.mdb"), {u"Answer"_qs});
+    QFETCH(QString, path);
+    if (path.startsWith(Shared) && !QDir(Shared).exists())
+        QSKIP("../shared/fixtures/jet is not beside the project: the shared crashing file not tried");
+    const JetReader::Result result = JetReader::read(path, {u"Answer"_qs});
     QCOMPARE(result.outcome, JetReader::Outcome::Damaged);
     QVERIFY(result.tables.empty());
 }

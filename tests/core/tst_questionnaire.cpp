@@ -4,6 +4,30 @@
 
 using namespace quorvia;
 
+namespace {
+
+// One answer sheet, scale by scale. Neighbouring items never share an answer, and each scale's
+// sum differs from every other scale's and from the sum of the five items one place before or
+// after it: an item counted on the wrong scale, or the scores of two scales swapped, changes a
+// score below.
+const QString Sheet = QStringLiteral("21612"
+                                     "65626"
+                                     "21212"
+                                     "53641"
+                                     "65656"
+                                     "43121"
+                                     "64246"
+                                     "23164"
+                                     "56465"
+                                     "12121"
+                                     "54546"
+                                     "13415"
+                                     "65646"
+                                     "13213"
+                                     "41636");
+
+} // namespace
+
 class TestQuestionnaire : public QObject {
     Q_OBJECT
 private slots:
@@ -11,9 +35,11 @@ private slots:
     void scaleOfItem();
     void scaleScore_data();
     void scaleScore();
+    void everyScaleOfOneSheet_data();
+    void everyScaleOfOneSheet();
     void responseValue_data();
     void responseValue();
-    void tableShape();
+    void captionsStartWithTheCode();
     void wordingsPerPlace();
     void responseCaptions();
 };
@@ -67,6 +93,57 @@ void TestQuestionnaire::scaleScore()
     QCOMPARE(quorvia::scaleScore(2, answers), 15);
 }
 
+void TestQuestionnaire::everyScaleOfOneSheet_data()
+{
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("column"); // of IDE, where the score is stored
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<int>("score");
+    // clang-format off
+    QTest::newRow("ed") << 0 << "ed" << "mahroom" << 1 << 5 << 12;
+    QTest::newRow("ab") << 1 << "ab" << "raha" << 6 << 10 << 25;
+    QTest::newRow("ma") << 2 << "ma" << "badraftar" << 11 << 15 << 8;
+    QTest::newRow("si") << 3 << "si" << "biganeh" << 16 << 20 << 19;
+    QTest::newRow("ds") << 4 << "ds" << "sharm" << 21 << 25 << 28;
+    QTest::newRow("fa") << 5 << "fa" << "shekast" << 26 << 30 << 11;
+    QTest::newRow("di") << 6 << "di" << "vabasteh" << 31 << 35 << 22;
+    QTest::newRow("vh") << 7 << "vh" << "asib" << 36 << 40 << 16;
+    QTest::newRow("em") << 8 << "em" << "gereftar" << 41 << 45 << 26;
+    QTest::newRow("sb") << 9 << "sb" << "etaat" << 46 << 50 << 7;
+    QTest::newRow("ss") << 10 << "ss" << "eysar" << 51 << 55 << 24;
+    QTest::newRow("ei") << 11 << "ei" << "bazdari" << 56 << 60 << 14;
+    QTest::newRow("us") << 12 << "us" << "sakhtgir" << 61 << 65 << 27;
+    QTest::newRow("et") << 13 << "et" << "bozorg" << 66 << 70 << 10;
+    QTest::newRow("is") << 14 << "is" << "khishtan" << 71 << 75 << 20;
+    // clang-format on
+}
+
+void TestQuestionnaire::everyScaleOfOneSheet()
+{
+    QFETCH(int, scale);
+    QFETCH(QString, code);
+    QFETCH(QString, column);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QFETCH(int, score);
+    std::array<QString, ItemCount> answers;
+    for (int i = 0; i < ItemCount; ++i)
+        answers[i] = Sheet.at(i);
+    QCOMPARE(quorvia::scaleScore(scale, answers), score);
+    const ScaleInfo& s = ScaleTable()[scale];
+    QCOMPARE(s.index, scale);
+    QCOMPARE(s.code.toString(), code);
+    QCOMPARE(s.scoreColumn.toString(), column);
+    QCOMPARE(s.firstItem(), first);
+    QCOMPARE(s.lastItem(), last);
+    QCOMPARE(quorvia::scaleOfItem(first), scale);
+    QCOMPARE(quorvia::scaleOfItem(last), scale);
+    QCOMPARE(quorvia::scaleOfItem(first - 1), scale - 1);
+    QCOMPARE(quorvia::scaleOfItem(last + 1), scale == ScaleCount - 1 ? -1 : scale + 1);
+}
+
 void TestQuestionnaire::responseValue_data()
 {
     QTest::addColumn<QString>("stored");
@@ -91,20 +168,10 @@ void TestQuestionnaire::responseValue()
     QCOMPARE(quorvia::isHighResponse(stored), high);
 }
 
-void TestQuestionnaire::tableShape()
+void TestQuestionnaire::captionsStartWithTheCode()
 {
-    const QStringList columns{"mahroom", "raha",     "badraftar", "biganeh",  "sharm",
-                              "shekast", "vabasteh", "asib",      "gereftar", "etaat",
-                              "eysar",   "bazdari",  "sakhtgir",  "bozorg",   "khishtan"};
-    const QStringList codes{"ed", "ab", "ma", "si", "ds", "fa", "di", "vh",
-                            "em", "sb", "ss", "ei", "us", "et", "is"};
     for (int k = 0; k < ScaleCount; ++k) {
         const ScaleInfo& s = ScaleTable()[k];
-        QCOMPARE(s.index, k);
-        QCOMPARE(s.scoreColumn.toString(), columns[k]);
-        QCOMPARE(s.code.toString(), codes[k]);
-        QCOMPARE(s.firstItem(), 5 * k + 1);
-        QCOMPARE(s.lastItem(), 5 * k + 5);
         // Every caption but the export prefix starts with the scale's code.
         QVERIFY(s.caption.startsWith(s.code));
         QVERIFY(s.chartCaption.startsWith(s.code));

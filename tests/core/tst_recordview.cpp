@@ -1,12 +1,16 @@
 #include "Database.h"
 #include "RecordView.h"
+#include "ServerDatabase.h"
+#include "ServerSchema.h"
 #include "TestAppDir.h"
+#include "Transaction.h"
 
 #include <QProcess>
 #include <QScopeGuard>
 #include <QtTest>
 
 using namespace quorvia;
+using quorvia::test::ServerDatabase;
 using quorvia::test::TestAppDir;
 
 namespace {
@@ -41,6 +45,8 @@ private slots:
     void unknownColumnFailsAnAssertion();
     void unknownColumnIsLoggedAndNeverStored();
     void valueWithoutARowIsDroppedAndTheWriteFails();
+    void takenCodeOnTheServerIsADuplicate_data();
+    void takenCodeOnTheServerIsADuplicate();
 };
 
 void TestRecordView::unknownColumnFailsAnAssertion_data()
@@ -119,6 +125,57 @@ void TestRecordView::valueWithoutARowIsDroppedAndTheWriteFails()
     QVERIFY(ide.value(QStringLiteral("Code")).isNull());
     QVERIFY(!ide.writeRow());
     QCOMPARE(ide.count(), 0);
+}
+
+void TestRecordView::takenCodeOnTheServerIsADuplicate_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::newRow("subject") << "IDE";
+    QTest::newRow("answer row") << "Answer";
+}
+
+// A code another workstation stored first: the server refuses the write, and the refusal is told
+// apart from other failures, so that the registration says the code is taken.
+void TestRecordView::takenCodeOnTheServerIsADuplicate()
+{
+    QFETCH(QString, table);
+    const ServerDatabase server;
+    QUORVIA_REQUIRE_SERVER(server);
+    {
+        QSqlDatabase db = server.connect(QStringLiteral("make"));
+        QString error;
+        QVERIFY2(ServerSchema::create(db, &error), qPrintable(error));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("make"));
+    TestAppDir dir;
+    QVERIFY(server.writeStoreFile(dir.path()));
+    const DatabaseStatus status = Database::openAll();
+    QVERIFY2(status.ok, qPrintable(status.message));
+
+    RecordView first(DatabaseKind::Main, table);
+    first.addRow();
+    first.setValue(QStringLiteral("Code"), QStringLiteral("7"));
+    QVERIFY2(first.writeRow(), qPrintable(first.lastError()));
+    QVERIFY(!first.lastWriteWasDuplicate());
+
+    RecordView second(DatabaseKind::Main, table);
+    second.addRow();
+    second.setValue(QStringLiteral("Code"), QStringLiteral("7"));
+    {
+        Transaction tx(DatabaseKind::Main);
+        QVERIFY2(!second.writeRow(), "a code already stored was reported stored again");
+        QVERIFY2(second.lastWriteWasDuplicate(),
+                 qPrintable(QStringLiteral("the refusal of a taken code was not told apart: %1")
+                                .arg(second.lastError())));
+        QVERIFY(!tx.commit());
+    }
+    QCOMPARE(RecordView(DatabaseKind::Main, table).count(), 1);
+
+    // The same row under a free code is stored, and is no duplicate.
+    second.setValue(QStringLiteral("Code"), QStringLiteral("8"));
+    QVERIFY2(second.writeRow(), qPrintable(second.lastError()));
+    QVERIFY(!second.lastWriteWasDuplicate());
+    QCOMPARE(RecordView(DatabaseKind::Main, table).count(), 2);
 }
 
 int main(int argc, char** argv)

@@ -6,8 +6,52 @@
 #include <QDir>
 #include <QtTest>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
 using namespace quorvia;
 using quorvia::test::SmallFileSystem;
+
+// A disk that cannot sync: files under a folder of this name. fsync() and fdatasync() below stand
+// in for the C library's in this test program (the core is linked into it, and Qt's calls reach
+// them too), so the writer meets a real EIO from the call it makes. The temporary file may have
+// no name of its own (O_TMPFILE), hence the folder.
+static constexpr char SyncFailsFolder[] = "sync-fails";
+
+static bool syncFailsFor(int fd)
+{
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(link, target, sizeof target - 1);
+    if (n <= 0)
+        return false;
+    target[n] = '\0';
+    return std::strstr(target, SyncFailsFolder) != nullptr;
+}
+
+extern "C" int fsync(int fd)
+{
+    if (syncFailsFor(fd)) {
+        errno = EIO;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_fsync, fd));
+}
+
+extern "C" int fdatasync(int fd)
+{
+    if (syncFailsFor(fd)) {
+        errno = EIO;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_fdatasync, fd));
+}
 
 namespace {
 
@@ -41,6 +85,8 @@ private slots:
     void fullDiskKeepsEarlierFile_data();
     void fullDiskKeepsEarlierFile();
     void cancelKeepsEarlierFile();
+    void unsyncedOrCutFileKeepsEarlierFile_data();
+    void unsyncedOrCutFileKeepsEarlierFile();
     void copiedFile();
     void skinSelectionKeptOnFullDisk();
 };
@@ -114,6 +160,58 @@ void TestWholeFileWriter::cancelKeepsEarlierFile()
     }
     QCOMPARE(contentOf(path), QByteArray("earlier"));
     QCOMPARE(strayFiles(dir.path(), QStringLiteral("doc")), QStringList());
+}
+
+void TestWholeFileWriter::unsyncedOrCutFileKeepsEarlierFile_data()
+{
+    QTest::addColumn<bool>("syncFails");
+    QTest::addColumn<bool>("cut");    // the file made shorter between the last write and commit()
+    QTest::addColumn<bool>("copied"); // through copyFrom(), else write()
+    // A disk that reports EIO on sync loses the file at a power cut; a file cut short (a short
+    // write the writer did not see) is not the document that was written.
+    QTest::newRow("sync fails, written") << true << false << false;
+    QTest::newRow("sync fails, copied") << true << false << true;
+    QTest::newRow("cut short, written") << false << true << false;
+    QTest::newRow("cut short, copied") << false << true << true;
+}
+
+void TestWholeFileWriter::unsyncedOrCutFileKeepsEarlierFile()
+{
+    QFETCH(bool, syncFails);
+    QFETCH(bool, cut);
+    QFETCH(bool, copied);
+    QTemporaryDir dir;
+    const QString folder =
+        dir.filePath(syncFails ? QString::fromLatin1(SyncFailsFolder) : QStringLiteral("disk"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = QDir(folder).filePath(QStringLiteral("backup"));
+    const QByteArray earlier = "earlier backup";
+    QVERIFY(writeFile(path, earlier));
+    QByteArray bytes(300 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 13 + i / 1024);
+    const QString sourcePath = dir.filePath(QStringLiteral("source"));
+    QVERIFY(writeFile(sourcePath, bytes));
+
+    WholeFileWriter writer(path);
+    QVERIFY(writer.open());
+    if (copied) {
+        QFile source(sourcePath);
+        QVERIFY(source.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+        QCOMPARE(writer.copyFrom(source, bytes.size()), bytes.size());
+    } else {
+        QVERIFY(writer.write(bytes));
+    }
+    if (cut) {
+        auto* file = qobject_cast<QFileDevice*>(writer.device());
+        QVERIFY(file && file->flush());
+        QCOMPARE(::ftruncate(file->handle(), bytes.size() / 2), 0);
+    }
+    QVERIFY2(!writer.commit(), syncFails ? "a file the disk could not sync was reported saved"
+                                         : "a file cut short was reported saved");
+    QVERIFY(!writer.errorString().isEmpty());
+    QCOMPARE(contentOf(path), earlier);
+    QCOMPARE(strayFiles(folder, QStringLiteral("backup")), QStringList());
 }
 
 // The kernel's copy: exact bytes when there is room, the earlier file kept when there is not.

@@ -29,11 +29,13 @@ bool AppFixture::start(Databases databases, AutoConfirm confirm)
     if (confirm == AutoConfirm::Short)
         Dialogs::setAutoConfirmScale(ShortAutoConfirm);
     m_dir.emplace();
+    m_guard.start();
     return databases == Databases::None || openDatabases();
 }
 
 void AppFixture::stop()
 {
+    m_guard.stop();
     Dialogs::reset();
     m_dir.reset();
 }

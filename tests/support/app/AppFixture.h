@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ModalBoxGuard.h"
 #include "TestAppDir.h"
 
 #include <QString>
@@ -11,7 +12,9 @@ namespace quorvia::test {
 /// What a window test starts each case from: an empty application directory of its own with
 /// the program's databases open in it, the dialog seam emptied and messages that close
 /// themselves closing at once. A test keeps one as a member, starts it in init() and stops it
-/// in cleanup() after deleting its windows.
+/// in cleanup() after deleting its windows. While started, a message box, prompt or file
+/// dialog that nobody answers fails the case with its text (ModalBoxGuard) instead of waiting
+/// for CTest's timeout.
 class AppFixture {
 public:
     enum class Databases { Open, None };
@@ -42,6 +45,7 @@ public:
 
 private:
     std::optional<TestAppDir> m_dir;
+    ModalBoxGuard m_guard;
 };
 
 } // namespace quorvia::test
