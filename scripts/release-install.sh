@@ -64,6 +64,12 @@ Categories=Office;MedicalSoftware;
 EOF
 mv -f "$entry.setup-new.$$" "$entry"
 
+# "B Nazanin", named by the documents and reports, stands for a Persian font of this system in
+# every program of the user who installs, as the menu entry is theirs.
+fonts="${XDG_CONFIG_HOME:-$HOME/.config}/fontconfig/conf.d"
+mkdir -p "$fonts"
+put fontconfig/65-quorvia-b-nazanin.conf "$fonts/65-quorvia-b-nazanin.conf" 0644
+
 put VERSION "$target/VERSION" 0644
 
 echo "Quorvia $(cat VERSION) installed in $target"

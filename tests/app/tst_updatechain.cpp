@@ -91,6 +91,8 @@ private slots:
         QVERIFY(m_work.isValid());
         m_desktop = m_work.filePath("desktop-data");
         qputenv("XDG_DATA_HOME", m_desktop.toUtf8());
+        // The setup also gives the installing user a font alias; never the real user's.
+        qputenv("XDG_CONFIG_HOME", m_work.filePath("desktop-config").toUtf8());
         // Two genuinely signed releases: the next version, and an older one to replay.
         makeRelease(NewerVersion, m_work.filePath("newer"));
         makeRelease(OlderVersion, m_work.filePath("older"));

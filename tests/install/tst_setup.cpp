@@ -73,6 +73,7 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", scratch.path());
         env.insert("XDG_DATA_HOME", scratch.filePath("share"));
+        env.insert("XDG_CONFIG_HOME", scratch.filePath("config"));
         env.insert("TMPDIR", scratch.path());
         setup.setProcessEnvironment(env);
         setup.setProcessChannelMode(QProcess::MergedChannels);
@@ -100,6 +101,14 @@ private slots:
         QVERIFY2(wrong.isEmpty(), qPrintable(QStringList(wrong.keys()).join(' ')));
         QVERIFY(files > 50); // the programs and the 48 skins
         QCOMPARE(modeOf(scratch.filePath("share/applications/quorvia.desktop")), 0644);
+        // A document naming "B Nazanin" gets a Persian face for the user who installed.
+        QProcess match;
+        QProcessEnvironment fontEnv = env;
+        fontEnv.insert("XDG_CONFIG_HOME", scratch.filePath("config"));
+        match.setProcessEnvironment(fontEnv);
+        match.start("fc-match", {"-f", "%{family}", "B Nazanin"});
+        QVERIFY(match.waitForFinished(20000));
+        QCOMPARE(match.readAllStandardOutput(), QByteArray("Nazli"));
 
         // And the installed program runs from there.
         QProcess quorvia;

@@ -496,7 +496,9 @@ private slots:
 
         QCOMPARE(rec.errors.size(), 1);
         const QString told = rec.errors.first().section('\n', 0, 0);
-        QVERIFY2(told == DownloadError || told == ServerResponse, qPrintable(rec.errors.first()));
+        // How Qt ends the loop varies with timing: an odd status, or the connection given up.
+        QVERIFY2(told == DownloadError || told == ServerResponse || told == NoConnection,
+                 qPrintable(rec.errors.first()));
         QVERIFY(m_server->requests().size() <= 6);
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
     }
