@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QTimer>
 
@@ -29,6 +30,15 @@ Seam& seam()
 {
     static Seam s;
     return s;
+}
+
+// Off unless asked for (QT_LOGGING_RULES="quorvia.dialogs.info=true"): what the program said,
+// for a look at a program that waits at a message, as tests of the real program do.
+Q_LOGGING_CATEGORY(lcDialogs, "quorvia.dialogs", QtWarningMsg)
+
+void logShown(const QString& text)
+{
+    qCInfo(lcDialogs, "%s", qUtf8Printable(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
 }
 
 QString programTitle()
@@ -57,6 +67,7 @@ Dialogs::choose(QWidget* parent, const QString& text, const QString& title, QMes
 {
     const QString shownTitle = title.isEmpty() ? programTitle() : title;
     seam().log.append({QStringLiteral("message"), shownTitle, text, icon, defaultButton});
+    logShown(text);
     if (!seam().answers.empty()) {
         const auto answer = seam().answers.front();
         seam().answers.pop_front();
@@ -78,6 +89,7 @@ void Dialogs::autoConfirm(QWidget* parent, const QString& text, int intervalMs)
 {
     const QString& title = kit::MessageTitle;
     seam().log.append({QStringLiteral("message"), title, text, QMessageBox::NoIcon});
+    logShown(text);
     if (!seam().answers.empty()) {
         seam().answers.pop_front();
         return;

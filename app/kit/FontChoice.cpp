@@ -1,6 +1,7 @@
 #include "FontChoice.h"
 
 #include "AppDir.h"
+#include "CacheFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,12 +32,15 @@ struct Choice {
     bool operator==(const Choice&) const = default;
 };
 
+// One line of names and paths; a longer file is not ours.
+constexpr qint64 MaxCacheSize = 4096;
+
 Choice readChoice()
 {
-    QFile file(FontChoice::cachePath());
-    if (!file.open(QIODevice::ReadOnly))
+    const std::unique_ptr<QFile> file = CacheFile::openForReading(FontChoice::cachePath(), MaxCacheSize);
+    if (!file)
         return {};
-    const QStringList parts = QString::fromUtf8(file.read(4096)).trimmed().split(QLatin1Char('\t'));
+    const QStringList parts = QString::fromUtf8(file->read(MaxCacheSize)).trimmed().split(QLatin1Char('\t'));
     if (parts.size() != 4 || (parts[3] != QLatin1String("0") && parts[3] != QLatin1String("1")))
         return {};
     return {parts[0], parts[1], parts[2], parts[3] == QLatin1String("1")};
@@ -134,7 +138,7 @@ void FontChoice::refresh(const QString& requested)
             QFile::remove(cachePath());
         return;
     }
-    if (found == kept)
+    if (found == kept || !CacheFile::clearForWriting(cachePath()))
         return;
     QSaveFile file(cachePath());
     if (file.open(QIODevice::WriteOnly) &&

@@ -2,6 +2,7 @@
 
 #include "AppDir.h"
 #include "BannerPicture.h"
+#include "CacheFile.h"
 #include "MainWindowTexts.h"
 
 #include <QCryptographicHash>
@@ -66,12 +67,10 @@ Header headerFor(const QSize& size, qsizetype bytesPerLine, const QByteArray& di
 // damaged, cut short or drawn from other inputs.
 QImage readStored(const QString& path, const QSize& size, const QByteArray& digest)
 {
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly))
-        return {};
     const qsizetype bytesPerLine = static_cast<qsizetype>(size.width()) * 4;
     const qint64 expected = qint64(sizeof(Header)) + qint64(bytesPerLine) * size.height();
-    if (file->size() != expected)
+    std::unique_ptr<QFile> file = CacheFile::openForReading(path, expected);
+    if (!file || file->size() != expected)
         return {};
     // Mapped privately and handed to the picture as read-only memory: a change to the picture
     // copies it first, and nothing ever writes to the file through the mapping.
@@ -90,6 +89,8 @@ QImage readStored(const QString& path, const QSize& size, const QByteArray& dige
 
 void store(const QString& path, const QImage& image, const QByteArray& digest)
 {
+    if (!CacheFile::clearForWriting(path))
+        return;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return;

@@ -101,8 +101,10 @@ Frm1::Frm1(QWidget* parent)
             Dialogs::message(this, mainwindow::AlreadyRunning, mainwindow::AlreadyRunningTitle,
                              QMessageBox::Information, QMessageBox::Ok);
         else
-            Dialogs::message(this, SingleInstance::notWritableMessage(), mainwindow::Title,
-                             QMessageBox::Critical);
+            Dialogs::message(this,
+                             lock == SingleInstance::Outcome::NotALock ? SingleInstance::notALockMessage()
+                                                                       : SingleInstance::notWritableMessage(),
+                             mainwindow::Title, QMessageBox::Critical);
         QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
                                   Qt::QueuedConnection);
         return;

@@ -2,6 +2,7 @@
 
 #include "AppDir.h"
 #include "MainWindowTexts.h"
+#include "StartupTexts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,7 +43,8 @@ SingleInstance::~SingleInstance()
 bool SingleInstance::heldByRunningCopy() const
 {
     // A file nobody has locked was left behind, was written elsewhere, or is not a lock at all.
-    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return false;
     const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
@@ -54,14 +56,20 @@ SingleInstance::Outcome SingleInstance::acquire()
 {
     if (m_held)
         return Outcome::Held;
-    // A directory of that name can never become our lock.
-    const QFileInfo info(m_path);
-    if (info.exists() && !info.isFile())
-        return Outcome::NotWritable;
-
     const QByteArray name = QFile::encodeName(m_path);
+    struct stat named {};
+    if (::lstat(name.constData(), &named) == 0 && !S_ISREG(named.st_mode)) {
+        // A directory of that name can never become our lock; anything else that is not a file
+        // (a link, a pipe, a device) is not opened at all: opening a device may act on it.
+        return S_ISDIR(named.st_mode) ? Outcome::NotWritable : Outcome::NotALock;
+    }
+
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        // Never through a link (the lock is emptied and written: a link would empty its target),
+        // and never waiting on a pipe.
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+        if (fd < 0 && errno == ELOOP)
+            return Outcome::NotALock;
         if (fd < 0) {
             // A lock that cannot be opened for writing is taken over like any other left-behind
             // file, unless a running copy holds it.
@@ -73,16 +81,19 @@ SingleInstance::Outcome SingleInstance::acquire()
                 return Outcome::NotWritable;
             continue;
         }
+        struct stat opened {};
+        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            ::close(fd);
+            return Outcome::NotALock; // a pipe, a device or a socket of that name
+        }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const bool busy = errno == EWOULDBLOCK;
             ::close(fd);
             return busy ? Outcome::Running : Outcome::NotWritable; // a file system without locks
         }
         // The copy that held it may have removed the file between our open and our lock.
-        struct stat opened {};
-        struct stat named {};
-        if (::fstat(fd, &opened) != 0 || ::stat(name.constData(), &named) != 0 ||
-            opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) {
+        if (::lstat(name.constData(), &named) != 0 || opened.st_dev != named.st_dev ||
+            opened.st_ino != named.st_ino) {
             ::close(fd);
             continue;
         }
@@ -124,6 +135,8 @@ SingleInstance::Outcome SingleInstance::acquire()
         return Outcome::Held;
     // A directory of that name can never become our lock.
     const QFileInfo info(m_path);
+    if (info.isSymLink())
+        return Outcome::NotALock;
     if (info.exists() && !info.isFile())
         return Outcome::NotWritable;
 
@@ -147,6 +160,11 @@ SingleInstance::Outcome SingleInstance::acquire()
 QString SingleInstance::notWritableMessage()
 {
     return mainwindow::FolderNotWritable.arg(QDir::toNativeSeparators(dataDir()));
+}
+
+QString SingleInstance::notALockMessage()
+{
+    return startup::LockNotAFile.arg(QDir::toNativeSeparators(appFile(QStringLiteral("quorvia.lock"))));
 }
 
 SingleInstance::Outcome SingleInstance::acquireForProcess()

@@ -19,6 +19,7 @@ public:
         Held,        // this object holds the lock
         Running,     // a copy running on this computer holds it
         NotWritable, // the lock cannot be made: the folder cannot be written (or the disk is full)
+        NotALock,    // something else than a file has the lock's name (a link, a pipe); left alone
     };
 
     explicit SingleInstance(const QString& lockPath);
@@ -36,6 +37,8 @@ public:
 
     /// The Persian message for NotWritable, naming the application directory.
     static QString notWritableMessage();
+    /// The Persian message for NotALock, naming the lock.
+    static QString notALockMessage();
 
 private:
     bool heldByRunningCopy() const;

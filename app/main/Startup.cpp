@@ -22,6 +22,9 @@ bool Startup::prepare(QWidget* parent)
         Dialogs::message(parent, SingleInstance::notWritableMessage(), mainwindow::Title,
                          QMessageBox::Critical);
         return false;
+    case SingleInstance::Outcome::NotALock:
+        Dialogs::message(parent, SingleInstance::notALockMessage(), mainwindow::Title, QMessageBox::Critical);
+        return false;
     }
 
     // An old installation's databases are moved over first, or left alone and the program ends.
