@@ -7,9 +7,11 @@
 #include "StoreSettings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPluginLoader>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -23,6 +25,7 @@ DatabaseStatus failure(const QString& path, const QString& reason)
 {
     DatabaseStatus status;
     status.ok = false;
+    status.problem = DatabaseStatus::Problem::Unusable;
     status.file = path;
     status.message = QStringLiteral("فايل بانک اطلاعات «%1» قابل استفاده نيست: %2.\n"
                                     "به اين فايل دست زده نشد و برنامه بسته مي شود.")
@@ -34,6 +37,7 @@ DatabaseStatus serverFailure(const StoreSettings& settings, const QString& reaso
 {
     DatabaseStatus status;
     status.ok = false;
+    status.problem = DatabaseStatus::Problem::Unusable;
     status.file = StoreSettings::path();
     status.message = QStringLiteral("بانک اطلاعات روي سرور «%1» قابل استفاده نيست: %2.\n"
                                     "به بانک اطلاعات دست زده نشد و برنامه بسته مي شود.")
@@ -41,10 +45,30 @@ DatabaseStatus serverFailure(const StoreSettings& settings, const QString& reaso
     return status;
 }
 
+DatabaseStatus inUse(const QString& path)
+{
+    DatabaseStatus status;
+    status.ok = false;
+    status.problem = DatabaseStatus::Problem::InUse;
+    status.file = path;
+    return status;
+}
+
+DatabaseStatus repeatedSetting(const QString& key)
+{
+    DatabaseStatus status;
+    status.ok = false;
+    status.problem = DatabaseStatus::Problem::DuplicateSetting;
+    status.file = StoreSettings::path();
+    status.details = QStringList{key};
+    return status;
+}
+
 DatabaseStatus settingsFailure(const QString& reason)
 {
     DatabaseStatus status;
     status.ok = false;
+    status.problem = DatabaseStatus::Problem::Unusable;
     status.file = StoreSettings::path();
     status.message = QStringLiteral("فايل «%1» قابل استفاده نيست: %2.\n"
                                     "به بانک اطلاعات دست زده نشد و برنامه بسته مي شود.")
@@ -103,7 +127,8 @@ bool isEmptyFile(const QFileInfo& info)
 // replaced, except an empty one.
 bool createFile(DatabaseKind kind, const QString& file, QString* problem)
 {
-    QTemporaryFile temporary(file + QStringLiteral(".XXXXXX"));
+    // Named so that what a killed start leaves is known for ours (Database::removeUnfinished).
+    QTemporaryFile temporary(file + QStringLiteral(".new-XXXXXX"));
     if (!temporary.open()) {
         *problem = temporary.errorString();
         return false;
@@ -198,7 +223,8 @@ DatabaseStatus Database::open(DatabaseKind kind)
     drop(name);
     const StoreSettings settings = StoreSettings::read();
     if (!settings.isValid())
-        return settingsFailure(settings.problem());
+        return settings.repeatedKey().isEmpty() ? settingsFailure(settings.problem())
+                                                : repeatedSetting(settings.repeatedKey());
     if (settings.isServer())
         return openServer(kind, settings);
 
@@ -229,10 +255,11 @@ DatabaseStatus Database::open(DatabaseKind kind)
     }
 
     QString problem;
-    if (!Schema::check(db, kind, &problem)) {
+    bool busy = false;
+    if (!Schema::check(db, kind, &problem, &busy)) {
         db = QSqlDatabase();
         drop(name);
-        return failure(file, problem);
+        return busy ? inUse(file) : failure(file, problem);
     }
 
     // One file per database (a byte copy of a closed file is a full backup). With this journal
@@ -240,6 +267,13 @@ DatabaseStatus Database::open(DatabaseKind kind)
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
     pragma.exec(QStringLiteral("PRAGMA synchronous=EXTRA"));
+    // A file made or changed elsewhere (a restored backup) may carry triggers or views that would
+    // rewrite or hide records: they go before anything is read or stored.
+    if (!Schema::dropForeignObjects(db, kind, &problem, &busy)) {
+        db = QSqlDatabase();
+        drop(name);
+        return busy ? inUse(file) : failure(file, problem);
+    }
     Schema::ensureIndexes(db, kind);
     db.driver()->setProperty(OpenedFor, appDir());
     return {};
@@ -269,10 +303,18 @@ DatabaseStatus Database::openServer(DatabaseKind kind, const StoreSettings& sett
         return serverFailure(settings, QStringLiteral("اتصال به سرور برقرار نشد (%1)").arg(reason));
     }
     QString problem;
-    if (!ServerSchema::check(db, &problem)) {
+    ServerSchema::ColumnMismatch mismatch;
+    if (!ServerSchema::check(db, &problem, &mismatch)) {
         db = QSqlDatabase();
         drop(name);
-        return serverFailure(settings, problem);
+        if (!problem.isEmpty())
+            return serverFailure(settings, problem);
+        DatabaseStatus status;
+        status.ok = false;
+        status.problem = DatabaseStatus::Problem::ColumnType;
+        status.file = StoreSettings::path();
+        status.details = QStringList{settings.serverName(), mismatch.table, mismatch.column};
+        return status;
     }
     db.driver()->setProperty(OpenedFor, appDir());
     return {};
@@ -290,9 +332,50 @@ QSqlDatabase Database::connection(DatabaseKind kind)
     return QSqlDatabase::database(name, false);
 }
 
+bool Database::isBusy(const QSqlDatabase& db, const QSqlError& error)
+{
+    if (db.driverName() == QLatin1String("QPSQL"))
+        return error.nativeErrorCode() == QLatin1String("55P03"); // lock_not_available
+    // SQLite's extended codes keep the primary one in their low byte.
+    bool number = false;
+    const int code = error.nativeErrorCode().toInt(&number);
+    constexpr int Busy = 5;
+    constexpr int Locked = 6;
+    return number && ((code & 0xff) == Busy || (code & 0xff) == Locked);
+}
+
 bool Database::isServer()
 {
     return connection(DatabaseKind::Main).driverName() == QLatin1String("QPSQL");
+}
+
+void Database::removeUnfinished()
+{
+    for (const DatabaseKind kind : {DatabaseKind::Main, DatabaseKind::Settings}) {
+        const QFileInfo file(path(kind));
+        QDir dir = file.dir();
+        const QString name = QRegularExpression::escape(file.fileName());
+        // The names createFile gives its files, and the names it gave them before: six letters
+        // or digits after the database's name, as a copy the clinic keeps may be named too
+        // ("quorvia.adz.backup"). Such a file is only taken for a half-made database when a
+        // write into it was cut short (its journal is there) or nothing was written into it.
+        const QRegularExpression ours(
+            QRegularExpression::anchoredPattern(name + QStringLiteral("\\.new-[A-Za-z0-9]{6}(-journal)?")));
+        const QRegularExpression before(
+            QRegularExpression::anchoredPattern(name + QStringLiteral("\\.[A-Za-z0-9]{6}(-journal)?")));
+        const QStringList left = dir.entryList({file.fileName() + QStringLiteral(".*")},
+                                               QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+        for (const QString& entry : left) {
+            const bool journal = entry.endsWith(QLatin1String("-journal"));
+            const QString made = journal ? entry.chopped(8) : entry;
+            const bool unfinished = ours.match(entry).hasMatch() ||
+                                    (before.match(entry).hasMatch() &&
+                                     (journal || left.contains(made + QStringLiteral("-journal")) ||
+                                      QFileInfo(dir.filePath(entry)).size() == 0));
+            if (unfinished)
+                dir.remove(entry);
+        }
+    }
 }
 
 void Database::close(DatabaseKind kind)

@@ -2,6 +2,9 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+
+class QSqlError;
 
 namespace quorvia {
 
@@ -10,9 +13,20 @@ enum class DatabaseKind { Main, Settings };
 
 /// Outcome of opening the databases at start-up.
 struct DatabaseStatus {
+    /// What is wrong. Unusable: `message` says why. The others are worded by the window that
+    /// shows them, from `file` and `details`.
+    enum class Problem {
+        None,
+        Unusable,
+        InUse,            ///< another program holds the file; it may be free in a moment
+        DuplicateSetting, ///< details: the key given twice in the [database] section of `file`
+        ColumnType,       ///< details: the server, the table, the column of another type
+    };
     bool ok = true;
+    Problem problem = Problem::None;
     QString file;    // the file that is wrong
-    QString message; // Persian text for the user, naming the file
+    QString message; // Unusable: Persian text for the user, naming the file
+    QStringList details;
 };
 
 class StoreSettings;
@@ -39,6 +53,16 @@ public:
     /// True when the records are on a server (as the open main connection says); for the few
     /// statements whose SQL differs between the stores.
     static bool isServer();
+    /// True when a statement on the connection failed because another program holds the
+    /// database (SQLite's busy or locked, a server's lock not available) once the wait for it
+    /// has run out.
+    static bool isBusy(const QSqlDatabase& db, const QSqlError& error);
+
+    /// Removes what a start killed while it made a database left beside the files: the new file
+    /// under its temporary name (`quorvia.adz.new-XXXXXX`, formerly `quorvia.adz.XXXXXX`) and its
+    /// journal. Only for the copy of the program that holds the application directory's lock (no
+    /// other can be making one then).
+    static void removeUnfinished();
 
     /// Closes the connection, so that the file can be copied over or removed.
     static void close(DatabaseKind kind);

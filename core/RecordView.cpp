@@ -70,9 +70,13 @@ void RecordView::readColumns()
 {
     // The quoted name finds the table on either store (a server folds unquoted names to lower
     // case). The server's row identity is a column of its own there; it is not one of the table's.
-    for (const QString& column : StatementCache::columns(db(), Schema::quote(m_table)))
-        if (!isRowIdentity(column))
-            m_columns << column;
+    for (const QString& column : StatementCache::columns(db(), Schema::quote(m_table))) {
+        if (isRowIdentity(column))
+            continue;
+        m_columns << column;
+        if (column.compare(Schema::IDE::Code, Qt::CaseInsensitive) == 0)
+            m_codeColumn = column;
+    }
     QStringList quoted;
     for (const QString& column : std::as_const(m_columns))
         quoted << Schema::quote(column);
@@ -176,8 +180,20 @@ bool RecordView::isEmpty() const
     return !q->next();
 }
 
+QString RecordView::rowCondition(QVariantList* values) const
+{
+    *values << *m_rowId;
+    if (m_codeColumn.isEmpty())
+        return QStringLiteral("rowid = ?");
+    if (m_storedCode.isNull())
+        return QStringLiteral("rowid = ? AND %1 IS NULL").arg(Schema::quote(m_codeColumn));
+    *values << m_storedCode;
+    return QStringLiteral("rowid = ? AND %1 = ?").arg(Schema::quote(m_codeColumn));
+}
+
 void RecordView::clearRow()
 {
+    m_storedCode = QVariant();
     m_rowId.reset();
     m_isNew = false;
     m_values.clear();
@@ -205,14 +221,22 @@ bool RecordView::load(const QString& extraCondition, const QVariantList& extraVa
     m_rowId = q->value(0).toLongLong();
     if (named) {
         m_values.reserve(m_columns.size());
-        for (qsizetype i = 0; i < m_columns.size(); ++i)
-            m_values.insert(m_columns[i], normalized(q->value(int(i) + 1)));
+        for (qsizetype i = 0; i < m_columns.size(); ++i) {
+            const QVariant value = q->value(int(i) + 1);
+            if (m_columns[i] == m_codeColumn)
+                m_storedCode = value;
+            m_values.insert(m_columns[i], normalized(value));
+        }
         return true;
     }
     const QSqlRecord record = q->record();
-    for (int i = 1; i < record.count(); ++i)
-        if (!isRowIdentity(record.fieldName(i)))
-            m_values.insert(record.fieldName(i), normalized(record.value(i)));
+    for (int i = 1; i < record.count(); ++i) {
+        if (isRowIdentity(record.fieldName(i)))
+            continue;
+        if (record.fieldName(i) == m_codeColumn)
+            m_storedCode = record.value(i);
+        m_values.insert(record.fieldName(i), normalized(record.value(i)));
+    }
     return true;
 }
 
@@ -280,6 +304,7 @@ bool RecordView::writeRow()
         return false;
     }
     m_duplicateKey = false;
+    m_rowGone = false;
     QStringList quoted;
     for (const QString& c : m_dirty)
         quoted << Schema::quote(c);
@@ -299,17 +324,17 @@ bool RecordView::writeRow()
     } else {
         if (quoted.isEmpty())
             return true;
-        QStringList sets;
-        for (const QString& c : quoted)
-            sets << c + QStringLiteral(" = ?");
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                  .arg(Schema::quote(m_table), sets.join(QStringLiteral(", ")));
     }
     QVariantList values;
     for (const QString& c : m_dirty)
         values << m_values.value(c);
-    if (!m_isNew)
-        values << *m_rowId;
+    if (!m_isNew) {
+        QStringList sets;
+        for (const QString& c : quoted)
+            sets << c + QStringLiteral(" = ?");
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                  .arg(Schema::quote(m_table), sets.join(QStringLiteral(", ")), rowCondition(&values));
+    }
     QSqlQuery* q = StatementCache::prepared(db(), sql, &m_lastError);
     if (!q)
         return false;
@@ -322,12 +347,18 @@ bool RecordView::writeRow()
         m_duplicateKey = isDuplicateKey(q->lastError());
         return false;
     }
+    if (!m_isNew && q->numRowsAffected() != 1) {
+        m_rowGone = true;
+        m_lastError =
+            QStringLiteral("writeRow: row %1 of table %2 is no longer there").arg(*m_rowId).arg(m_table);
+        return false;
+    }
     std::optional<qint64> insertedRow;
     if (m_isNew)
         insertedRow = q->value(0).toLongLong();
     if (transaction) {
         if (!m_written)
-            m_written = Written{m_isNew, {}, 0};
+            m_written = Written{m_isNew, {}, 0, m_storedCode};
         for (const QString& c : std::as_const(m_dirty))
             if (!m_written->columns.contains(c))
                 m_written->columns << c;
@@ -340,6 +371,8 @@ bool RecordView::writeRow()
     }
     if (m_written)
         m_written->rowId = *m_rowId;
+    if (!m_codeColumn.isEmpty() && m_dirty.contains(m_codeColumn))
+        m_storedCode = m_values.value(m_codeColumn);
     m_dirty.clear();
     return true;
 }
@@ -350,6 +383,7 @@ void RecordView::transactionEnded(bool committed)
     const std::optional<Written> written = std::exchange(m_written, std::nullopt);
     if (committed || !written || m_rowId != written->rowId || m_isNew)
         return; // stored, or the view has moved on to another row
+    m_storedCode = written->storedCode;
     if (written->wasNew) {
         m_rowId.reset();
         m_isNew = true;
@@ -368,11 +402,21 @@ bool RecordView::deleteRow()
     if (!m_rowId)
         return false;
     const qint64 removed = *m_rowId;
+    m_rowGone = false;
+    QVariantList values;
+    const QString condition = rowCondition(&values);
     QSqlQuery* q =
-        run(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(Schema::quote(m_table)), {removed});
+        run(QStringLiteral("DELETE FROM %1 WHERE %2").arg(Schema::quote(m_table), condition), values);
     if (!q)
         return false;
+    const bool found = q->numRowsAffected() == 1;
     q->finish();
+    if (!found) {
+        m_rowGone = true;
+        m_lastError =
+            QStringLiteral("deleteRow: row %1 of table %2 is no longer there").arg(removed).arg(m_table);
+        return false;
+    }
     load(QStringLiteral("rowid > ?"), {removed}, false);
     return true;
 }

@@ -57,7 +57,9 @@ public:
     void addRow();
     bool isNewRow() const { return m_isNew; }
 
-    /// Stores the changed columns of the current row (new or existing) in one statement. Inside
+    /// Stores the changed columns of the current row (new or existing) in one statement. A stored
+    /// row is found by its row number and, in a table of codes, by the code it was read with; a
+    /// row no longer there is a failure (lastWriteFoundNoRow()), never another row written. Inside
     /// an open Transaction the changes stay pending until it commits: when the commit fails or
     /// the transaction is rolled back, the view is again on its row (a new row again new) with
     /// the same columns to store, as long as it did not move to another row meanwhile.
@@ -84,6 +86,9 @@ public:
     /// True when the last writeRow() failed because a unique key (a subject code on a server)
     /// was taken by a row stored meanwhile, perhaps by another workstation.
     bool lastWriteWasDuplicate() const { return m_duplicateKey; }
+    /// True when the last writeRow() or deleteRow() found its row no longer there: removed
+    /// meanwhile (perhaps by another workstation), or its row number now another code's.
+    bool lastWriteFoundNoRow() const { return m_rowGone; }
 
 private:
     QSqlDatabase db() const;
@@ -93,6 +98,8 @@ private:
     QVariantList filterValues() const;
     void readColumns();
     QString whereClause(const QString& extra) const;
+    /// The condition that finds the current stored row, and its values.
+    QString rowCondition(QVariantList* values) const;
     /// The column's name as the table spells it; refuses an unknown one (see above).
     std::optional<QString> knownColumn(const QString& column, const char* operation) const;
     bool load(const QString& extraCondition, const QVariantList& extraValues, bool descending);
@@ -114,12 +121,18 @@ private:
     std::optional<QString> m_refusedColumn; // set on the current row, so it cannot be stored
     mutable QString m_lastError;
     bool m_duplicateKey = false;
+    bool m_rowGone = false;
+    // The table's code column (a subject's or a question's), if it has one, and the value the
+    // current row holds there as stored: with the row number, it names the row to write.
+    QString m_codeColumn;
+    QVariant m_storedCode;
 
     // What the view wrote inside a transaction that has not ended yet.
     struct Written {
         bool wasNew = false;
         QStringList columns;
         qint64 rowId = 0;
+        QVariant storedCode; // before the transaction
     };
     std::optional<Written> m_written;
     Transaction* m_transaction = nullptr;

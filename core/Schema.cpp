@@ -4,6 +4,7 @@
 #include "StatementCache.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -30,6 +31,13 @@ QString createStatement(const TableDef& table)
         cols << Schema::quote(c.name) + QLatin1Char(' ') + c.type;
     return QStringLiteral("CREATE TABLE %1 (%2)")
         .arg(Schema::quote(table.name), cols.join(QStringLiteral(", ")));
+}
+
+QString createIndexStatement(const IndexDef& index, bool ifNotExists)
+{
+    return QStringLiteral("CREATE INDEX %1%2 ON %3 (%4)")
+        .arg(ifNotExists ? QStringLiteral("IF NOT EXISTS ") : QString(), Schema::quote(index.name),
+             Schema::quote(index.table), Schema::quote(index.column));
 }
 
 } // namespace
@@ -179,10 +187,7 @@ bool Schema::create(QSqlDatabase& db, DatabaseKind kind, QString* error)
     for (const TableDef* table : tables(kind))
         ok = ok && exec(db, createStatement(*table), error);
     for (const IndexDef& index : indexes(kind))
-        ok = ok && exec(db,
-                        QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                            .arg(quote(index.name), quote(index.table), quote(index.column)),
-                        error);
+        ok = ok && exec(db, createIndexStatement(index, false), error);
     if (ok && kind == DatabaseKind::Main) {
         QSqlQuery insert(db);
         ok = insert.prepare(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
@@ -212,13 +217,16 @@ bool Schema::create(QSqlDatabase& db, DatabaseKind kind, QString* error)
     return true;
 }
 
-bool Schema::check(QSqlDatabase& db, DatabaseKind kind, QString* problem)
+bool Schema::check(QSqlDatabase& db, DatabaseKind kind, QString* problem, bool* busy)
 {
     // Every object of the file with its columns in stored order, in one statement (one per table
     // was a noticeable part of every start).
     QSqlQuery objects(db);
     if (!objects.exec(QStringLiteral("SELECT m.name, m.type, c.name FROM sqlite_master AS m "
                                      "LEFT JOIN pragma_table_info(m.name) AS c ORDER BY m.rowid, c.cid"))) {
+        // A file another program holds is not known to be anything yet.
+        if (busy)
+            *busy = Database::isBusy(db, objects.lastError());
         if (problem)
             *problem = QStringLiteral("اين فايل بانک اطلاعات نيست");
         return false;
@@ -267,6 +275,8 @@ bool Schema::check(QSqlDatabase& db, DatabaseKind kind, QString* problem)
         QSqlQuery rows(db);
         if (!rows.exec(QStringLiteral("SELECT count(*) FROM %1").arg(quote(Theme::Table))) || !rows.next() ||
             rows.value(0).toLongLong() < 1) {
+            if (busy)
+                *busy = Database::isBusy(db, rows.lastError());
             if (problem)
                 *problem = QStringLiteral("رديف تنظيمات در جدول Theme نيست");
             return false;
@@ -279,10 +289,72 @@ bool Schema::ensureIndexes(QSqlDatabase& db, DatabaseKind kind)
 {
     bool ok = true;
     for (const IndexDef& index : indexes(kind))
-        ok = exec(db, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                          .arg(quote(index.name), quote(index.table), quote(index.column))) &&
-             ok;
+        ok = exec(db, createIndexStatement(index, true)) && ok;
     return ok;
+}
+
+bool Schema::dropForeignObjects(QSqlDatabase& db, DatabaseKind kind, QString* error, bool* busy)
+{
+    const auto failed = [&](const QSqlError& why) {
+        if (error)
+            *error = why.text();
+        if (busy)
+            *busy = Database::isBusy(db, why);
+        return false;
+    };
+    // SQLite keeps each object's statement as it was made (without IF NOT EXISTS): an index of
+    // ours reads exactly as we make it; anything else under one of its names is another's.
+    QHash<QString, QString> ours; // by name in lower case
+    for (const IndexDef& index : indexes(kind))
+        ours.insert(index.name.toLower(), createIndexStatement(index, false));
+    QSet<QString> tableNames;
+    for (const TableDef* table : tables(kind))
+        tableNames.insert(table->name.toLower());
+
+    QSqlQuery objects(db);
+    if (!objects.exec(
+            QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master "
+                           "WHERE type IN ('trigger', 'view', 'index') OR name LIKE 'sqlite\\_stat%' "
+                           "ESCAPE '\\'")))
+        return failed(objects.lastError());
+    QStringList drops;
+    while (objects.next()) {
+        const QString type = objects.value(0).toString();
+        const QString name = objects.value(1).toString();
+        if (type == QLatin1String("index")) {
+            // Indexes a table's own constraints make have no statement and go with the table;
+            // another's index on another's table touches nothing of ours.
+            const auto own = ours.constFind(name.toLower());
+            const bool keep =
+                objects.value(3).isNull() ||
+                (own != ours.constEnd() ? *own == objects.value(3).toString()
+                                        : !tableNames.contains(objects.value(2).toString().toLower()));
+            if (keep)
+                continue;
+        }
+        drops << QStringLiteral("DROP %1 IF EXISTS %2").arg(type.toUpper(), quote(name));
+    }
+    objects.finish();
+    if (drops.isEmpty())
+        return true;
+    qWarning("%s: removing objects this program did not make: %s", qPrintable(db.databaseName()),
+             qPrintable(drops.join(QStringLiteral("; "))));
+    if (!db.transaction())
+        return failed(db.lastError());
+    for (const QString& drop : std::as_const(drops)) {
+        QSqlQuery q(db);
+        if (!q.exec(drop)) {
+            const QSqlError why = q.lastError();
+            db.rollback();
+            return failed(why);
+        }
+    }
+    if (!db.commit()) {
+        const QSqlError why = db.lastError();
+        db.rollback();
+        return failed(why);
+    }
+    return true;
 }
 
 } // namespace quorvia

@@ -96,10 +96,18 @@ public:
     static bool create(QSqlDatabase& db, DatabaseKind kind, QString* error);
 
     /// Checks that the file is a database with every table and column; names what is wrong.
-    static bool check(QSqlDatabase& db, DatabaseKind kind, QString* problem);
+    /// `busy` (when given) is set when it could not be read because another program holds it.
+    static bool check(QSqlDatabase& db, DatabaseKind kind, QString* problem, bool* busy = nullptr);
 
     /// Adds the lookup indexes where an otherwise valid database lacks them.
     static bool ensureIndexes(QSqlDatabase& db, DatabaseKind kind);
+
+    /// Removes from a checked database every trigger and view, every index on its tables other
+    /// than the lookup indexes as this program makes them, and the query planner's statistics:
+    /// objects that could rewrite or hide records, or slow every lookup, when a file made or
+    /// changed elsewhere (a restored backup) carries them. Tables are left: they hold records
+    /// and act on nothing. One transaction; false (with `error`) when they could not be removed.
+    static bool dropForeignObjects(QSqlDatabase& db, DatabaseKind kind, QString* error, bool* busy = nullptr);
 
     /// The placeholder text of a question a new database starts with.
     static QString placeholderQuestion(int item);

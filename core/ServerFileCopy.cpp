@@ -276,20 +276,69 @@ bool copyRows(BlockReader& reader, BlockInsert& insert,
     return true;
 }
 
-// Codes that stand more than once in a column (the server keeps them unique).
-QStringList repeatedCodes(QSqlDatabase& db, const QString& table, const QString& column, QString* error)
+// Codes that stand more than once in a column (the server keeps them unique); with `normalized`,
+// codes that do once each is in the one form an import stores ("۱۲" and "12").
+QStringList repeatedCodes(QSqlDatabase& db, const QString& table, const QString& column, bool normalized,
+                          QString* error)
 {
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral(
-                    "SELECT %1 FROM %2 WHERE %1 IS NOT NULL GROUP BY %1 HAVING count(*) > 1 ORDER BY %1")
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL ORDER BY %1")
                     .arg(Schema::quote(column), Schema::quote(table)))) {
         *error = q.lastError().text();
         return {};
     }
+    QHash<QString, QStringList> byForm;
+    QStringList forms; // in the order first met
+    while (q.next()) {
+        const QString code = q.value(0).toString();
+        const QString form = normalized ? normalizeSubjectCode(code) : code;
+        auto found = byForm.find(form);
+        if (found == byForm.end()) {
+            forms << form;
+            found = byForm.insert(form, {});
+        }
+        found->append(code);
+    }
     QStringList codes;
-    while (q.next())
-        codes << q.value(0).toString();
+    for (const QString& form : std::as_const(forms))
+        if (const QStringList& spellings = byForm.value(form); spellings.size() > 1)
+            codes << spellings.first();
     return codes;
+}
+
+// A cell longer than MaxCellLength in a table of the file, as "table row", empty when none is.
+// The lengths are measured by SQLite, one cell at a time, before any row is read into the copy.
+QString overlongCell(QSqlDatabase& db, const TableDef& table, QString* error)
+{
+    QStringList tests;
+    for (const ColumnDef& column : table.columns)
+        tests << QStringLiteral("length(%1) > %2")
+                     .arg(Schema::quote(column.name))
+                     .arg(ServerFileCopy::MaxCellLength);
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT rowid FROM %1 WHERE %2 LIMIT 1")
+                    .arg(Schema::quote(table.name), tests.join(QStringLiteral(" OR "))))) {
+        *error = q.lastError().text();
+        return {};
+    }
+    return q.next() ? QStringLiteral("%1 row %2").arg(table.name, q.value(0).toString()) : QString();
+}
+
+bool cellsWithinBound(QSqlDatabase& db, const QString& path, DatabaseKind kind, QString* error)
+{
+    for (const TableDef* table : Schema::tables(kind)) {
+        const QString where = overlongCell(db, *table, error);
+        if (!error->isEmpty())
+            return false;
+        if (!where.isEmpty()) {
+            *error = QStringLiteral("%1: %2 holds a value longer than %3 characters")
+                         .arg(path, where)
+                         .arg(ServerFileCopy::MaxCellLength);
+            return false;
+        }
+    }
+    return true;
 }
 
 // Every code of both tables as it was stored.
@@ -422,6 +471,8 @@ bool fillServer(QSqlDatabase& server, QSqlDatabase& file, QSqlDatabase* settings
 
     for (const TableDef* table : {&Schema::ide(), &Schema::answer()}) {
         const QStringList columns = withoutId(*table);
+        // An import stores codes as registration does; a restore keeps the rows as they were.
+        const qsizetype codeAt = columns.indexOf(table == &Schema::ide() ? IDE::Code : Answer::Code);
         BlockReader reader(
             file,
             QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
@@ -430,9 +481,12 @@ bool fillServer(QSqlDatabase& server, QSqlDatabase& file, QSqlDatabase* settings
         // A restore keeps each row's ID (as the copied file would); an import numbers rows anew.
         BlockInsert insert(server, table->name,
                            replace ? QStringList{ServerSchema::rowIdColumn()} + columns : columns);
-        const auto shape = [replace](QVariantList row) {
-            if (!replace)
+        const auto shape = [replace, codeAt](QVariantList row) {
+            if (!replace) {
                 row.removeFirst();
+                if (QVariant& code = row[codeAt]; !code.isNull())
+                    code = normalizeSubjectCode(code.toString());
+            }
             return row;
         };
         if (!copyRows(reader, insert, shape, between, report))
@@ -608,17 +662,19 @@ CopyReport ServerFileCopy::toServer(QSqlDatabase& server, const QString& mainFil
 {
     CopyReport report;
     FileConnection file(mainFile, true);
-    if (!checkedFile(file, mainFile, DatabaseKind::Main, &report.error))
+    if (!checkedFile(file, mainFile, DatabaseKind::Main, &report.error) ||
+        !cellsWithinBound(file.db(), mainFile, DatabaseKind::Main, &report.error))
         return report;
     std::unique_ptr<FileConnection> settings;
     if (!settingsFile.isEmpty()) {
         settings = std::make_unique<FileConnection>(settingsFile, true);
-        if (!checkedFile(*settings, settingsFile, DatabaseKind::Settings, &report.error))
+        if (!checkedFile(*settings, settingsFile, DatabaseKind::Settings, &report.error) ||
+            !cellsWithinBound(settings->db(), settingsFile, DatabaseKind::Settings, &report.error))
             return report;
     }
     for (const auto& [table, column] :
          {std::pair{IDE::Table, IDE::Code}, std::pair{Answer::Table, Answer::Code}}) {
-        for (const QString& code : repeatedCodes(file.db(), table, column, &report.error))
+        for (const QString& code : repeatedCodes(file.db(), table, column, mode == Mode::Add, &report.error))
             report.duplicates << QStringLiteral("%1 (%2)").arg(code, table);
         if (!report.error.isEmpty())
             return report;

@@ -43,8 +43,13 @@ public:
     /// Rows per statement and per call of BetweenBlocks.
     static constexpr int BlockRows = 200;
 
+    /// The longest cell a file may bring to the server, in characters (bytes for binary ones):
+    /// far beyond any name, address or question text, and a bound on what a copy holds in memory.
+    static constexpr int MaxCellLength = 64 * 1024;
+
     /// Copies a main database file (and, when `settingsFile` is not empty, its settings file)
-    /// into the server.
+    /// into the server. A file with a cell longer than MaxCellLength is refused whole. An import
+    /// (Mode::Add) stores each code in the one form registration gives it (normalizeSubjectCode).
     static CopyReport toServer(QSqlDatabase& server, const QString& mainFile, const QString& settingsFile,
                                Mode mode, const BetweenBlocks& betweenBlocks = {});
 

@@ -2,6 +2,7 @@
 
 #include "Questionnaire.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -23,6 +24,31 @@ bool isItemColumn(const TableDef& table, const ColumnDef& column)
     bool number = false;
     const int item = column.name.toInt(&number);
     return &table == &Schema::answer() && number && item >= 1 && item <= ItemCount;
+}
+
+// A column's type in the words of information_schema.columns: data_type, the length of a
+// character type, and whether the column is computed from another.
+struct ServerType {
+    QString dataType;
+    int length = 0;
+    bool generated = false;
+    bool operator==(const ServerType&) const = default;
+    QString text() const
+    {
+        QString shown = length > 0 ? QStringLiteral("%1(%2)").arg(dataType).arg(length) : dataType;
+        return generated ? shown + QStringLiteral(" generated") : shown;
+    }
+};
+
+ServerType wantedType(const TableDef& table, const ColumnDef& column)
+{
+    if (column.type.contains(QLatin1String("PRIMARY KEY"), Qt::CaseInsensitive))
+        return {QStringLiteral("bigint"), 0, true};
+    if (column.type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+        return {QStringLiteral("integer")};
+    if (isItemColumn(table, column))
+        return {QStringLiteral("character varying"), 1};
+    return {QStringLiteral("text")};
 }
 
 // The table's type as the server sees it ('BASE TABLE', 'VIEW'), empty when there is none.
@@ -143,7 +169,7 @@ QStringList ServerSchema::presentTables(QSqlDatabase& db, QString* error)
     return present;
 }
 
-bool ServerSchema::check(QSqlDatabase& db, QString* problem)
+bool ServerSchema::check(QSqlDatabase& db, QString* problem, ColumnMismatch* mismatch)
 {
     for (const TableDef* table : tables()) {
         bool readable = false;
@@ -161,21 +187,34 @@ bool ServerSchema::check(QSqlDatabase& db, QString* problem)
             return false;
         }
         QSqlQuery columns(db);
-        columns.prepare(QStringLiteral("SELECT column_name FROM information_schema.columns "
-                                       "WHERE table_schema = current_schema() AND table_name = ?"));
+        columns.prepare(
+            QStringLiteral("SELECT column_name, data_type, character_maximum_length, is_generated "
+                           "FROM information_schema.columns "
+                           "WHERE table_schema = current_schema() AND table_name = ?"));
         columns.addBindValue(table->name);
         if (!columns.exec()) {
             *problem = QStringLiteral("اين بانک اطلاعات خواندني نيست");
             return false;
         }
-        QStringList present;
+        QHash<QString, ServerType> present;
         while (columns.next())
-            present << columns.value(0).toString();
-        QStringList wanted{rowIdColumn()};
-        wanted << table->columnNames();
-        for (const QString& column : std::as_const(wanted)) {
-            if (!present.contains(column)) {
+            present.insert(columns.value(0).toString(),
+                           {columns.value(1).toString(), columns.value(2).toInt(),
+                            columns.value(3).toString() == QLatin1String("ALWAYS")});
+        std::vector<std::pair<QString, ServerType>> wanted{{rowIdColumn(), {QStringLiteral("bigint")}}};
+        for (const ColumnDef& column : table->columns)
+            wanted.emplace_back(column.name, wantedType(*table, column));
+        for (const auto& [column, type] : wanted) {
+            const auto found = present.constFind(column);
+            if (found == present.constEnd()) {
                 *problem = QStringLiteral("ستون %1 در جدول %2 نيست").arg(column, table->name);
+                return false;
+            }
+            // Stored into a column of another type, a record would be cut, refused or changed.
+            if (*found != type) {
+                problem->clear();
+                if (mismatch)
+                    *mismatch = {table->name, column, found->text(), type.text()};
                 return false;
             }
         }

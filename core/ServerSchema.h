@@ -35,9 +35,19 @@ public:
     /// Which of the tables are in the database already (to refuse making them twice).
     static QStringList presentTables(QSqlDatabase& db, QString* error);
 
+    /// A column of the server's tables that is of another type than this program makes it.
+    struct ColumnMismatch {
+        QString table;
+        QString column;
+        QString found;  ///< as the server names the type ("character varying(10)")
+        QString wanted; ///< the same way
+    };
+
     /// Checks that every table, every column (and `rowid`) and the settings row are there; names
-    /// what is wrong, in the words of the SQLite check.
-    static bool check(QSqlDatabase& db, QString* problem);
+    /// what is wrong, in the words of the SQLite check. A column of another type (a response
+    /// that holds more than one character, a score stored as text, an `ID` that is not the row
+    /// identity) fails the check too: then `mismatch` names it and `problem` is left empty.
+    static bool check(QSqlDatabase& db, QString* problem, ColumnMismatch* mismatch = nullptr);
 };
 
 } // namespace quorvia

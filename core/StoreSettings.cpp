@@ -2,7 +2,10 @@
 
 #include "AppDir.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QSettings>
 #include <QStringList>
 
@@ -20,6 +23,56 @@ const QStringList& sslModes()
 
 // How long a start waits for a server that does not answer before it says so.
 constexpr int ConnectTimeoutSeconds = 10;
+
+constexpr char Section[] = "database";
+
+// A settings file of a few lines; more is not read.
+constexpr qint64 MaxFileSize = 64 * 1024;
+
+// The first key of the [database] section that the file gives more than once, in any case of it
+// or of the section's name (the settings would take the last silently), empty when none is.
+QString firstRepeatedKey(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QSet<QString> seen;
+    bool inSection = false;
+    for (const QByteArray& raw : f.read(MaxFileSize).split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QLatin1Char('['))) {
+            const qsizetype end = line.indexOf(QLatin1Char(']'));
+            inSection =
+                line.mid(1, end - 1).trimmed().compare(QLatin1String(Section), Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (!inSection || equals <= 0)
+            continue;
+        const QString key = line.left(equals).trimmed().toLower();
+        if (seen.contains(key))
+            return key;
+        seen.insert(key);
+    }
+    return {};
+}
+
+// The [database] section's values by key in lower case, the section and keys spelled in any case.
+QHash<QString, QString> sectionValues(QSettings& ini)
+{
+    QHash<QString, QString> values;
+    for (const QString& group : ini.childGroups()) {
+        if (group.compare(QLatin1String(Section), Qt::CaseInsensitive) != 0)
+            continue;
+        ini.beginGroup(group);
+        for (const QString& key : ini.childKeys())
+            values.insert(key.toLower(), ini.value(key).toString().trimmed());
+        ini.endGroup();
+    }
+    return values;
+}
 
 } // namespace
 
@@ -48,14 +101,16 @@ StoreSettings StoreSettings::readFile(const QString& file)
         settings.m_problem = QStringLiteral("فايل %1 خواندني نيست").arg(fileName());
         return settings;
     }
-    const QSettings ini(file, QSettings::IniFormat);
+    QSettings ini(file, QSettings::IniFormat);
     if (ini.status() != QSettings::NoError) {
         settings.m_problem = QStringLiteral("فايل %1 خواندني نيست").arg(fileName());
         return settings;
     }
-    const auto value = [&ini](const char* key) {
-        return ini.value(QStringLiteral("database/") + QLatin1String(key)).toString().trimmed();
-    };
+    settings.m_repeatedKey = firstRepeatedKey(file);
+    if (!settings.m_repeatedKey.isEmpty())
+        return settings;
+    const QHash<QString, QString> values = sectionValues(ini);
+    const auto value = [&values](const char* key) { return values.value(QLatin1String(key)); };
     const QString driver = value("driver").toLower();
     if (driver.isEmpty() || driver == QLatin1String("sqlite"))
         return settings;
@@ -66,7 +121,7 @@ StoreSettings StoreSettings::readFile(const QString& file)
     }
     settings.m_server = true;
     // A password written here would sit in the clear in a folder every workstation user reads.
-    if (ini.contains(QStringLiteral("database/password"))) {
+    if (values.contains(QStringLiteral("password"))) {
         settings.m_problem = QStringLiteral("گذرواژه در فايل %1 نگه داشته نمي شود؛ آن را در فايل گذرواژه "
                                             "PostgreSQL (pgpass) بگذاريد و از اين فايل پاک کنيد")
                                  .arg(fileName());

@@ -6,8 +6,8 @@ namespace quorvia {
 
 /// Where the records are kept: the two SQLite files of the application directory (no
 /// configuration), or one PostgreSQL database named in the [database] section of `quorvia.ini`
-/// in the application directory. The file never holds a password: libpq's own password file,
-/// service file or environment supply it.
+/// in the application directory (section and keys in any case, each key once). The file never
+/// holds a password: libpq's own password file, service file or environment supply it.
 class StoreSettings {
 public:
     static QString fileName();
@@ -18,9 +18,11 @@ public:
     static StoreSettings readFile(const QString& file);
 
     bool isServer() const { return m_server; }
-    /// False when the file names a store the program cannot use; problem() says why, in Persian.
-    bool isValid() const { return m_problem.isEmpty(); }
+    /// False when the file names a store the program cannot use; problem() says why, in Persian,
+    /// or repeatedKey() names a key the [database] section gives twice (in any case).
+    bool isValid() const { return m_problem.isEmpty() && m_repeatedKey.isEmpty(); }
     QString problem() const { return m_problem; }
+    QString repeatedKey() const { return m_repeatedKey; }
 
     QString host() const { return m_host; }
     int port() const { return m_port; }
@@ -38,6 +40,7 @@ public:
 private:
     bool m_server = false;
     QString m_problem;
+    QString m_repeatedKey;
     QString m_host;
     int m_port = 5432;
     QString m_name;

@@ -7,6 +7,7 @@
 #include "SubjectCode.h"
 #include "Transaction.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace quorvia {
@@ -17,12 +18,14 @@ using IDE = Schema::IDE;
 using Answer = Schema::Answer;
 
 // Whether the table holds a row of the code, without reading the row (a record view would read
-// its first row and then the found one, every column of both).
-bool hasRow(const QString& table, const QString& code)
+// its first row and then the found one, every column of both). `busy` is set when the database
+// could not be read because another program holds it.
+bool hasRow(const QString& table, const QString& code, bool* busy)
 {
     const QString column = table == Answer::Table ? Answer::Code : IDE::Code;
     QString error;
-    QSqlQuery* q = StatementCache::prepared(Database::connection(DatabaseKind::Main),
+    const QSqlDatabase db = Database::connection(DatabaseKind::Main);
+    QSqlQuery* q = StatementCache::prepared(db,
                                             QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
                                                 .arg(Schema::quote(table), Schema::quote(column)),
                                             &error);
@@ -30,6 +33,8 @@ bool hasRow(const QString& table, const QString& code)
         return false;
     q->bindValue(0, code);
     const bool found = q->exec() && q->next();
+    if (!found && Database::isBusy(db, q->lastError()))
+        *busy = true;
     q->finish();
     return found;
 }
@@ -58,15 +63,25 @@ SubjectLookup::Result SubjectLookup::find(const QString& typed, Needs needs, Mis
 
     const QString neededTable = needs == Needs::AnswerRow ? Answer::Table : IDE::Table;
     QString code = normalized;
-    if (!hasRow(neededTable, code)) {
+    bool busy = false;
+    const auto inUse = [&result] {
+        result = Result{};
+        result.outcome = Outcome::InUse;
+        return result;
+    };
+    if (!hasRow(neededTable, code, &busy)) {
         // A row stored before codes were normalised keeps the exact text it was typed with.
-        if (typed == normalized || !hasRow(neededTable, typed))
-            return result;
+        if (busy)
+            return inUse();
+        if (typed == normalized || !hasRow(neededTable, typed, &busy))
+            return busy ? inUse() : result;
         code = typed;
     }
     result.code = code;
-    result.hasAnswerRow = needs == Needs::AnswerRow || hasRow(Answer::Table, code);
-    result.hasSubjectRow = needs == Needs::SubjectRow || hasRow(IDE::Table, code);
+    result.hasAnswerRow = needs == Needs::AnswerRow || hasRow(Answer::Table, code, &busy);
+    result.hasSubjectRow = needs == Needs::SubjectRow || hasRow(IDE::Table, code, &busy);
+    if (busy)
+        return inUse();
     result.outcome = Outcome::Found;
 
     if (!result.hasAnswerRow && missing == MissingAnswerRow::Add) {

@@ -19,6 +19,7 @@ public:
         NoCode,    // nothing left of the typed code
         NotFound,  // no row of the needed table holds the code
         AddFailed, // the subject exists, but its missing Answer row could not be stored
+        InUse,     // another program holds the database: nothing could be looked up; try again
     };
 
     struct Result {

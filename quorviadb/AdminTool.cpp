@@ -14,6 +14,9 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace quorvia {
 
 namespace {
@@ -45,8 +48,10 @@ const QCommandLineOption
     SettingsOption(QStringLiteral("settings"),
                    QStringLiteral("export: also write the settings as this file (as quorvia2.adz)."),
                    QStringLiteral("FILE"));
-const QCommandLineOption ForceOption(QStringLiteral("force"),
-                                     QStringLiteral("export: replace files that are there already."));
+const QCommandLineOption
+    ForceOption(QStringLiteral("force"),
+                QStringLiteral("export: replace files of your own that are there already "
+                               "(never inside a PostgreSQL data folder)."));
 const QCommandLineOption EncryptOption(
     QStringLiteral("encrypt"),
     QStringLiteral("export: encrypt the file under a passphrase, asked twice on the terminal."));
@@ -123,6 +128,28 @@ bool refusedFile(EncryptedBackup::Failure failure)
     using Failure = EncryptedBackup::Failure;
     return failure == Failure::WrongPassphrase || failure == Failure::Damaged ||
            failure == Failure::BadHeader || failure == Failure::NewerFormat;
+}
+
+// The data folder of a PostgreSQL cluster that holds `path` (at any depth), empty when none does:
+// it has PG_VERSION, and postmaster.pid while the server runs. A file written there could take the
+// place of one of the server's own.
+QString serverDataFolderHolding(const QString& path)
+{
+    QDir dir(QFileInfo(path).absolutePath());
+    if (const QString real = dir.canonicalPath(); !real.isEmpty())
+        dir.setPath(real); // through links, to where the file would really go
+    do {
+        if (dir.exists(QStringLiteral("PG_VERSION")) || dir.exists(QStringLiteral("postmaster.pid")))
+            return dir.path();
+    } while (dir.cdUp());
+    return {};
+}
+
+// Whether the name holds a file (or link) that belongs to another user.
+bool ownedByAnother(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && st.st_uid != ::geteuid();
 }
 
 const QStringList SslModes{QStringLiteral("disable"),   QStringLiteral("allow"),
@@ -247,6 +274,9 @@ int AdminTool::connectToServer()
         if (!QFileInfo(file).isFile())
             return fail(Unusable, QStringLiteral("%1: no such file").arg(file));
         const StoreSettings settings = StoreSettings::readFile(file);
+        if (!settings.repeatedKey().isEmpty())
+            return fail(Unusable, QStringLiteral("%1: the key \"%2\" stands more than once in [database]")
+                                      .arg(file, settings.repeatedKey()));
         if (!settings.isValid())
             return fail(Unusable, QStringLiteral("%1: %2").arg(file, settings.problem()));
         if (!settings.isServer())
@@ -297,9 +327,14 @@ int AdminTool::needTables()
         return fail(Refused,
                     QStringLiteral("%1 has no Quorvia tables; run \"quorviadb init\" first").arg(database()));
     QString problem;
-    if (!ServerSchema::check(m_db, &problem))
+    ServerSchema::ColumnMismatch mismatch;
+    if (!ServerSchema::check(m_db, &problem, &mismatch)) {
+        if (problem.isEmpty())
+            problem = QStringLiteral("column \"%1\" of table \"%2\" is %3, not %4")
+                          .arg(mismatch.column, mismatch.table, mismatch.found, mismatch.wanted);
         return fail(Unusable,
                     QStringLiteral("%1 is not a usable Quorvia database: %2").arg(database(), problem));
+    }
     return Done;
 }
 
@@ -382,9 +417,18 @@ int AdminTool::exportFile(const QString& file)
         if (target.isEmpty())
             continue;
         const QFileInfo info(target);
+        if (const QString dataFolder = serverDataFolderHolding(target); !dataFolder.isEmpty())
+            return fail(Refused, QStringLiteral("%1 is inside the data folder of a PostgreSQL server (%2); "
+                                                "nothing was written")
+                                     .arg(target, dataFolder));
         if (info.exists() && (!m_parser.isSet(ForceOption) || !info.isFile()))
             return fail(Refused,
                         QStringLiteral("%1 is there already; nothing was written (--force replaces a file)")
+                            .arg(target));
+        if (ownedByAnother(target))
+            return fail(Refused,
+                        QStringLiteral("%1 belongs to another user; nothing was written (--force replaces "
+                                       "only files of your own)")
                             .arg(target));
     }
     if (!settings.isEmpty() && settings == path)

@@ -14,6 +14,7 @@
 #include "kit/ScreenPlacement.h"
 #include "kit/ScreenReaderNames.h"
 #include "kit/SingleLineValidator.h"
+#include "kit/StoreInUse.h"
 #include "kit/Twips.h"
 #include "kit/WindowKit.h"
 
@@ -172,8 +173,12 @@ void Frmpas2::selectSubject()
     m_mode = Mode::Loading;
     const QString typed = m_code->text();
     // Registered without answers: the subject gets an empty row for the entries to go to.
-    const SubjectLookup::Result found =
-        SubjectLookup::find(typed, SubjectLookup::Needs::SubjectRow, SubjectLookup::MissingAnswerRow::Add);
+    const SubjectLookup::Result found = StoreInUse::find(this, [&typed] {
+        return SubjectLookup::find(typed, SubjectLookup::Needs::SubjectRow,
+                                   SubjectLookup::MissingAnswerRow::Add);
+    });
+    if (found.outcome == SubjectLookup::Outcome::InUse)
+        return;
     if (found.outcome == SubjectLookup::Outcome::NoCode) {
         Dialogs::autoConfirm(this, CodeMissing);
         return;
@@ -243,7 +248,8 @@ void Frmpas2::countChange()
 
 void Frmpas2::storeFailed()
 {
-    Dialogs::message(this, StoreFailed, kit::MessageTitle, QMessageBox::Warning);
+    Dialogs::message(this, m_answer.lastWriteFoundNoRow() ? kit::SubjectDeletedMeanwhile : StoreFailed,
+                     kit::MessageTitle, QMessageBox::Warning);
 }
 
 bool Frmpas2::storeAnswers()

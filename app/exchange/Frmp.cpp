@@ -11,6 +11,7 @@
 #include "WholeFileWriter.h"
 #include "kit/Dialogs.h"
 #include "kit/Fonts.h"
+#include "kit/StoreInUse.h"
 #include "kit/Twips.h"
 #include "kit/WindowKit.h"
 
@@ -151,8 +152,12 @@ void Frmp::chooseSubject()
 {
     const std::optional<QString> typed = Dialogs::input(this, CodePrompt, CodePromptTitle, QString());
     // A registered subject without an Answer row gets one, holding only its code.
-    const SubjectLookup::Result found = SubjectLookup::find(
-        typed.value_or(QString()), SubjectLookup::Needs::SubjectRow, SubjectLookup::MissingAnswerRow::Add);
+    const SubjectLookup::Result found = StoreInUse::find(this, [&typed] {
+        return SubjectLookup::find(typed.value_or(QString()), SubjectLookup::Needs::SubjectRow,
+                                   SubjectLookup::MissingAnswerRow::Add);
+    });
+    if (found.outcome == SubjectLookup::Outcome::InUse)
+        return;
     if (found.outcome == SubjectLookup::Outcome::NoCode) {
         Dialogs::autoConfirm(this, CodeMissing);
         return;

@@ -16,6 +16,16 @@ inline const QString MessageTitle = u"پيام"_s;
 inline const QString TextTooLong =
     u"اين خانه بيش از %1 نويسه نمي پذيرد؛ متن وارد نشد و آنچه در خانه بود ماند."_s;
 
+// A change to a subject that was deleted since it was shown (from another window, or on another
+// workstation): stored nowhere, kept on screen.
+inline const QString SubjectDeletedMeanwhile =
+    u"اين آزمودني در اين فاصله (از پنجره ديگر يا رايانه ديگري) حذف شده است و تغييرات ذخيره نشد"_s;
+
+// A lookup while another program holds the database: nothing could be read; the user may try
+// again once that program let go of it.
+inline const QString DatabaseInUse =
+    u"بانک اطلاعات در حال حاضر در اختيار برنامه ديگري است و خوانده نشد. آن برنامه را ببنديد و دوباره سعي کنيد"_s;
+
 inline const QStringList MaritalStatuses = {u"مجرد"_s, u"متأهل"_s, u"مطلقه"_s, u"بيوه"_s};
 inline const QStringList Genders = {u"مرد"_s, u"زن"_s};
 // Education as clinics type it most, on either keyboard.

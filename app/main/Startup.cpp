@@ -6,8 +6,28 @@
 #include "MainWindowTexts.h"
 #include "OldInstallationMove.h"
 #include "SingleInstance.h"
+#include "StartupTexts.h"
+
+#include <QDir>
 
 namespace quorvia {
+
+namespace {
+
+QString failureText(const DatabaseStatus& status)
+{
+    switch (status.problem) {
+    case DatabaseStatus::Problem::DuplicateSetting:
+        return startup::SettingGivenTwice.arg(QDir::toNativeSeparators(status.file), status.details.value(0));
+    case DatabaseStatus::Problem::ColumnType:
+        return startup::ServerColumnType.arg(status.details.value(0), status.details.value(1),
+                                             status.details.value(2));
+    default:
+        return status.message;
+    }
+}
+
+} // namespace
 
 bool Startup::prepare(QWidget* parent)
 {
@@ -27,16 +47,29 @@ bool Startup::prepare(QWidget* parent)
         return false;
     }
 
+    // Holding the lock, this copy alone may make databases: what a killed start left half-made
+    // is nobody's now.
+    Database::removeUnfinished();
+
     // An old installation's databases are moved over first, or left alone and the program ends.
     if (!OldInstallationMove::offer(parent))
         return false;
 
-    const DatabaseStatus status = Database::openAll();
-    if (!status.ok) {
-        Dialogs::message(parent, status.message, mainwindow::Title, QMessageBox::Critical);
-        return false;
+    for (;;) {
+        const DatabaseStatus status = Database::openAll();
+        if (status.ok)
+            return true;
+        if (status.problem != DatabaseStatus::Problem::InUse) {
+            Dialogs::message(parent, failureText(status), mainwindow::Title, QMessageBox::Critical);
+            return false;
+        }
+        // Another program holds the file; it may let go of it in a moment.
+        if (Dialogs::message(parent, startup::DatabaseInUse.arg(QDir::toNativeSeparators(status.file)),
+                             mainwindow::Title, QMessageBox::Warning,
+                             QMessageBox::Retry | QMessageBox::Cancel,
+                             QMessageBox::Retry) != QMessageBox::Retry)
+            return false;
     }
-    return true;
 }
 
 } // namespace quorvia

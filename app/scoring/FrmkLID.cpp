@@ -14,6 +14,7 @@
 #include "kit/ScreenReaderNames.h"
 #include "kit/ShownText.h"
 #include "kit/SingleLineValidator.h"
+#include "kit/StoreInUse.h"
 #include "kit/Twips.h"
 #include "kit/WindowKit.h"
 #include "report/ChartInput.h"
@@ -229,17 +230,20 @@ ChartInput FrmkLID::chartInput() const
 void FrmkLID::selectSubject()
 {
     const QString typed = Dialogs::input(this, CodePrompt, CodePromptTitle).value_or(QString());
-    SubjectLookup::Result found;
     std::optional<AnswerRecord> answers;
-    {
+    const SubjectLookup::Result found = StoreInUse::find(this, [&] {
         // The lookups share one read of the file; it ends before any message waits on the user.
         ReadTransaction reads(DatabaseKind::Main);
-        found = SubjectLookup::find(typed, SubjectLookup::Needs::AnswerRow);
-        if (found.found())
-            answers = AnswerRecord::read(found.code);
+        const SubjectLookup::Result lookedUp = SubjectLookup::find(typed, SubjectLookup::Needs::AnswerRow);
+        if (lookedUp.found())
+            answers = AnswerRecord::read(lookedUp.code);
         if (answers)
-            m_subject.selectBy(Schema::IDE::Code, found.code); // no IDE row: scores are shown but not stored
-    }
+            m_subject.selectBy(Schema::IDE::Code,
+                               lookedUp.code); // no IDE row: scores are shown but not stored
+        return lookedUp;
+    });
+    if (found.outcome == SubjectLookup::Outcome::InUse)
+        return;
     if (found.outcome == SubjectLookup::Outcome::NoCode) {
         Dialogs::autoConfirm(this, CodeMissing);
         return;
@@ -316,7 +320,8 @@ bool FrmkLID::storeSubject()
     if (!stored) {
         // Scores and edited boxes stay pending in the view and on screen; "ذخيره تغييرات" stores
         // them again.
-        Dialogs::message(this, StoreFailed, kit::MessageTitle, QMessageBox::Warning);
+        Dialogs::message(this, m_subject.lastWriteFoundNoRow() ? kit::SubjectDeletedMeanwhile : StoreFailed,
+                         kit::MessageTitle, QMessageBox::Warning);
         return false;
     }
     for (const IdentityBox& field : m_identity)

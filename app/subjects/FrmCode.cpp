@@ -13,6 +13,7 @@
 #include "kit/ScreenPlacement.h"
 #include "kit/ScreenReaderNames.h"
 #include "kit/SingleLineValidator.h"
+#include "kit/StoreInUse.h"
 #include "kit/Twips.h"
 #include "kit/WindowKit.h"
 
@@ -256,7 +257,10 @@ void FrmCode::reloadNames(QComboBox* box, NameListModel* names)
 
 void FrmCode::deleteSubject()
 {
-    const SubjectLookup::Result found = SubjectLookup::find(m_code->text(), SubjectLookup::Needs::SubjectRow);
+    const SubjectLookup::Result found = StoreInUse::find(
+        this, [this] { return SubjectLookup::find(m_code->text(), SubjectLookup::Needs::SubjectRow); });
+    if (found.outcome == SubjectLookup::Outcome::InUse)
+        return;
     if (found.outcome == SubjectLookup::Outcome::NoCode) {
         Dialogs::autoConfirm(this, CodeMissing);
         return;

@@ -407,7 +407,9 @@ void FrmTest::step(int delta)
 
 void FrmTest::storeFailed()
 {
-    Dialogs::message(this, StoreFailed, kit::MessageTitle, QMessageBox::Warning);
+    const bool deleted = m_answer.lastWriteFoundNoRow() || m_subject.lastWriteFoundNoRow();
+    Dialogs::message(this, deleted ? kit::SubjectDeletedMeanwhile : StoreFailed, kit::MessageTitle,
+                     QMessageBox::Warning);
 }
 
 void FrmTest::saveIdentity()

@@ -5,6 +5,7 @@
 #include "SubjectLookup.h"
 #include "TestWindowTexts.h"
 #include "kit/Dialogs.h"
+#include "kit/StoreInUse.h"
 
 namespace quorvia {
 
@@ -14,8 +15,11 @@ std::optional<QString> askTestCode(QWidget* mainWindow)
 {
     const std::optional<QString> code = Dialogs::input(mainWindow, CodePrompt, CodePromptTitle);
     // The test fills the Answer row, so that is the row that must exist.
-    const SubjectLookup::Result found =
-        SubjectLookup::find(code.value_or(QString()), SubjectLookup::Needs::AnswerRow);
+    const SubjectLookup::Result found = StoreInUse::find(mainWindow, [&code] {
+        return SubjectLookup::find(code.value_or(QString()), SubjectLookup::Needs::AnswerRow);
+    });
+    if (found.outcome == SubjectLookup::Outcome::InUse)
+        return std::nullopt;
     if (found.outcome == SubjectLookup::Outcome::NoCode) {
         Dialogs::autoConfirm(mainWindow, CodeMissing);
         return std::nullopt;

@@ -1,8 +1,10 @@
 #include "AppFixture.h"
 #include "Database.h"
+#include "HeldDatabaseFile.h"
 #include "ModalWidgetTimer.h"
 #include "RecordView.h"
 #include "SubjectBuilder.h"
+#include "TestStore.h"
 #include "WidgetAccess.h"
 #include "kit/Dialogs.h"
 #include "kit/Fonts.h"
@@ -160,6 +162,9 @@ private slots:
     void warningShowsTheNewSubjectsScores();
     void answerRowWithoutSubjectRow();
     void savesIdentityEdits();
+    void subjectDeletedMeanwhile_data();
+    void subjectDeletedMeanwhile();
+    void databaseInUseIsSaidSo();
     void identityValuesShowWhole();
     void chartGetsACopy();
     void closingShowsMainWindow_data();
@@ -443,6 +448,90 @@ void TestFrmkLID::savesIdentityEdits()
     QCOMPARE(ide.text(QStringLiteral("Sen")), QStringLiteral("341")); // at most three characters
     QCOMPARE(ide.text(QStringLiteral("FName")), QStringLiteral("مريم"));
     QCOMPARE(ide.text(QStringLiteral("mahroom")), QStringLiteral("5"));
+}
+
+void TestFrmkLID::subjectDeletedMeanwhile_data()
+{
+    QTest::addColumn<bool>("reregistered");
+    QTest::newRow("deleted") << false;
+    // The next subject registered may take the deleted one's row number.
+    QTest::newRow("deleted, then another registered") << true;
+}
+
+// The subject on display is deleted elsewhere (another window or workstation): an edit saved
+// afterwards is stored nowhere, in particular not into another subject's row, and the window
+// says why and keeps the edit.
+void TestFrmkLID::subjectDeletedMeanwhile()
+{
+    QFETCH(bool, reregistered);
+    Identity other;
+    other.fName = QStringLiteral("علي");
+    other.lName = QStringLiteral("احمدي");
+    addSubject(QStringLiteral("800"), PatternA);
+    FrmkLID w;
+    w.show();
+    select(w, QStringLiteral("800"));
+    {
+        RecordView ide(DatabaseKind::Main, QStringLiteral("IDE"));
+        RecordView answer(DatabaseKind::Main, QStringLiteral("Answer"));
+        QVERIFY(ide.selectBy(QStringLiteral("Code"), QStringLiteral("800")) && ide.deleteRow());
+        QVERIFY(answer.selectBy(QStringLiteral("Code"), QStringLiteral("800")) && answer.deleteRow());
+    }
+    if (reregistered)
+        addSubject(QStringLiteral("801"), PatternB, true, other);
+    const qsizetype shownBefore = Dialogs::log().size();
+
+    QLineEdit* name = box(w, "FName");
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Edited"));
+    Dialogs::setNextAnswer(QMessageBox::Ok);
+    button(w, "Command3")->click();
+
+    QCOMPARE(Dialogs::log().size(), shownBefore + 1);
+    QCOMPARE(Dialogs::log().last().text,
+             QStringLiteral(
+                 "اين آزمودني در اين فاصله (از پنجره ديگر يا رايانه ديگري) حذف شده است و تغييرات ذخيره نشد"));
+    QCOMPARE(name->text(), QStringLiteral("Edited"));
+    RecordView ide(DatabaseKind::Main, QStringLiteral("IDE"));
+    QCOMPARE(ide.count(), reregistered ? 1 : 0);
+    if (reregistered) {
+        QVERIFY(ide.selectBy(QStringLiteral("Code"), QStringLiteral("801")));
+        QCOMPARE(ide.text(QStringLiteral("FName")), other.fName);
+        QCOMPARE(ide.text(QStringLiteral("LName")), other.lName);
+    }
+}
+
+// A subject looked up while another program holds the database for itself is not "no such
+// subject": the window says the database is in use and, asked to, looks again.
+void TestFrmkLID::databaseInUseIsSaidSo()
+{
+    QUORVIA_SKIP_ON_SERVER("about the database file");
+    addSubject(QStringLiteral("7"), PatternA);
+    FrmkLID w;
+    w.show();
+    test::HeldDatabaseFile other(m_app.file("quorvia.adz"));
+    QVERIFY(other.holds());
+    QString shown;
+    test::ModalWidgetTimer answer(
+        [&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            shown = box->text();
+            other.release();
+            if (QAbstractButton* retry = box->button(QMessageBox::Retry))
+                retry->click();
+            else
+                box->close(); // a message that offers nothing of the kind
+        },
+        60000);
+    answer.start();
+    select(w, QStringLiteral("7"));
+
+    QVERIFY(answer.fired());
+    QVERIFY2(shown.contains(QStringLiteral("در اختيار برنامه ديگري است")), qPrintable(shown));
+    QVERIFY(!Dialogs::loggedTexts().contains(NotFound));
+    QCOMPARE(w.subjectCode(), QStringLiteral("7"));
+    QCOMPARE(shownScores(w), ScoresA);
 }
 
 void TestFrmkLID::identityValuesShowWhole()

@@ -81,6 +81,7 @@ private slots:
     void secondSubject();
     void subjectWithoutAnswerRow();
     void selectAndSaveMessages();
+    void subjectDeletedMeanwhile();
     void exitAsksWhenEntriesArePending_data();
     void exitAsksWhenEntriesArePending();
     void exitAsksForEntriesNoAutosaveStored_data();
@@ -372,6 +373,33 @@ void TestFrmpas2::selectAndSaveMessages()
     QVERIFY(!find<QFrame>(m_window, "Frame1")->isVisible());
     for (const auto& shown : Dialogs::log())
         QCOMPARE(shown.title, QStringLiteral("پيام"));
+}
+
+// The sheet's subject is deleted elsewhere (another window or workstation), and the next subject
+// registered may take its row number: a save afterwards stores nowhere, says so instead of
+// "saved", and keeps the entries on screen.
+void TestFrmpas2::subjectDeletedMeanwhile()
+{
+    storeSubject("800", {{2, "3"}});
+    open();
+    select("800");
+    type(2, "4");
+    {
+        RecordView ide(DatabaseKind::Main, "IDE");
+        RecordView answer(DatabaseKind::Main, "Answer");
+        QVERIFY(ide.selectBy("Code", "800") && ide.deleteRow());
+        QVERIFY(answer.selectBy("Code", "800") && answer.deleteRow());
+    }
+    storeSubject("801", {{2, "1"}});
+    Dialogs::setNextAnswer(QMessageBox::Ok);
+    save();
+    QCOMPARE(
+        Dialogs::loggedTexts(),
+        QStringList{QStringLiteral("اين آزمودني در اين فاصله (از پنجره ديگر يا رايانه ديگري) حذف شده است و "
+                                   "تغييرات ذخيره نشد")});
+    QCOMPARE(stored("801", 2), QStringLiteral("1"));
+    QCOMPARE(stored("800", 2), QStringLiteral("<no row>"));
+    QCOMPARE(box(2)->text(), QStringLiteral("4"));
 }
 
 void TestFrmpas2::exitAsksWhenEntriesArePending_data()

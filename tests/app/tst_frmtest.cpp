@@ -95,6 +95,7 @@ private slots:
     void numberBoxRefusesLetters();
     void walkingThroughStoresNothing();
     void saveAndExitKeepsAnswersAndIdentity();
+    void subjectDeletedMeanwhile();
     void escapeSavesOnlyAfterStart();
     void closeBoxKeepsAnswers();
     void identitySaveAndCodeBox();
@@ -382,6 +383,32 @@ void TestFrmTest::saveAndExitKeepsAnswersAndIdentity()
     QCOMPARE(stored("13", 5), QStringLiteral("4")); // another subject untouched
     QCOMPARE(storedIdentity("12", "FName"), QStringLiteral("زهرا"));
     QCOMPARE(storedIdentity("12", "Sen"), QStringLiteral("34"));
+}
+
+// The subject under test is deleted elsewhere and the next one registered may take its row
+// numbers: its answers are stored nowhere, the window says why and stays open with them.
+void TestFrmTest::subjectDeletedMeanwhile()
+{
+    storeSubject("800", {{1, "2"}});
+    open("800");
+    clickOption(option(1)); // "6"
+    {
+        RecordView ide(DatabaseKind::Main, "IDE");
+        RecordView answer(DatabaseKind::Main, "Answer");
+        QVERIFY(ide.selectBy("Code", "800") && ide.deleteRow());
+        QVERIFY(answer.selectBy("Code", "800") && answer.deleteRow());
+    }
+    storeSubject("801", {{1, "3"}});
+    Dialogs::setNextAnswer(QMessageBox::Ok);
+    QTest::mouseClick(find<QPushButton>(m_window, "Command5"), Qt::LeftButton);
+    QCOMPARE(
+        Dialogs::loggedTexts(),
+        QStringList{QStringLiteral("اين آزمودني در اين فاصله (از پنجره ديگر يا رايانه ديگري) حذف شده است و "
+                                   "تغييرات ذخيره نشد")});
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(stored("801", 1), QStringLiteral("3"));
+    QCOMPARE(storedIdentity("801", "FName"), QStringLiteral("مريم"));
+    QVERIFY(option(1)->isChecked());
 }
 
 void TestFrmTest::escapeSavesOnlyAfterStart()

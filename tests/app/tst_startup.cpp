@@ -5,12 +5,15 @@
 #include "AppFixture.h"
 #include "Database.h"
 #include "Dialogs.h"
+#include "HeldDatabaseFile.h"
+#include "ModalWidgetTimer.h"
 #include "SingleInstance.h"
 #include "Startup.h"
 
 #include <QDir>
 #include <QLockFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QSysInfo>
 #include <QtTest>
@@ -49,6 +52,10 @@ private slots:
     void lockStates();
     void readOnlyFolderIsNamed();
     void takenLockHoldsThisProcess();
+    void databaseInUseIsSaidSo_data();
+    void databaseInUseIsSaidSo();
+    void repeatedSettingIsNamed();
+    void unfinishedDatabasesAreRemoved();
 
 private:
     AppFixture m_app;
@@ -161,6 +168,98 @@ void TestStartup::takenLockHoldsThisProcess()
     QCOMPARE(other.acquire(), SingleInstance::Outcome::Running);
     // The same process creating its main window again passes.
     QCOMPARE(SingleInstance::acquireForProcess(), SingleInstance::Outcome::Held);
+}
+
+void TestStartup::databaseInUseIsSaidSo_data()
+{
+    QTest::addColumn<bool>("retry");
+    QTest::newRow("tried again once it is free") << true;
+    QTest::newRow("given up") << false;
+}
+
+// A database another program holds for itself is neither called "not a database" (which would
+// invite the user to replace a good file) nor touched: the start says it is in use and offers
+// to try again.
+void TestStartup::databaseInUseIsSaidSo()
+{
+    QFETCH(bool, retry);
+    QVERIFY(Database::openAll().ok);
+    Database::closeAll();
+    const QByteArray before = [&] {
+        QFile f(m_app.file("quorvia.adz"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    test::HeldDatabaseFile other(m_app.file("quorvia.adz"));
+    QVERIFY(other.holds());
+
+    QString shown;
+    test::ModalWidgetTimer answer(
+        [&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            shown = box->text();
+            if (retry)
+                other.release();
+            if (QAbstractButton* button = box->button(retry ? QMessageBox::Retry : QMessageBox::Cancel))
+                button->click();
+            else
+                box->close(); // a message that offers nothing of the kind
+        },
+        60000);
+    answer.start();
+    QCOMPARE(Startup::prepare(), retry);
+    QVERIFY(answer.fired());
+    QVERIFY2(shown.contains(QStringLiteral("در اختيار برنامه ديگري است")), qPrintable(shown));
+    QVERIFY2(shown.contains(m_app.file("quorvia.adz")), qPrintable(shown));
+    QVERIFY(!shown.contains(QStringLiteral("بانک اطلاعات نيست")));
+    other.release();
+    if (!retry) {
+        Database::closeAll();
+        QFile f(m_app.file("quorvia.adz"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+    }
+}
+
+// quorvia.ini giving a key twice (the later would win silently) ends the start, naming the file
+// and the key, with nothing made.
+void TestStartup::repeatedSettingIsNamed()
+{
+    {
+        QFile ini(m_app.file("quorvia.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[database]\ndriver=sqlite\n\n[Database]\nDriver=postgresql\nhost=/run/postgresql\n");
+    }
+    Dialogs::setNextAnswer(QMessageBox::Ok);
+    QVERIFY(!Startup::prepare());
+    QCOMPARE(Dialogs::log().size(), 1);
+    const QString shown = Dialogs::log().first().text;
+    QVERIFY2(shown.contains(m_app.file("quorvia.ini")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("driver")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("بيش از يک بار")), qPrintable(shown));
+    QVERIFY(!databasesExist(m_app));
+}
+
+// What a start killed while making a database left beside the files is removed by the next
+// start; a copy the clinic keeps under a name like it is not.
+void TestStartup::unfinishedDatabasesAreRemoved()
+{
+    const QStringList left{"quorvia.adz.new-Ab12Cd",     "quorvia.adz.new-Ab12Cd-journal",
+                           "quorvia2.adz.new-x9Y8z7",    "quorvia.adz.Qw3rTy",
+                           "quorvia.adz.Qw3rTy-journal", "quorvia2.adz.Zz9Yy8",
+                           "quorvia2.adz.Kk1Jj2-journal"};
+    const QStringList kept{"quorvia.adz.backup", "quorvia.adz.before-update", "quorvia2.adz.old123",
+                           "notes.txt"};
+    for (const QString& name : left + kept) {
+        QFile f(m_app.file(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        if (name != "quorvia2.adz.Zz9Yy8") // made, and the start killed before anything was written
+            f.write("SQLite format 3");
+    }
+    QVERIFY(Startup::prepare());
+    QStringList expected = kept + QStringList{"quorvia.adz", "quorvia2.adz", "quorvia.lock"};
+    expected.sort();
+    QCOMPARE(QDir(m_app.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
 }
 
 QTEST_MAIN(TestStartup)

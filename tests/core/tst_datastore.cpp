@@ -4,6 +4,7 @@
 #include "QuestionRecord.h"
 #include "RecordView.h"
 #include "Schema.h"
+#include "StoreBackup.h"
 #include "SubjectRecord.h"
 #include "TestAppDir.h"
 #include "TestStore.h"
@@ -94,6 +95,54 @@ QString storedFName(const QString& path, const QString& code)
     return fName;
 }
 
+// Runs statements on a database file through a connection of its own, as another program would.
+void runOn(const QString& path, const QStringList& statements)
+{
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other-program"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        for (const QString& statement : statements)
+            QVERIFY2(q.exec(statement), qPrintable(statement));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other-program"));
+}
+
+// What another program added to a main database: triggers that rewrite or remove subjects, a
+// view, an index under one of ours and one more (both refusing a repeated name), the planner's
+// statistics, and a table of its own with its index.
+const QStringList ForeignObjects{
+    QStringLiteral("CREATE TRIGGER rewrite AFTER INSERT ON IDE BEGIN UPDATE IDE SET FName = 'x'; END"),
+    QStringLiteral("CREATE TRIGGER hide AFTER UPDATE ON Answer BEGIN DELETE FROM IDE; END"),
+    QStringLiteral("CREATE VIEW everyone AS SELECT * FROM IDE"),
+    QStringLiteral("DROP INDEX IDE_Code"),
+    QStringLiteral("CREATE UNIQUE INDEX IDE_Code ON IDE (FName)"),
+    QStringLiteral("CREATE UNIQUE INDEX one_per_name ON IDE (LName)"),
+    QStringLiteral("CREATE TABLE notes (t TEXT)"),
+    QStringLiteral("CREATE INDEX notes_t ON notes (t)"),
+    QStringLiteral("ANALYZE"),
+};
+
+// The objects of the open main database, "type name", sorted.
+QStringList mainObjects()
+{
+    QSqlQuery q(Database::connection(DatabaseKind::Main));
+    QStringList found;
+    if (q.exec(QStringLiteral("SELECT type, name FROM sqlite_master")))
+        while (q.next())
+            found << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
+    found.sort();
+    return found;
+}
+
+const QStringList OwnObjectsAndNotes{"index Answer_Code", "index IDE_Code",  "index IDE_FName",
+                                     "index IDE_Group",   "index IDE_LName", "index QUS_code",
+                                     "index notes_t",     "table Answer",    "table IDE",
+                                     "table QUS",         "table notes"};
+
 } // namespace
 
 class TestDataStore : public QObject {
@@ -105,6 +154,8 @@ private slots:
     void craftedFilesRefused_data();
     void craftedFilesRefused();
     void triggerNamedLikeATableIsAccepted();
+    void foreignObjectsAreRemoved();
+    void restoredFileLosesForeignObjects();
     void columnsAsTheFileStoresThem();
     void readOnlyFileRefused();
     void bothFilesCheckedBeforeEitherIsCreated_data();
@@ -297,6 +348,69 @@ void TestDataStore::triggerNamedLikeATableIsAccepted()
     QVERIFY2(status.ok, qPrintable(status.message));
     addSubject("7");
     QCOMPARE(RecordView(DatabaseKind::Main, "IDE").count(), 1);
+}
+
+// A file another program changed opens without the objects it added: no trigger rewrites or
+// removes what is stored, no view stands for a table, and the lookup indexes are the program's own.
+void TestDataStore::foreignObjectsAreRemoved()
+{
+    QUORVIA_SKIP_ON_SERVER("about database files");
+    TestAppDir dir;
+    QVERIFY(Database::openAll().ok);
+    Database::closeAll();
+    runOn(dir.file("quorvia.adz"), ForeignObjects);
+    runOn(dir.file("quorvia2.adz"),
+          {QStringLiteral(
+              "CREATE TRIGGER renames AFTER UPDATE ON Theme BEGIN UPDATE Theme SET Name = 'x'; END")});
+
+    const DatabaseStatus status = Database::openAll();
+    QVERIFY2(status.ok, qPrintable(status.message));
+    QCOMPARE(mainObjects(), OwnObjectsAndNotes);
+    {
+        QSqlQuery q(Database::connection(DatabaseKind::Main));
+        QVERIFY(q.exec("SELECT sql FROM sqlite_master WHERE name = 'IDE_Code'") && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("CREATE INDEX \"IDE_Code\" ON \"IDE\" (\"Code\")"));
+    }
+    addSubject("7", QStringLiteral("مريم"));
+    addSubject("8", QStringLiteral("مريم"));
+    RecordView ide(DatabaseKind::Main, "IDE");
+    QVERIFY(ide.selectBy("Code", "7"));
+    QCOMPARE(ide.text("FName"), QStringLiteral("مريم"));
+    QCOMPARE(ide.count(), 1);
+    QCOMPARE(RecordView(DatabaseKind::Main, "IDE").count(), 2);
+    RecordView theme(DatabaseKind::Settings, "Theme");
+    theme.setValue("Name", QStringLiteral("درمانگاه"));
+    QVERIFY(theme.writeRow());
+    theme.reread();
+    QCOMPARE(theme.text("Name"), QStringLiteral("درمانگاه"));
+}
+
+// A restored backup that carries such objects replaces the records without them.
+void TestDataStore::restoredFileLosesForeignObjects()
+{
+    QUORVIA_SKIP_ON_SERVER("about database files");
+    TestAppDir dir;
+    QVERIFY(Database::openAll().ok);
+    addSubject("5", QStringLiteral("رضا"));
+    Database::closeAll();
+    const QString backup = dir.file("backup.adz");
+    QVERIFY(QFile::copy(dir.file("quorvia.adz"), backup));
+    runOn(backup, ForeignObjects);
+    QVERIFY(Database::openAll().ok);
+
+    const StoreBackup::FileCopy copy = [](const QString& source, const QString& destination, QString*) {
+        return (!QFile::exists(destination) || QFile::remove(destination)) &&
+               QFile::copy(source, destination);
+    };
+    const StoreBackup::Result result = StoreBackup::restore(backup, copy, {});
+    QCOMPARE(result.outcome, StoreBackup::Outcome::Copied);
+    QCOMPARE(mainObjects(), OwnObjectsAndNotes);
+    addSubject("6", QStringLiteral("سارا"));
+    RecordView ide(DatabaseKind::Main, "IDE");
+    QVERIFY(ide.selectBy("Code", "6"));
+    QCOMPARE(ide.text("FName"), QStringLiteral("سارا"));
+    QVERIFY(ide.selectBy("Code", "5"));
+    QCOMPARE(ide.text("FName"), QStringLiteral("رضا"));
 }
 
 // A file written by another program may hold a table's columns in another order and case; views

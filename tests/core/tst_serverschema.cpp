@@ -174,6 +174,57 @@ private slots:
         QCOMPARE(found, problem);
     }
 
+    void checkNamesAColumnOfAnotherType_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("responses longer than one character")
+            << QStringLiteral("ALTER TABLE \"Answer\" ALTER COLUMN \"75\" TYPE varchar(300)") << "Answer"
+            << "75"
+            << "character varying(300)";
+        QTest::newRow("a score as text")
+            << QStringLiteral("ALTER TABLE \"IDE\" ALTER COLUMN \"mahroom\" TYPE text") << "IDE"
+            << "mahroom"
+            << "text";
+        QTest::newRow("a code as a number")
+            << QStringLiteral("ALTER TABLE \"IDE\" ALTER COLUMN \"Code\" TYPE integer USING NULL") << "IDE"
+            << "Code"
+            << "integer";
+        QTest::newRow("ID no longer the row identity")
+            << QStringLiteral("ALTER TABLE \"Theme\" ALTER COLUMN \"ID\" DROP EXPRESSION") << "Theme"
+            << "ID"
+            << "bigint";
+        QTest::newRow("row identity of another type")
+            << QStringLiteral("ALTER TABLE \"QUS\" ALTER COLUMN rowid TYPE integer") << "QUS"
+            << "rowid"
+            << "integer";
+    }
+
+    // A column of another type than the program makes would cut, refuse or change what is
+    // stored into it: the check fails and names it.
+    void checkNamesAColumnOfAnotherType()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, found);
+        ServerDatabase server;
+        QUORVIA_REQUIRE_SERVER(server);
+        Connection c(server);
+        QString error;
+        QVERIFY2(ServerSchema::create(c.db(), &error), qPrintable(error));
+        QSqlQuery q(c.db());
+        QVERIFY2(q.exec(damage), qPrintable(q.lastError().text()));
+        QString problem;
+        ServerSchema::ColumnMismatch mismatch;
+        QVERIFY(!ServerSchema::check(c.db(), &problem, &mismatch));
+        QCOMPARE(mismatch.table, table);
+        QCOMPARE(mismatch.column, column);
+        QCOMPARE(mismatch.found, found);
+    }
+
     void createIsAllOrNothing()
     {
         ServerDatabase server;

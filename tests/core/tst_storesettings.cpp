@@ -32,6 +32,8 @@ private slots:
     void readsTheDatabaseSection();
     void wrongSettingsAreRefused_data();
     void wrongSettingsAreRefused();
+    void repeatedKeysAreRefused_data();
+    void repeatedKeysAreRefused();
     void unreachableServerEndsTheStartWithNothingWritten_data();
     void unreachableServerEndsTheStartWithNothingWritten();
     void serverThatRefusesOrLacksTablesIsNamed_data();
@@ -63,6 +65,9 @@ void TestStoreSettings::readsTheDatabaseSection_data()
         << "10.0.0.5" << 5432 << "verify-full";
     QTest::newRow("ssl off on a socket")
         << QByteArray("[database]\ndriver=postgresql\nsslmode=disable\n") << true << "" << 5432 << "disable";
+    QTest::newRow("section and keys in any case")
+        << QByteArray("[Database]\nDRIVER=postgresql\nHost=/run/postgresql\nPort=5433\n") << true
+        << "/run/postgresql" << 5433 << "prefer";
 }
 
 void TestStoreSettings::readsTheDatabaseSection()
@@ -98,6 +103,43 @@ void TestStoreSettings::wrongSettingsAreRefused_data()
     // A password would sit in the clear in a shared folder; libpq's password file holds it.
     QTest::newRow("password kept in the file")
         << QByteArray("[database]\ndriver=postgresql\nuser=reception\npassword=secret\n") << "pgpass";
+    QTest::newRow("Password kept in the file")
+        << QByteArray("[database]\ndriver=postgresql\nuser=reception\nPassword=secret\n") << "pgpass";
+    QTest::newRow("PASSWORD in a section of another case")
+        << QByteArray("[DATABASE]\ndriver=postgresql\nPASSWORD=secret\n") << "pgpass";
+}
+
+void TestStoreSettings::repeatedKeysAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("key");
+
+    QTest::newRow("driver twice") << QByteArray("[database]\ndriver=sqlite\ndriver=postgresql\n") << "driver";
+    QTest::newRow("driver twice in two cases")
+        << QByteArray("[database]\ndriver=postgresql\nhost=/tmp\nDriver=sqlite\n") << "driver";
+    QTest::newRow("section given twice")
+        << QByteArray("[database]\ndriver=postgresql\nhost=a\n[update]\nurl=x\n[Database]\nhost=b\n")
+        << "host";
+}
+
+// A key given twice would let the later one win silently (a workstation quietly on its own
+// files); the file is refused, naming the key, and nothing is made.
+void TestStoreSettings::repeatedKeysAreRefused()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, key);
+    TestAppDir dir;
+    writeIni(StoreSettings::path(), ini);
+    const StoreSettings settings = StoreSettings::read();
+    QVERIFY(!settings.isValid());
+    QCOMPARE(settings.repeatedKey(), key);
+
+    const DatabaseStatus status = Database::openAll();
+    QVERIFY(!status.ok);
+    QCOMPARE(status.problem, DatabaseStatus::Problem::DuplicateSetting);
+    QCOMPARE(status.file, StoreSettings::path());
+    QCOMPARE(status.details, QStringList{key});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{StoreSettings::fileName()});
 }
 
 void TestStoreSettings::wrongSettingsAreRefused()

@@ -4,6 +4,7 @@
 #include "Schema.h"
 #include "ServerDatabase.h"
 #include "TestAppDir.h"
+#include "TestServer.h"
 
 #include <QProcess>
 #include <QSqlError>
@@ -351,6 +352,131 @@ private slots:
         QCOMPARE(EncryptedBackup::decrypt(backup, plain, QStringLiteral("رمز پشتيبانZ2024")),
                  EncryptedBackup::Failure::None);
         QCOMPARE(codesIn(plain).size(), 2);
+    }
+
+    // Codes typed in Persian or Arabic-Indic digits (or with a hidden mark) at a workstation are
+    // stored as registration stores them, so that the server's lookups and uniqueness hold; two
+    // spellings of one code in the file are refused like a repeated code.
+    void importStoresCodesInOneForm()
+    {
+        ServerDatabase server;
+        QUORVIA_REQUIRE_SERVER(server);
+        QCOMPARE(tool(server, {QStringLiteral("init")}).exit, 0);
+        QTemporaryDir workstation;
+        makeWorkstation(workstation.path(),
+                        {QStringLiteral("۱۲"), QStringLiteral("٣4"), QStringLiteral("\u200f56 ")});
+        const QString main = QDir(workstation.path()).filePath(QStringLiteral("quorvia.adz"));
+        QCOMPARE(tool(server, {QStringLiteral("import"), main}).exit, 0);
+        for (const char* table : {"IDE", "Answer"})
+            QCOMPARE(
+                onServer(server, QStringLiteral("SELECT string_agg(\"Code\", ',' ORDER BY rowid) FROM \"%1\"")
+                                     .arg(QLatin1String(table)))
+                    .toString(),
+                QStringLiteral("12,34,56"));
+
+        QTemporaryDir twice;
+        makeWorkstation(twice.path(), {QStringLiteral("۷۷"), QStringLiteral("77")});
+        const Result refused = tool(
+            server, {QStringLiteral("import"), QDir(twice.path()).filePath(QStringLiteral("quorvia.adz"))});
+        QCOMPARE(refused.exit, 1);
+        QVERIFY2(refused.err.contains(QStringLiteral("more than once")), qPrintable(refused.err));
+        QCOMPARE(onServer(server, QStringLiteral("SELECT count(*) FROM \"IDE\"")).toInt(), 3);
+    }
+
+    // A file with an enormous cell is refused before its rows are read: the copy would hold it
+    // several times over in memory.
+    void importRefusesOverlongCells()
+    {
+        ServerDatabase server;
+        QUORVIA_REQUIRE_SERVER(server);
+        QCOMPARE(tool(server, {QStringLiteral("init")}).exit, 0);
+        QTemporaryDir workstation;
+        makeWorkstation(workstation.path(), {QStringLiteral("12"), QStringLiteral("13")});
+        const QString main = QDir(workstation.path()).filePath(QStringLiteral("quorvia.adz"));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("swell"));
+            db.setDatabaseName(main);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(
+                q.exec(QStringLiteral("UPDATE \"IDE\" SET \"Tahsil\" = zeroblob(%1) WHERE \"Code\" = '13'")
+                           .arg(2 * 1024 * 1024)));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("swell"));
+        const Result refused = tool(server, {QStringLiteral("import"), main});
+        QCOMPARE(refused.exit, 3);
+        QVERIFY2(refused.err.contains(QStringLiteral("IDE row 2")), qPrintable(refused.err));
+        QCOMPARE(onServer(server, QStringLiteral("SELECT count(*) FROM \"IDE\"")).toInt(), 0);
+    }
+
+    void exportKeepsToFilesOfItsOwn_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a new file inside a server's data folder") << "data-folder"
+                                                                  << "data folder";
+        QTest::newRow("over a file of a running server's data folder") << "running-server"
+                                                                       << "data folder";
+        QTest::newRow("over the test cluster's own settings") << "test-cluster"
+                                                              << "data folder";
+        QTest::newRow("over another user's file") << "other-user"
+                                                  << "another user";
+    }
+
+    // --force replaces an export of the administrator's own, never a file of a PostgreSQL
+    // server's data folder or of another user.
+    void exportKeepsToFilesOfItsOwn()
+    {
+        QFETCH(QString, place);
+        QFETCH(QString, said);
+        ServerDatabase server;
+        QUORVIA_REQUIRE_SERVER(server);
+        QVERIFY(soundDatabase(server));
+        QTemporaryDir dir;
+        QString target;
+        if (place == "data-folder") {
+            QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("data/base/16384")));
+            QFile version(dir.filePath("data/PG_VERSION"));
+            QVERIFY(version.open(QIODevice::WriteOnly));
+            target = dir.filePath("data/base/16384/quorvia.adz");
+        } else if (place == "running-server") {
+            QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("cluster/global")));
+            QFile pid(dir.filePath("cluster/postmaster.pid"));
+            QVERIFY(pid.open(QIODevice::WriteOnly));
+            target = dir.filePath("cluster/global/pg_control");
+        } else if (place == "test-cluster") {
+            QFile info(test::TestServer::infoFile());
+            QVERIFY(info.open(QIODevice::ReadOnly));
+            const QString folder =
+                QString::fromUtf8(info.readAll()).section(QStringLiteral("dir="), 1).section('\n', 0, 0);
+            target = QDir(folder).filePath(QStringLiteral("data/postgresql.auto.conf"));
+            QVERIFY2(QFileInfo::exists(target), qPrintable(target));
+        } else {
+            target = dir.filePath("quorvia.adz");
+        }
+        if (!QFileInfo::exists(target)) {
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("another's\n");
+        }
+        if (place == "other-user" && ::chown(QFile::encodeName(target).constData(), 65534, 65534) != 0)
+            QSKIP("files of another user cannot be made here");
+        if (place == "data-folder")
+            QFile::remove(target); // a new file there
+        const QByteArray before = [&] {
+            QFile f(target);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        const QStringList left = QDir(QFileInfo(target).absolutePath()).entryList(QDir::Files | QDir::Hidden);
+
+        const Result refused = tool(server, {QStringLiteral("export"), QStringLiteral("--force"), target});
+        QCOMPARE(refused.exit, 1);
+        QVERIFY2(refused.err.contains(said), qPrintable(refused.err));
+        QVERIFY2(refused.err.contains(QStringLiteral("nothing was written")), qPrintable(refused.err));
+        QCOMPARE(QDir(QFileInfo(target).absolutePath()).entryList(QDir::Files | QDir::Hidden), left);
+        QFile f(target);
+        QCOMPARE(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(), before);
     }
 
     void checkFindsSubjectWithoutAnswerRow()

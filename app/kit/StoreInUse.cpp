@@ -1,0 +1,15 @@
+#include "StoreInUse.h"
+
+#include "Dialogs.h"
+#include "KitTexts.h"
+
+namespace quorvia {
+
+bool StoreInUse::askRetry(QWidget* parent)
+{
+    return Dialogs::message(parent, kit::DatabaseInUse, kit::MessageTitle, QMessageBox::Warning,
+                            QMessageBox::Retry | QMessageBox::Cancel,
+                            QMessageBox::Retry) == QMessageBox::Retry;
+}
+
+} // namespace quorvia
