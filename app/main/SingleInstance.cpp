@@ -164,7 +164,7 @@ QString SingleInstance::notWritableMessage()
 
 QString SingleInstance::notALockMessage()
 {
-    return startup::LockNotAFile.arg(QDir::toNativeSeparators(appFile(QStringLiteral("quorvia.lock"))));
+    return startup::LockNotAFile.arg(QDir::toNativeSeparators(dataFile(QStringLiteral("quorvia.lock"))));
 }
 
 SingleInstance::Outcome SingleInstance::acquireForProcess()

@@ -3,6 +3,7 @@
 // program never writes through it to another file and never waits on it for ever.
 
 #include "Database.h"
+#include "ProgramFolder.h"
 #include "TestAppDir.h"
 
 #include <QDir>
@@ -54,17 +55,11 @@ class Installation {
 public:
     Installation()
     {
-        const QString built = QStringLiteral(QUORVIA_APP_DIR);
-        for (const char* file : {"quorvia", "libPictobind.so"})
-            m_ok = m_ok && QFile::copy(built + QLatin1Char('/') + QLatin1String(file), path(file));
-        QFile::setPermissions(path("quorvia"), QFile::permissions(built + QStringLiteral("/quorvia")));
-        {
-            test::TestAppDir made; // the databases, then moved beside the copy
-            m_ok = m_ok && Database::openAll().ok;
-            Database::closeAll();
-            for (const char* file : {"quorvia.adz", "quorvia2.adz"})
-                m_ok = m_ok && QFile::rename(made.file(QLatin1String(file)), path(file));
-        }
+        test::TestAppDir made; // the databases, then moved beside the copy
+        m_ok = m_folder.isValid() && Database::openAll().ok;
+        Database::closeAll();
+        for (const char* file : {"quorvia.adz", "quorvia2.adz"})
+            m_ok = m_ok && QFile::rename(made.file(QLatin1String(file)), path(file));
     }
     ~Installation()
     {
@@ -75,13 +70,12 @@ public:
     }
 
     bool isReady() const { return m_ok; }
-    QString path(const char* name) const { return m_dir.filePath(QString::fromUtf8(name)); }
+    QString path(const char* name) const { return m_folder.program(QString::fromUtf8(name)); }
 
     // Starts the program, with the messages it shows written to its output.
     bool start()
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcessEnvironment env = m_folder.environment();
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvia.dialogs.info=true"));
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::MergedChannels);
@@ -112,9 +106,9 @@ public:
     bool isRunning() const { return m_process.state() == QProcess::Running; }
 
 private:
-    QTemporaryDir m_dir;
+    test::ProgramFolder m_folder;
     QProcess m_process;
-    bool m_ok = m_dir.isValid();
+    bool m_ok = false;
 };
 
 } // namespace
