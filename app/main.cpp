@@ -1,10 +1,10 @@
-#include "CommandLine.h"
-#include "FontChoice.h"
-#include "FontPreload.h"
-#include "Fonts.h"
-#include "Frm1.h"
-#include "SharedDataFolder.h"
-#include "Startup.h"
+#include "kit/FontChoice.h"
+#include "kit/FontPreload.h"
+#include "kit/Fonts.h"
+#include "main/CommandLine.h"
+#include "main/Frm1.h"
+#include "main/SharedDataFolder.h"
+#include "main/Startup.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -3,12 +3,12 @@
 // run (the routine flushes its copy before it replaces the destination, so plain `cp` is shown
 // only for what the flush costs). The goals are judged on pairs of the two; each alone is shown
 // for its time.
-#include "BackupCopy.h"
 #include "BenchDatabase.h"
-#include "Database.h"
 #include "PairedTimes.h"
 #include "RatioReporter.h"
 #include "VariedFile.h"
+#include "backup/BackupCopy.h"
+#include "core/Database.h"
 
 #include <QApplication>
 #include <QFile>

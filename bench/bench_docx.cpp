@@ -1,7 +1,7 @@
 // One document export, from the captured chart and the held values to the written document,
 // without opening a viewer. Budget: under 300 ms. The package alone and the chart bitmap alone
 // show where the time goes.
-#include "AppDir.h"
+#include "core/AppDir.h"
 #include "kit/Dialogs.h"
 #include "kit/Fonts.h"
 #include "report/DocxWriter.h"

@@ -3,11 +3,11 @@
 // seconds). Two figures: the whole encrypted backup as the window makes it, the key made from the
 // passphrase at the standard cost (about half a second here, whatever the file's size), and the
 // blocks alone, the key made at Argon2id's smallest cost. Each copy starts from a flushed machine.
-#include "BackupCopy.h"
-#include "EncryptedBackup.h"
 #include "PairedTimes.h"
 #include "RatioReporter.h"
 #include "VariedFile.h"
+#include "backup/BackupCopy.h"
+#include "core/EncryptedBackup.h"
 
 #include <QApplication>
 #include <QFile>

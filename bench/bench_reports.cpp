@@ -5,14 +5,14 @@
 // all six contact lines, varied scores) to DIR and lists any label whose text does not fit its
 // box; scripts/look-reports uses that to turn them into pictures.
 
-#include "ChartReport.h"
-#include "ClinicSettings.h"
-#include "DetailReport.h"
-#include "Fonts.h"
-#include "ProfileChart.h"
-#include "ReportRenderer.h"
-#include "ScoreSheetReport.h"
-#include "ScoreSummary.h"
+#include "core/ClinicSettings.h"
+#include "kit/Fonts.h"
+#include "kit/ScoreSummary.h"
+#include "report/ChartReport.h"
+#include "report/DetailReport.h"
+#include "report/ProfileChart.h"
+#include "report/ReportRenderer.h"
+#include "report/ScoreSheetReport.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,11 +1,11 @@
 // Scoring one subject among 100,000 and among 1,000,000 stored, against a prepared update with
 // commit measured in the same run, and drawing the profile chart.
-#include "AppDir.h"
 #include "BenchDatabase.h"
-#include "Database.h"
 #include "PairedTimes.h"
-#include "Questionnaire.h"
 #include "RatioReporter.h"
+#include "core/AppDir.h"
+#include "core/Database.h"
+#include "core/Questionnaire.h"
 #include "kit/Dialogs.h"
 #include "kit/Fonts.h"
 #include "report/ProfileChart.h"

@@ -2,11 +2,11 @@
 // run, with 100,000 subjects: select, score and store one subject, and open the subject
 // directory. The server is a throwaway cluster of the benchmark's own (scripts/pg-cluster,
 // reached through its Unix socket), filled from the SQLite database by the same copy an import uses.
-#include "AppDir.h"
 #include "BenchDatabase.h"
 #include "BenchServer.h"
-#include "Database.h"
 #include "RatioReporter.h"
+#include "core/AppDir.h"
+#include "core/Database.h"
 #include "kit/Dialogs.h"
 #include "kit/Fonts.h"
 #include "scoring/FrmkLID.h"

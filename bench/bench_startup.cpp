@@ -6,15 +6,15 @@
 // Profiling one start-up: `bench_startup --make-database 100000 DIR` leaves an application
 // directory with that many subjects; `bench_startup --child-main DIR` is then one measured start.
 
-#include "AppDir.h"
 #include "BenchDatabase.h"
-#include "Database.h"
-#include "FontChoice.h"
-#include "FontPreload.h"
-#include "Fonts.h"
-#include "Frm1.h"
 #include "PairedTimes.h"
 #include "RatioReporter.h"
+#include "core/AppDir.h"
+#include "core/Database.h"
+#include "kit/FontChoice.h"
+#include "kit/FontPreload.h"
+#include "kit/Fonts.h"
+#include "main/Frm1.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "AnswerRecord.h"
+#include "core/AnswerRecord.h"
 
-#include "Database.h"
-#include "RecordView.h"
-#include "Schema.h"
-#include "StatementCache.h"
+#include "core/Database.h"
+#include "core/RecordView.h"
+#include "core/Schema.h"
+#include "core/StatementCache.h"
 
 #include <QSqlQuery>
 

@@ -1,6 +1,6 @@
-#include "ClinicLogo.h"
+#include "core/ClinicLogo.h"
 
-#include "AppDir.h"
+#include "core/AppDir.h"
 
 namespace quorvia {
 

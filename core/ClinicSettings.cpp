@@ -1,7 +1,7 @@
-#include "ClinicSettings.h"
+#include "core/ClinicSettings.h"
 
-#include "RecordView.h"
-#include "Schema.h"
+#include "core/RecordView.h"
+#include "core/Schema.h"
 
 namespace quorvia {
 

@@ -1,4 +1,4 @@
-#include "CsvSheetWriter.h"
+#include "core/CsvSheetWriter.h"
 
 #include <QFileInfo>
 

@@ -1,10 +1,10 @@
-#include "Database.h"
+#include "core/Database.h"
 
-#include "AppDir.h"
-#include "NewFileMode.h"
-#include "Schema.h"
-#include "ServerSchema.h"
-#include "StoreSettings.h"
+#include "core/AppDir.h"
+#include "core/NewFileMode.h"
+#include "core/Schema.h"
+#include "core/ServerSchema.h"
+#include "core/StoreSettings.h"
 
 #include <QCoreApplication>
 #include <QDir>

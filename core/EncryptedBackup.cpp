@@ -1,7 +1,7 @@
-#include "EncryptedBackup.h"
+#include "core/EncryptedBackup.h"
 
-#include "Digits.h"
-#include "WholeFileWriter.h"
+#include "core/Digits.h"
+#include "core/WholeFileWriter.h"
 
 #include <QFile>
 #include <QFileInfo>

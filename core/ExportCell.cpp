@@ -1,4 +1,4 @@
-#include "ExportCell.h"
+#include "core/ExportCell.h"
 
 namespace quorvia {
 

@@ -1,6 +1,6 @@
-#include "ExportColumns.h"
+#include "core/ExportColumns.h"
 
-#include "Questionnaire.h"
+#include "core/Questionnaire.h"
 
 namespace quorvia {
 

@@ -1,4 +1,4 @@
-#include "FileKind.h"
+#include "core/FileKind.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "JetImport.h"
+#include "core/JetImport.h"
 
-#include "JetReader.h"
-#include "Questionnaire.h"
-#include "Schema.h"
+#include "core/JetReader.h"
+#include "core/Questionnaire.h"
+#include "core/Schema.h"
 
 #include <QFile>
 #include <QSet>

@@ -1,4 +1,4 @@
-#include "NewFileMode.h"
+#include "core/NewFileMode.h"
 
 #include <QFile>
 

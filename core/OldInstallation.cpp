@@ -1,6 +1,6 @@
-#include "OldInstallation.h"
+#include "core/OldInstallation.h"
 
-#include "FileKind.h"
+#include "core/FileKind.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Database.h"
-#include "JetImport.h"
+#include "core/Database.h"
+#include "core/JetImport.h"
 
 namespace quorvia {
 

@@ -1,6 +1,6 @@
-#include "PassphraseStrength.h"
+#include "core/PassphraseStrength.h"
 
-#include "Digits.h"
+#include "core/Digits.h"
 
 #include <QList>
 

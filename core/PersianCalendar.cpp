@@ -1,6 +1,6 @@
-#include "PersianCalendar.h"
+#include "core/PersianCalendar.h"
 
-#include "Digits.h"
+#include "core/Digits.h"
 
 #include <QDate>
 #include <QDateTime>

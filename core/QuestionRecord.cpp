@@ -1,7 +1,7 @@
-#include "QuestionRecord.h"
+#include "core/QuestionRecord.h"
 
-#include "RecordView.h"
-#include "Schema.h"
+#include "core/RecordView.h"
+#include "core/Schema.h"
 
 namespace quorvia {
 

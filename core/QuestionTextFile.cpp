@@ -1,7 +1,7 @@
-#include "QuestionTextFile.h"
+#include "core/QuestionTextFile.h"
 
-#include "Digits.h"
-#include "Questionnaire.h"
+#include "core/Digits.h"
+#include "core/Questionnaire.h"
 
 #include <QStringDecoder>
 

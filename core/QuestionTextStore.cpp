@@ -1,10 +1,10 @@
-#include "QuestionTextStore.h"
+#include "core/QuestionTextStore.h"
 
-#include "QuestionRecord.h"
-#include "Questionnaire.h"
-#include "RecordView.h"
-#include "Schema.h"
-#include "Transaction.h"
+#include "core/QuestionRecord.h"
+#include "core/Questionnaire.h"
+#include "core/RecordView.h"
+#include "core/Schema.h"
+#include "core/Transaction.h"
 
 namespace quorvia {
 

@@ -1,4 +1,4 @@
-#include "Questionnaire.h"
+#include "core/Questionnaire.h"
 
 namespace quorvia {
 

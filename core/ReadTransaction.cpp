@@ -1,6 +1,6 @@
-#include "ReadTransaction.h"
+#include "core/ReadTransaction.h"
 
-#include "Transaction.h"
+#include "core/Transaction.h"
 
 #include <QSqlDriver>
 #include <QVariant>

@@ -1,4 +1,4 @@
-#include "ReadstatSheetWriter.h"
+#include "core/ReadstatSheetWriter.h"
 
 #include <QStringView>
 

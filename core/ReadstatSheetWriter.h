@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SheetWriter.h"
-#include "StatisticsDictionary.h"
+#include "core/SheetWriter.h"
+#include "core/StatisticsDictionary.h"
 
 #include <QByteArray>
 #include <QDate>

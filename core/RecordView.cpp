@@ -1,8 +1,8 @@
-#include "RecordView.h"
+#include "core/RecordView.h"
 
-#include "Schema.h"
-#include "StatementCache.h"
-#include "Transaction.h"
+#include "core/Schema.h"
+#include "core/StatementCache.h"
+#include "core/Transaction.h"
 
 #include <QLoggingCategory>
 #include <QScopeGuard>

@@ -1,7 +1,7 @@
-#include "RecordsCheck.h"
+#include "core/RecordsCheck.h"
 
-#include "Questionnaire.h"
-#include "Schema.h"
+#include "core/Questionnaire.h"
+#include "core/Schema.h"
 
 #include <QSet>
 #include <QSqlError>

@@ -1,7 +1,7 @@
-#include "Schema.h"
+#include "core/Schema.h"
 
-#include "Questionnaire.h"
-#include "StatementCache.h"
+#include "core/Questionnaire.h"
+#include "core/StatementCache.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,9 +1,9 @@
-#include "ServerFileCopy.h"
+#include "core/ServerFileCopy.h"
 
-#include "Questionnaire.h"
-#include "Schema.h"
-#include "ServerSchema.h"
-#include "SubjectCode.h"
+#include "core/Questionnaire.h"
+#include "core/Schema.h"
+#include "core/ServerSchema.h"
+#include "core/SubjectCode.h"
 
 #include <QFileInfo>
 #include <QHash>

@@ -1,6 +1,6 @@
-#include "ServerSchema.h"
+#include "core/ServerSchema.h"
 
-#include "Questionnaire.h"
+#include "core/Questionnaire.h"
 
 #include <QHash>
 #include <QSqlError>

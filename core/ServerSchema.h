@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Schema.h"
+#include "core/Schema.h"
 
 #include <QSqlDatabase>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ExportCell.h"
+#include "core/ExportCell.h"
 
 #include <QString>
 #include <QStringList>

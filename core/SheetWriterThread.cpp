@@ -1,4 +1,4 @@
-#include "SheetWriterThread.h"
+#include "core/SheetWriterThread.h"
 
 namespace quorvia {
 

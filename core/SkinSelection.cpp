@@ -1,7 +1,7 @@
-#include "SkinSelection.h"
+#include "core/SkinSelection.h"
 
-#include "AppDir.h"
-#include "WholeFileWriter.h"
+#include "core/AppDir.h"
+#include "core/WholeFileWriter.h"
 
 #include <QDir>
 #include <QFile>

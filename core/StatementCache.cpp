@@ -1,4 +1,4 @@
-#include "StatementCache.h"
+#include "core/StatementCache.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>

@@ -1,6 +1,6 @@
-#include "StatisticsDictionary.h"
+#include "core/StatisticsDictionary.h"
 
-#include "Questionnaire.h"
+#include "core/Questionnaire.h"
 
 namespace quorvia {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ExportColumns.h"
-#include "StatisticsTexts.h"
+#include "core/ExportColumns.h"
+#include "core/StatisticsTexts.h"
 
 #include <QByteArray>
 #include <QHash>

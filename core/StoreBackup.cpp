@@ -1,8 +1,8 @@
-#include "StoreBackup.h"
+#include "core/StoreBackup.h"
 
-#include "AppDir.h"
-#include "Database.h"
-#include "ServerFileCopy.h"
+#include "core/AppDir.h"
+#include "core/Database.h"
+#include "core/ServerFileCopy.h"
 
 #include <QCoreApplication>
 #include <QFile>

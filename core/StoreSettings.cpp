@@ -1,6 +1,6 @@
-#include "StoreSettings.h"
+#include "core/StoreSettings.h"
 
-#include "AppDir.h"
+#include "core/AppDir.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "SubjectCode.h"
+#include "core/SubjectCode.h"
 
-#include "Digits.h"
+#include "core/Digits.h"
 
 namespace quorvia {
 

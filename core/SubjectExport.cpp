@@ -1,10 +1,10 @@
-#include "SubjectExport.h"
+#include "core/SubjectExport.h"
 
-#include "CsvSheetWriter.h"
-#include "ReadstatSheetWriter.h"
-#include "SheetWriterThread.h"
-#include "SubjectRowSource.h"
-#include "XlsxSheetWriter.h"
+#include "core/CsvSheetWriter.h"
+#include "core/ReadstatSheetWriter.h"
+#include "core/SheetWriterThread.h"
+#include "core/SubjectRowSource.h"
+#include "core/XlsxSheetWriter.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ExportColumns.h"
-#include "StatisticsTexts.h"
-#include "SubjectSelection.h"
+#include "core/ExportColumns.h"
+#include "core/StatisticsTexts.h"
+#include "core/SubjectSelection.h"
 
 #include <QString>
 

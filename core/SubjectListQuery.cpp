@@ -1,7 +1,7 @@
-#include "SubjectListQuery.h"
+#include "core/SubjectListQuery.h"
 
-#include "Database.h"
-#include "Schema.h"
+#include "core/Database.h"
+#include "core/Schema.h"
 
 namespace quorvia {
 

@@ -1,11 +1,11 @@
-#include "SubjectLookup.h"
+#include "core/SubjectLookup.h"
 
-#include "Database.h"
-#include "RecordView.h"
-#include "Schema.h"
-#include "StatementCache.h"
-#include "SubjectCode.h"
-#include "Transaction.h"
+#include "core/Database.h"
+#include "core/RecordView.h"
+#include "core/Schema.h"
+#include "core/StatementCache.h"
+#include "core/SubjectCode.h"
+#include "core/Transaction.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

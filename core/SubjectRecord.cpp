@@ -1,7 +1,7 @@
-#include "SubjectRecord.h"
+#include "core/SubjectRecord.h"
 
-#include "RecordView.h"
-#include "Schema.h"
+#include "core/RecordView.h"
+#include "core/Schema.h"
 
 namespace quorvia {
 

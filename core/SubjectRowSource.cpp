@@ -1,8 +1,8 @@
-#include "SubjectRowSource.h"
+#include "core/SubjectRowSource.h"
 
-#include "Database.h"
-#include "Questionnaire.h"
-#include "Schema.h"
+#include "core/Database.h"
+#include "core/Questionnaire.h"
+#include "core/Schema.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ExportCell.h"
-#include "ExportColumns.h"
-#include "SubjectSelection.h"
+#include "core/ExportCell.h"
+#include "core/ExportColumns.h"
+#include "core/SubjectSelection.h"
 
 #include <QSqlQuery>
 #include <QString>

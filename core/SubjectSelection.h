@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PersianCalendar.h"
+#include "core/PersianCalendar.h"
 
 #include <QString>
 #include <QStringList>

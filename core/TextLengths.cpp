@@ -1,6 +1,6 @@
-#include "TextLengths.h"
+#include "core/TextLengths.h"
 
-#include "Schema.h"
+#include "core/Schema.h"
 
 namespace quorvia::TextLength {
 

@@ -1,7 +1,7 @@
-#include "Transaction.h"
+#include "core/Transaction.h"
 
-#include "ReadTransaction.h"
-#include "RecordView.h"
+#include "core/ReadTransaction.h"
+#include "core/RecordView.h"
 
 #include <QSqlDriver>
 

@@ -1,4 +1,4 @@
-#include "WholeFileWriter.h"
+#include "core/WholeFileWriter.h"
 
 #include <QDir>
 #include <QFileInfo>

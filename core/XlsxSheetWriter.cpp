@@ -1,4 +1,4 @@
-#include "XlsxSheetWriter.h"
+#include "core/XlsxSheetWriter.h"
 
 #include <QFileInfo>
 

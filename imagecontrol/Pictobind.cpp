@@ -1,9 +1,9 @@
-#include "Pictobind.h"
+#include "imagecontrol/Pictobind.h"
 
-#include "PictobindImage.h"
-#include "PictobindModule.h"
-#include "PictobindPrivate.h"
-#include "PictobindTempFile.h"
+#include "imagecontrol/PictobindImage.h"
+#include "imagecontrol/PictobindModule.h"
+#include "imagecontrol/PictobindPrivate.h"
+#include "imagecontrol/PictobindTempFile.h"
 
 #include <QAction>
 #include <QClipboard>

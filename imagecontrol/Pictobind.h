@@ -2,10 +2,10 @@
 
 // The public header of libPictobind.so: a host includes this file only.
 
-#include "PictobindExport.h"
-#include "PictobindPicture.h"
-#include "PictobindPropertyBag.h"
-#include "PictobindServer.h"
+#include "imagecontrol/PictobindExport.h"
+#include "imagecontrol/PictobindPicture.h"
+#include "imagecontrol/PictobindPropertyBag.h"
+#include "imagecontrol/PictobindServer.h"
 
 #include <QVariant>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "PictobindImage.h"
+#include "imagecontrol/PictobindImage.h"
 
-#include "PictobindPrivate.h"
+#include "imagecontrol/PictobindPrivate.h"
 
 #include <QMouseEvent>
 #include <QPainter>

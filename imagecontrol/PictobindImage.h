@@ -2,7 +2,7 @@
 
 // Internal to libPictobind.so (hidden): the inner image `img` of the control.
 
-#include "PictobindPicture.h"
+#include "imagecontrol/PictobindPicture.h"
 
 #include <QWidget>
 

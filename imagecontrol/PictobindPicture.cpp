@@ -1,4 +1,4 @@
-#include "PictobindPicture.h"
+#include "imagecontrol/PictobindPicture.h"
 
 #include <QBuffer>
 #include <QFile>

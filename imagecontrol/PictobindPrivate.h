@@ -2,8 +2,8 @@
 
 // Internal to libPictobind.so (hidden): the state and behaviour behind Pictobind.
 
-#include "Pictobind.h"
-#include "PictobindPicture.h"
+#include "imagecontrol/Pictobind.h"
+#include "imagecontrol/PictobindPicture.h"
 
 #include <QPointer>
 

@@ -1,4 +1,4 @@
-#include "PictobindPropertyBag.h"
+#include "imagecontrol/PictobindPropertyBag.h"
 
 #include <QDataStream>
 #include <QIODevice>

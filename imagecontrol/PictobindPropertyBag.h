@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PictobindExport.h"
+#include "imagecontrol/PictobindExport.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,7 +1,7 @@
-#include "PictobindServer.h"
+#include "imagecontrol/PictobindServer.h"
 
-#include "Pictobind.h"
-#include "PictobindModule.h"
+#include "imagecontrol/Pictobind.h"
+#include "imagecontrol/PictobindModule.h"
 
 #include <QDir>
 #include <QFileInfo>

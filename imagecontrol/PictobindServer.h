@@ -7,7 +7,7 @@
 // below); a host that loads it at run time resolves them with QLibrary / dlsym by their
 // unmangled names, through the function pointer types below.
 
-#include "PictobindExport.h"
+#include "imagecontrol/PictobindExport.h"
 
 #include <QStandardPaths>
 #include <QString>

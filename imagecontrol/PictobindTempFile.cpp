@@ -1,4 +1,4 @@
-#include "PictobindTempFile.h"
+#include "imagecontrol/PictobindTempFile.h"
 
 #include <QDir>
 #include <QFile>

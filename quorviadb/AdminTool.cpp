@@ -1,12 +1,12 @@
 #include "AdminTool.h"
 
-#include "EncryptedBackup.h"
 #include "PassphraseInput.h"
-#include "PassphraseStrength.h"
-#include "RecordsCheck.h"
-#include "ServerFileCopy.h"
-#include "ServerSchema.h"
-#include "StoreSettings.h"
+#include "core/EncryptedBackup.h"
+#include "core/PassphraseStrength.h"
+#include "core/RecordsCheck.h"
+#include "core/ServerFileCopy.h"
+#include "core/ServerSchema.h"
+#include "core/StoreSettings.h"
 
 #include <QDir>
 #include <QFileInfo>

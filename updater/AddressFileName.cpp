@@ -1,4 +1,4 @@
-#include "AddressFileName.h"
+#include "updater/AddressFileName.h"
 
 #include <QRegularExpression>
 

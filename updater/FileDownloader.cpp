@@ -1,7 +1,7 @@
-#include "FileDownloader.h"
+#include "updater/FileDownloader.h"
 
-#include "SameOriginRedirects.h"
-#include "UpdaterTexts.h"
+#include "updater/SameOriginRedirects.h"
+#include "updater/UpdaterTexts.h"
 
 #include <QCoreApplication>
 #include <QDir>

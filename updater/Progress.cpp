@@ -1,13 +1,13 @@
-#include "Progress.h"
+#include "updater/Progress.h"
 
-#include "AddressFileName.h"
-#include "FileDownloader.h"
-#include "SetupStarter.h"
-#include "SmallFileFetch.h"
-#include "Twips.h"
-#include "UpdaterSettings.h"
-#include "UpdaterTexts.h"
-#include "VerifiedSetup.h"
+#include "common/Twips.h"
+#include "updater/AddressFileName.h"
+#include "updater/FileDownloader.h"
+#include "updater/SetupStarter.h"
+#include "updater/SmallFileFetch.h"
+#include "updater/UpdaterSettings.h"
+#include "updater/UpdaterTexts.h"
+#include "updater/VerifiedSetup.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ReleaseInfo.h"
-#include "SetupVerifier.h"
+#include "updater/ReleaseInfo.h"
+#include "updater/SetupVerifier.h"
 
 #include <QMessageBox>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "ReleaseInfo.h"
+#include "updater/ReleaseInfo.h"
 
 #include <QList>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "SameOriginRedirects.h"
+#include "updater/SameOriginRedirects.h"
 
 #include <QNetworkReply>
 #include <QNetworkRequest>

@@ -1,4 +1,4 @@
-#include "SetupStarter.h"
+#include "updater/SetupStarter.h"
 
 #include <QProcess>
 

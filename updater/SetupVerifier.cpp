@@ -1,6 +1,6 @@
-#include "SetupVerifier.h"
+#include "updater/SetupVerifier.h"
 
-#include "PublisherKey.h"
+#include "updater/PublisherKey.h"
 
 #include <openssl/bio.h>
 #include <openssl/evp.h>

@@ -1,6 +1,6 @@
-#include "SmallFileFetch.h"
+#include "updater/SmallFileFetch.h"
 
-#include "SameOriginRedirects.h"
+#include "updater/SameOriginRedirects.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>

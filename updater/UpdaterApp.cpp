@@ -1,8 +1,8 @@
-#include "UpdaterApp.h"
+#include "updater/UpdaterApp.h"
 
-#include "Progress.h"
-#include "UpdaterSettings.h"
-#include "UpdaterTexts.h"
+#include "updater/Progress.h"
+#include "updater/UpdaterSettings.h"
+#include "updater/UpdaterTexts.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "VerifiedSetup.h"
+#include "updater/VerifiedSetup.h"
 
 #include <QCryptographicHash>
 #include <QFile>

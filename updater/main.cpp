@@ -1,4 +1,4 @@
-#include "UpdaterApp.h"
+#include "updater/UpdaterApp.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
-#include "AnswerBoxKeys.h"
+#include "answersheet/AnswerBoxKeys.h"
 
-#include "Questionnaire.h"
+#include "core/Questionnaire.h"
 #include "kit/Dialogs.h"
 #include "kit/NumberKeyFilter.h"
 

@@ -1,6 +1,6 @@
-#include "AnswerSheetLauncher.h"
+#include "answersheet/AnswerSheetLauncher.h"
 
-#include "Frmpas2.h"
+#include "answersheet/Frmpas2.h"
 
 namespace quorvia {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Questionnaire.h"
-#include "RecordView.h"
+#include "core/Questionnaire.h"
+#include "core/RecordView.h"
 
 #include <QDialog>
 

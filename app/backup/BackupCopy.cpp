@@ -1,7 +1,7 @@
-#include "BackupCopy.h"
+#include "backup/BackupCopy.h"
 
-#include "BackupTexts.h"
-#include "WholeFileWriter.h"
+#include "backup/BackupTexts.h"
+#include "core/WholeFileWriter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
-#include "BackupDestination.h"
+#include "backup/BackupDestination.h"
 
-#include "AppDir.h"
-#include "BackupTexts.h"
-#include "Database.h"
+#include "backup/BackupTexts.h"
+#include "core/AppDir.h"
+#include "core/Database.h"
 
 #include <QDir>
 #include <QFileInfo>

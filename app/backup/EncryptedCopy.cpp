@@ -1,6 +1,6 @@
-#include "EncryptedCopy.h"
+#include "backup/EncryptedCopy.h"
 
-#include "BackupTexts.h"
+#include "backup/BackupTexts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EncryptedBackup.h"
+#include "core/EncryptedBackup.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "EncryptionBox.h"
+#include "backup/EncryptionBox.h"
 
-#include "BackupTexts.h"
-#include "PassphraseStrength.h"
+#include "backup/BackupTexts.h"
+#include "core/PassphraseStrength.h"
 #include "kit/Fonts.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
-#include "ExitPictures.h"
+#include "backup/ExitPictures.h"
 
-#include "ExitTexts.h"
+#include "backup/ExitTexts.h"
+#include "common/Twips.h"
 #include "kit/Fonts.h"
-#include "kit/Twips.h"
 
 #include <QLinearGradient>
 #include <QPainter>

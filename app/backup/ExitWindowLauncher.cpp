@@ -1,8 +1,8 @@
-#include "ExitWindowLauncher.h"
+#include "backup/ExitWindowLauncher.h"
 
-#include "exitpro.h"
+#include "backup/exitpro.h"
+#include "common/Twips.h"
 #include "kit/ScreenPlacement.h"
-#include "kit/Twips.h"
 
 #include <utility>
 

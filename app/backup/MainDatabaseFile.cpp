@@ -1,7 +1,7 @@
-#include "MainDatabaseFile.h"
+#include "backup/MainDatabaseFile.h"
 
-#include "BackupTexts.h"
-#include "Schema.h"
+#include "backup/BackupTexts.h"
+#include "core/Schema.h"
 
 #include <QFile>
 #include <QFileInfo>

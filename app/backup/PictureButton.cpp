@@ -1,4 +1,4 @@
-#include "PictureButton.h"
+#include "backup/PictureButton.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,11 +1,11 @@
-#include "exitpro.h"
+#include "backup/exitpro.h"
 
-#include "ExitPictures.h"
-#include "ExitTexts.h"
-#include "Frmbackup.h"
-#include "PictureButton.h"
+#include "backup/ExitPictures.h"
+#include "backup/ExitTexts.h"
+#include "backup/Frmbackup.h"
+#include "backup/PictureButton.h"
+#include "common/Twips.h"
 #include "kit/Fonts.h"
-#include "kit/Twips.h"
 #include "kit/WindowKit.h"
 
 #include <QCheckBox>

@@ -1,9 +1,9 @@
-#include "ExchangeFile.h"
+#include "exchange/ExchangeFile.h"
 
-#include "ExchangeTexts.h"
-#include "FileKind.h"
-#include "JetReader.h"
-#include "Schema.h"
+#include "core/FileKind.h"
+#include "core/JetReader.h"
+#include "core/Schema.h"
+#include "exchange/ExchangeTexts.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "ExchangeFileReading.h"
+#include "exchange/ExchangeFileReading.h"
 
-#include "ExchangeTexts.h"
+#include "exchange/ExchangeTexts.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

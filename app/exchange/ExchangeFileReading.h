@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ExchangeFile.h"
+#include "exchange/ExchangeFile.h"
 
 #include <optional>
 

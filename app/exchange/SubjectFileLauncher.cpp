@@ -1,6 +1,6 @@
-#include "SubjectFileLauncher.h"
+#include "exchange/SubjectFileLauncher.h"
 
-#include "Frmp.h"
+#include "exchange/Frmp.h"
 
 namespace quorvia {
 

@@ -1,4 +1,4 @@
-#include "CacheFile.h"
+#include "kit/CacheFile.h"
 
 #include <QFileInfo>
 

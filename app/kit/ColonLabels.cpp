@@ -1,4 +1,4 @@
-#include "ColonLabels.h"
+#include "kit/ColonLabels.h"
 
 #include <QEvent>
 #include <QLabel>

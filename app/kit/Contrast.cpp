@@ -1,4 +1,4 @@
-#include "Contrast.h"
+#include "kit/Contrast.h"
 
 #include <algorithm>
 #include <cmath>

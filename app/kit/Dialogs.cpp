@@ -1,6 +1,6 @@
-#include "Dialogs.h"
+#include "kit/Dialogs.h"
 
-#include "KitTexts.h"
+#include "kit/KitTexts.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
-#include "DigitsValidator.h"
+#include "kit/DigitsValidator.h"
 
-#include "Digits.h"
+#include "core/Digits.h"
 
 namespace quorvia {
 

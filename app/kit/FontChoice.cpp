@@ -1,7 +1,7 @@
-#include "FontChoice.h"
+#include "kit/FontChoice.h"
 
-#include "AppDir.h"
-#include "CacheFile.h"
+#include "core/AppDir.h"
+#include "kit/CacheFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

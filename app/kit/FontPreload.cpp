@@ -1,7 +1,7 @@
-#include "FontPreload.h"
+#include "kit/FontPreload.h"
 
-#include "FontChoice.h"
-#include "Fonts.h"
+#include "kit/FontChoice.h"
+#include "kit/Fonts.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>

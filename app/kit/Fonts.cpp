@@ -1,6 +1,6 @@
-#include "Fonts.h"
+#include "kit/Fonts.h"
 
-#include "FontChoice.h"
+#include "kit/FontChoice.h"
 
 #include <QStringList>
 

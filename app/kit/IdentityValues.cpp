@@ -1,7 +1,7 @@
-#include "IdentityValues.h"
+#include "kit/IdentityValues.h"
 
-#include "KitTexts.h"
-#include "ShownText.h"
+#include "kit/KitTexts.h"
+#include "kit/ShownText.h"
 
 #include <QLineEdit>
 #include <QStyle>

@@ -1,8 +1,8 @@
-#include "NumberKeyFilter.h"
+#include "kit/NumberKeyFilter.h"
 
-#include "Dialogs.h"
-#include "Digits.h"
-#include "DigitsValidator.h"
+#include "core/Digits.h"
+#include "kit/Dialogs.h"
+#include "kit/DigitsValidator.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "ScreenPlacement.h"
+#include "kit/ScreenPlacement.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "ScreenReaderNames.h"
+#include "kit/ScreenReaderNames.h"
 
 #include <QLabel>
 

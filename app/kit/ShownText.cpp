@@ -1,4 +1,4 @@
-#include "ShownText.h"
+#include "kit/ShownText.h"
 
 #include <QLineEdit>
 

@@ -1,7 +1,7 @@
-#include "SingleLineValidator.h"
+#include "kit/SingleLineValidator.h"
 
-#include "Dialogs.h"
-#include "KitTexts.h"
+#include "kit/Dialogs.h"
+#include "kit/KitTexts.h"
 
 #include <QLineEdit>
 

@@ -1,7 +1,7 @@
-#include "Skin.h"
+#include "kit/Skin.h"
 
-#include "ColonLabels.h"
-#include "SkinSelection.h"
+#include "core/SkinSelection.h"
+#include "kit/ColonLabels.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "StoreInUse.h"
+#include "kit/StoreInUse.h"
 
-#include "Dialogs.h"
-#include "KitTexts.h"
+#include "kit/Dialogs.h"
+#include "kit/KitTexts.h"
 
 namespace quorvia {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SubjectLookup.h"
+#include "core/SubjectLookup.h"
 
 class QWidget;
 

@@ -1,7 +1,7 @@
-#include "WindowKit.h"
+#include "kit/WindowKit.h"
 
-#include "Fonts.h"
-#include "Skin.h"
+#include "kit/Fonts.h"
+#include "kit/Skin.h"
 
 #include <QPushButton>
 

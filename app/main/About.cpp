@@ -1,12 +1,12 @@
-#include "About.h"
+#include "main/About.h"
 
-#include "AboutBackground.h"
-#include "AboutTexts.h"
-#include "Contrast.h"
-#include "Fonts.h"
-#include "Twips.h"
-#include "WebLinks.h"
-#include "WindowKit.h"
+#include "common/Twips.h"
+#include "kit/Contrast.h"
+#include "kit/Fonts.h"
+#include "kit/WebLinks.h"
+#include "kit/WindowKit.h"
+#include "main/AboutBackground.h"
+#include "main/AboutTexts.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "AboutBackground.h"
+#include "main/AboutBackground.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "AboutLauncher.h"
+#include "main/AboutLauncher.h"
 
-#include "About.h"
+#include "main/About.h"
 
 namespace quorvia {
 

@@ -1,9 +1,9 @@
-#include "BannerCache.h"
+#include "main/BannerCache.h"
 
-#include "AppDir.h"
-#include "BannerPicture.h"
-#include "CacheFile.h"
-#include "MainWindowTexts.h"
+#include "core/AppDir.h"
+#include "kit/CacheFile.h"
+#include "main/BannerPicture.h"
+#include "main/MainWindowTexts.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "BannerPicture.h"
+#include "main/BannerPicture.h"
 
-#include "Fonts.h"
-#include "MainWindowTexts.h"
+#include "kit/Fonts.h"
+#include "main/MainWindowTexts.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>

@@ -1,15 +1,15 @@
-#include "ClinicDetailsPanel.h"
-#include "ScreenReaderNames.h"
+#include "main/ClinicDetailsPanel.h"
+#include "kit/ScreenReaderNames.h"
 
-#include "ClinicSettings.h"
-#include "Dialogs.h"
-#include "KitTexts.h"
-#include "MainWindowTexts.h"
-#include "RecordView.h"
-#include "Schema.h"
-#include "SingleLineValidator.h"
-#include "StoreTexts.h"
-#include "TextLengths.h"
+#include "core/ClinicSettings.h"
+#include "core/RecordView.h"
+#include "core/Schema.h"
+#include "core/TextLengths.h"
+#include "kit/Dialogs.h"
+#include "kit/KitTexts.h"
+#include "kit/SingleLineValidator.h"
+#include "main/MainWindowTexts.h"
+#include "main/StoreTexts.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ClinicData.h"
-#include "RecordView.h"
+#include "core/RecordView.h"
+#include "kit/ClinicData.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "LogoBox.h"
+#include "main/LogoBox.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "LogoPicture.h"
+#include "main/LogoPicture.h"
 
 #include <QBuffer>
 #include <QFile>

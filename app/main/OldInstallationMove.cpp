@@ -1,8 +1,8 @@
-#include "OldInstallationMove.h"
+#include "main/OldInstallationMove.h"
 
-#include "Dialogs.h"
-#include "OldInstallation.h"
-#include "OldInstallationTexts.h"
+#include "core/OldInstallation.h"
+#include "kit/Dialogs.h"
+#include "main/OldInstallationTexts.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,6 +1,6 @@
-#include "SharedDataFolder.h"
+#include "main/SharedDataFolder.h"
 
-#include "AppDir.h"
+#include "core/AppDir.h"
 
 #include <QFile>
 

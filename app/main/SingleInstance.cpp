@@ -1,8 +1,8 @@
-#include "SingleInstance.h"
+#include "main/SingleInstance.h"
 
-#include "AppDir.h"
-#include "MainWindowTexts.h"
-#include "StartupTexts.h"
+#include "core/AppDir.h"
+#include "main/MainWindowTexts.h"
+#include "main/StartupTexts.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,12 +1,12 @@
-#include "Startup.h"
+#include "main/Startup.h"
 
-#include "AppDir.h"
-#include "Database.h"
-#include "Dialogs.h"
-#include "MainWindowTexts.h"
-#include "OldInstallationMove.h"
-#include "SingleInstance.h"
-#include "StartupTexts.h"
+#include "core/AppDir.h"
+#include "core/Database.h"
+#include "kit/Dialogs.h"
+#include "main/MainWindowTexts.h"
+#include "main/OldInstallationMove.h"
+#include "main/SingleInstance.h"
+#include "main/StartupTexts.h"
 
 #include <QDir>
 

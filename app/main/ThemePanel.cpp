@@ -1,11 +1,11 @@
-#include "ThemePanel.h"
+#include "main/ThemePanel.h"
 
-#include "Dialogs.h"
-#include "KitTexts.h"
-#include "MainWindowTexts.h"
-#include "NumberKeyFilter.h"
-#include "SkinSelection.h"
-#include "StoreTexts.h"
+#include "core/SkinSelection.h"
+#include "kit/Dialogs.h"
+#include "kit/KitTexts.h"
+#include "kit/NumberKeyFilter.h"
+#include "main/MainWindowTexts.h"
+#include "main/StoreTexts.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Questionnaire.h"
+#include "core/Questionnaire.h"
 
 #include <QString>
 

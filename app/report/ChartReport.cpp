@@ -1,7 +1,7 @@
-#include "ChartReport.h"
+#include "report/ChartReport.h"
 
-#include "ReportFonts.h"
-#include "ReportTexts.h"
+#include "report/ReportFonts.h"
+#include "report/ReportTexts.h"
 
 namespace quorvia {
 

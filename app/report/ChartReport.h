@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ProfileReportFrame.h"
-#include "ReportTemplate.h"
 #include "kit/ClinicData.h"
+#include "report/ProfileReportFrame.h"
+#include "report/ReportTemplate.h"
 
 #include <QImage>
 #include <QString>

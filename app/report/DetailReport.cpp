@@ -1,7 +1,7 @@
-#include "DetailReport.h"
+#include "report/DetailReport.h"
 
-#include "ReportFonts.h"
-#include "ReportTexts.h"
+#include "report/ReportFonts.h"
+#include "report/ReportTexts.h"
 
 namespace quorvia {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ProfileReportFrame.h"
-#include "Questionnaire.h"
-#include "ReportTemplate.h"
+#include "core/Questionnaire.h"
 #include "kit/ClinicData.h"
-#include "scoring/ScoreSummary.h"
+#include "kit/ScoreSummary.h"
+#include "report/ProfileReportFrame.h"
+#include "report/ReportTemplate.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "DocxPathSetting.h"
+#include "report/DocxPathSetting.h"
 
 #include <QDir>
 #include <QSettings>

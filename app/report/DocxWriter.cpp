@@ -1,6 +1,6 @@
-#include "DocxWriter.h"
+#include "report/DocxWriter.h"
 
-#include "WholeFileWriter.h"
+#include "core/WholeFileWriter.h"
 
 #include <QBuffer>
 #include <QDir>

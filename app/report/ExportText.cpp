@@ -1,4 +1,4 @@
-#include "ExportText.h"
+#include "report/ExportText.h"
 
 #include <QRegularExpression>
 

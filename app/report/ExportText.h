@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scoring/ScoreSummary.h"
+#include "kit/ScoreSummary.h"
 
 #include <QString>
 #include <QStringList>

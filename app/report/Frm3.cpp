@@ -1,14 +1,14 @@
-#include "Frm3.h"
+#include "report/Frm3.h"
 
-#include "ClinicSettings.h"
-#include "ExportText.h"
-#include "ProfileReportPrint.h"
-#include "RecordView.h"
-#include "ReportPreview.h"
-#include "ReportTexts.h"
-#include "Schema.h"
-#include "kit/Twips.h"
+#include "common/Twips.h"
+#include "core/ClinicSettings.h"
+#include "core/RecordView.h"
+#include "core/Schema.h"
 #include "kit/WindowKit.h"
+#include "report/ExportText.h"
+#include "report/ProfileReportPrint.h"
+#include "report/ReportPreview.h"
+#include "report/ReportTexts.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ChartInput.h"
-#include "ProfileChart.h"
-#include "ProfileReportFrame.h"
-#include "ReportPreview.h"
-#include "WordExport.h"
 #include "kit/ClinicData.h"
-#include "scoring/ScoreSummary.h"
+#include "kit/ScoreSummary.h"
+#include "report/ChartInput.h"
+#include "report/ProfileChart.h"
+#include "report/ProfileReportFrame.h"
+#include "report/ReportPreview.h"
+#include "report/WordExport.h"
 
 #include <QPointer>
 #include <QWidget>

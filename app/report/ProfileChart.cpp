@@ -1,6 +1,6 @@
-#include "ProfileChart.h"
+#include "report/ProfileChart.h"
 
-#include "ReportTexts.h"
+#include "report/ReportTexts.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProfileChartData.h"
+#include "report/ProfileChartData.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ChartInput.h"
+#include "report/ChartInput.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "ProfileReportFrame.h"
+#include "report/ProfileReportFrame.h"
 
-#include "ReportFonts.h"
-#include "ReportTexts.h"
+#include "report/ReportFonts.h"
+#include "report/ReportTexts.h"
 
 namespace quorvia {
 

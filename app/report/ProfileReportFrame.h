@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ReportElement.h"
-#include "ReportTemplate.h"
 #include "kit/ClinicData.h"
+#include "report/ReportElement.h"
+#include "report/ReportTemplate.h"
 
 #include <QList>
 #include <QString>

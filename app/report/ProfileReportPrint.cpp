@@ -1,6 +1,6 @@
-#include "ProfileReportPrint.h"
+#include "report/ProfileReportPrint.h"
 
-#include "ReportPreview.h"
+#include "report/ReportPreview.h"
 
 namespace quorvia {
 

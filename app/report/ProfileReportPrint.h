@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ChartReport.h"
-#include "DetailReport.h"
-#include "ProfileReportFrame.h"
-#include "ReportTemplate.h"
 #include "kit/ClinicData.h"
-#include "scoring/ScoreSummary.h"
+#include "kit/ScoreSummary.h"
+#include "report/ChartReport.h"
+#include "report/DetailReport.h"
+#include "report/ProfileReportFrame.h"
+#include "report/ReportTemplate.h"
 
 #include <QImage>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReportElement.h"
+#include "report/ReportElement.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "ReportElement.h"
+#include "report/ReportElement.h"
 
 #include <QtMath>
 

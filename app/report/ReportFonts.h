@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReportElement.h"
+#include "report/ReportElement.h"
 
 // The fonts of the printed reports. "B Nazanin" and "Arial" are mapped to installed families by
 // the program's font substitutions.

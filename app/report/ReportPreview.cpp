@@ -1,10 +1,10 @@
-#include "ReportPreview.h"
+#include "report/ReportPreview.h"
 
-#include "ReportRenderer.h"
-#include "ReportTexts.h"
 #include "kit/Dialogs.h"
 #include "kit/ScreenPlacement.h"
 #include "kit/WindowKit.h"
+#include "report/ReportRenderer.h"
+#include "report/ReportTexts.h"
 
 #include <QAction>
 #include <QApplication>

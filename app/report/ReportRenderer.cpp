@@ -1,4 +1,4 @@
-#include "ReportRenderer.h"
+#include "report/ReportRenderer.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>

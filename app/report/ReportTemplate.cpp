@@ -1,6 +1,6 @@
-#include "ReportTemplate.h"
+#include "report/ReportTemplate.h"
 
-#include "RecordView.h"
+#include "core/RecordView.h"
 
 namespace quorvia {
 

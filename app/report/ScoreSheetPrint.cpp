@@ -1,8 +1,8 @@
-#include "ScoreSheetPrint.h"
+#include "report/ScoreSheetPrint.h"
 
-#include "ReportPreview.h"
-#include "ReportTexts.h"
 #include "kit/Dialogs.h"
+#include "report/ReportPreview.h"
+#include "report/ReportTexts.h"
 
 namespace quorvia {
 

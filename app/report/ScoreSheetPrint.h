@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ReportTemplate.h"
-#include "ScoreSheetReport.h"
 #include "kit/ClinicData.h"
+#include "report/ReportTemplate.h"
+#include "report/ScoreSheetReport.h"
 
 #include <QString>
 

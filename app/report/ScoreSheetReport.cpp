@@ -1,7 +1,7 @@
-#include "ScoreSheetReport.h"
+#include "report/ScoreSheetReport.h"
 
-#include "ReportFonts.h"
-#include "ReportTexts.h"
+#include "report/ReportFonts.h"
+#include "report/ReportTexts.h"
 
 namespace quorvia {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Questionnaire.h"
-#include "ReportTemplate.h"
+#include "core/Questionnaire.h"
 #include "kit/ClinicData.h"
+#include "report/ReportTemplate.h"
 
 #include <QString>
 

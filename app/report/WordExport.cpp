@@ -1,13 +1,13 @@
-#include "WordExport.h"
+#include "report/WordExport.h"
 
-#include "AppDir.h"
-#include "Dialogs.h"
-#include "DirectionMarks.h"
-#include "DocxPathSetting.h"
-#include "DocxWriter.h"
-#include "ExportText.h"
-#include "WholeFileWriter.h"
-#include "WordExportTexts.h"
+#include "core/AppDir.h"
+#include "core/DirectionMarks.h"
+#include "core/WholeFileWriter.h"
+#include "kit/Dialogs.h"
+#include "report/DocxPathSetting.h"
+#include "report/DocxWriter.h"
+#include "report/ExportText.h"
+#include "report/WordExportTexts.h"
 
 #include <QBuffer>
 #include <QDesktopServices>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ClinicSettings.h"
-#include "RecordView.h"
-#include "ScoreSummary.h"
-#include "SubjectRecord.h"
+#include "core/ClinicSettings.h"
+#include "core/RecordView.h"
+#include "core/SubjectRecord.h"
 #include "kit/ClinicData.h"
+#include "kit/ScoreSummary.h"
 
 #include <QPointer>
 #include <QWidget>

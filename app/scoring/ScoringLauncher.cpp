@@ -1,8 +1,8 @@
-#include "ScoringLauncher.h"
+#include "scoring/ScoringLauncher.h"
 
-#include "FrmkLID.h"
+#include "common/Twips.h"
 #include "kit/ScreenPlacement.h"
-#include "kit/Twips.h"
+#include "scoring/FrmkLID.h"
 
 namespace quorvia {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SubjectDeletion.h"
+#include "subjects/SubjectDeletion.h"
 
 #include <QDialog>
 

@@ -1,12 +1,12 @@
-#include "FrmExport.h"
+#include "subjects/FrmExport.h"
 
-#include "LetterForms.h"
-#include "SubjectExport.h"
-#include "SubjectTexts.h"
+#include "core/SubjectExport.h"
 #include "kit/Dialogs.h"
 #include "kit/IdentityValues.h"
 #include "kit/WindowKit.h"
 #include "report/DocxPathSetting.h"
+#include "subjects/LetterForms.h"
+#include "subjects/SubjectTexts.h"
 
 #include <QAbstractItemModel>
 #include <QButtonGroup>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SubjectSelection.h"
+#include "core/SubjectSelection.h"
 
 #include <QDialog>
 

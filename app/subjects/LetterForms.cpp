@@ -1,4 +1,4 @@
-#include "LetterForms.h"
+#include "subjects/LetterForms.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
-#include "NameBox.h"
+#include "subjects/NameBox.h"
 
-#include "LetterForms.h"
-#include "NameListModel.h"
+#include "subjects/LetterForms.h"
+#include "subjects/NameListModel.h"
 
 #include <QCompleter>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
-#include "NameListModel.h"
+#include "subjects/NameListModel.h"
 
-#include "LetterForms.h"
-#include "SubjectListQuery.h"
+#include "core/SubjectListQuery.h"
+#include "subjects/LetterForms.h"
 
 #include <QMap>
 

@@ -1,7 +1,7 @@
-#include "SubjectDeletion.h"
+#include "subjects/SubjectDeletion.h"
 
-#include "Schema.h"
-#include "Transaction.h"
+#include "core/Schema.h"
+#include "core/Transaction.h"
 
 namespace quorvia {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RecordView.h"
+#include "core/RecordView.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "SubjectListLauncher.h"
+#include "subjects/SubjectListLauncher.h"
 
-#include "FrmCode.h"
+#include "subjects/FrmCode.h"
 
 namespace quorvia {
 

@@ -1,9 +1,9 @@
-#include "SubjectListModel.h"
+#include "subjects/SubjectListModel.h"
 
-#include "LetterForms.h"
-#include "Schema.h"
-#include "SubjectListQuery.h"
-#include "SubjectTexts.h"
+#include "core/Schema.h"
+#include "core/SubjectListQuery.h"
+#include "subjects/LetterForms.h"
+#include "subjects/SubjectTexts.h"
 
 namespace quorvia {
 

@@ -1,13 +1,13 @@
-#include "FrmTest.h"
+#include "testwindow/FrmTest.h"
 
-#include "Digits.h"
-#include "QuestionRecord.h"
-#include "Questionnaire.h"
-#include "Schema.h"
-#include "SubjectLookup.h"
-#include "TestWindowTexts.h"
-#include "TextLengths.h"
-#include "Transaction.h"
+#include "common/Twips.h"
+#include "core/Digits.h"
+#include "core/QuestionRecord.h"
+#include "core/Questionnaire.h"
+#include "core/Schema.h"
+#include "core/SubjectLookup.h"
+#include "core/TextLengths.h"
+#include "core/Transaction.h"
 #include "kit/Dialogs.h"
 #include "kit/Fonts.h"
 #include "kit/IdentityValues.h"
@@ -16,8 +16,8 @@
 #include "kit/ScreenPlacement.h"
 #include "kit/ScreenReaderNames.h"
 #include "kit/SingleLineValidator.h"
-#include "kit/Twips.h"
 #include "kit/WindowKit.h"
+#include "testwindow/TestWindowTexts.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

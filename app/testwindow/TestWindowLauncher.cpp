@@ -1,11 +1,11 @@
-#include "TestWindowLauncher.h"
+#include "testwindow/TestWindowLauncher.h"
 
-#include "FrmTest.h"
-#include "QuestionTextStore.h"
-#include "SubjectLookup.h"
-#include "TestWindowTexts.h"
+#include "core/QuestionTextStore.h"
+#include "core/SubjectLookup.h"
 #include "kit/Dialogs.h"
 #include "kit/StoreInUse.h"
+#include "testwindow/FrmTest.h"
+#include "testwindow/TestWindowTexts.h"
 
 namespace quorvia {
 

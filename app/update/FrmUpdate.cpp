@@ -1,12 +1,12 @@
-#include "FrmUpdate.h"
+#include "update/FrmUpdate.h"
 
-#include "AppDir.h"
-#include "UpdateAddresses.h"
-#include "UpdateTexts.h"
-#include "VersionNumber.h"
+#include "core/AppDir.h"
 #include "kit/Dialogs.h"
 #include "kit/Fonts.h"
 #include "kit/WindowKit.h"
+#include "update/UpdateAddresses.h"
+#include "update/UpdateTexts.h"
+#include "update/VersionNumber.h"
 
 #include <QApplication>
 #include <QEventLoop>

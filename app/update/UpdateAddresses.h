@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AppDir.h"
+#include "core/AppDir.h"
 
 #include <QSettings>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "UpdateLauncher.h"
+#include "update/UpdateLauncher.h"
 
-#include "FrmUpdate.h"
+#include "update/FrmUpdate.h"
 
 namespace quorvia {
 

@@ -1,12 +1,12 @@
 // Record-view operations on a main database of 100,000 subjects, against a bare prepared
 // SQLite lookup (the floor) measured in the same run.
 
-#include "AnswerRecord.h"
 #include "BenchDatabase.h"
-#include "Database.h"
-#include "RecordView.h"
-#include "SubjectRecord.h"
-#include "Transaction.h"
+#include "core/AnswerRecord.h"
+#include "core/Database.h"
+#include "core/RecordView.h"
+#include "core/SubjectRecord.h"
+#include "core/Transaction.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>

@@ -6,9 +6,9 @@
 
 #include "BenchDatabase.h"
 #include "RatioReporter.h"
-#include "SubjectExport.h"
-#include "SubjectRowSource.h"
-#include "XlsxSheetWriter.h"
+#include "core/SubjectExport.h"
+#include "core/SubjectRowSource.h"
+#include "core/XlsxSheetWriter.h"
 
 #include <QCoreApplication>
 #include <QDir>

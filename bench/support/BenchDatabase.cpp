@@ -1,9 +1,9 @@
 #include "BenchDatabase.h"
 
-#include "AppDir.h"
-#include "Database.h"
-#include "Questionnaire.h"
-#include "Schema.h"
+#include "core/AppDir.h"
+#include "core/Database.h"
+#include "core/Questionnaire.h"
+#include "core/Schema.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>

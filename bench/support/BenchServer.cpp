@@ -1,7 +1,7 @@
 #include "BenchServer.h"
 
-#include "ServerFileCopy.h"
-#include "ServerSchema.h"
+#include "core/ServerFileCopy.h"
+#include "core/ServerSchema.h"
 
 #include <QDir>
 #include <QFile>

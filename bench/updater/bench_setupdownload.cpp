@@ -3,8 +3,8 @@
 // server in its own process (python3's http.server on 127.0.0.1) serves setups of 6 MB and 600 MB; after each
 // download the process's peak resident memory is reported (peak_rss_MiB). The peak after the
 // 600 MB download is the same as after the 6 MB one when memory does not grow with size.
-#include "FileDownloader.h"
-#include "VerifiedSetup.h"
+#include "updater/FileDownloader.h"
+#include "updater/VerifiedSetup.h"
 
 #include <benchmark/benchmark.h>
 

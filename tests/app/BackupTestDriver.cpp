@@ -4,10 +4,10 @@
 // encryption, types the passphrase twice, answers the replace question with yes and presses
 // BACKUP. Once it has written more than two blocks of the new backup it says "writing" on
 // its standard output and waits there, in the middle of the backup, to be killed.
-#include "AppDir.h"
-#include "Database.h"
-#include "EncryptionBox.h"
-#include "Frmbackup.h"
+#include "backup/EncryptionBox.h"
+#include "backup/Frmbackup.h"
+#include "core/AppDir.h"
+#include "core/Database.h"
 #include "kit/Dialogs.h"
 
 #include <QApplication>

@@ -1,12 +1,12 @@
-#include "About.h"
-#include "AboutLauncher.h"
 #include "AppFixture.h"
 #include "ModalWidgetTimer.h"
-#include "Skin.h"
-#include "SkinSelection.h"
-#include "Twips.h"
 #include "WidgetAccess.h"
+#include "common/Twips.h"
+#include "core/SkinSelection.h"
 #include "kit/Contrast.h"
+#include "kit/Skin.h"
+#include "main/About.h"
+#include "main/AboutLauncher.h"
 
 #include <QDir>
 #include <QFile>

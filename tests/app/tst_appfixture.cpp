@@ -2,7 +2,7 @@
 // is closed, and the run goes on, instead of waiting for CTest's timeout with nothing said.
 
 #include "AppFixture.h"
-#include "Dialogs.h"
+#include "kit/Dialogs.h"
 
 #include <QApplication>
 #include <QProcess>

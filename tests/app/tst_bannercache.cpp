@@ -1,5 +1,5 @@
-#include "BannerCache.h"
-#include "BannerPicture.h"
+#include "main/BannerCache.h"
+#include "main/BannerPicture.h"
 
 #include <QFile>
 #include <QPainter>

@@ -1,11 +1,11 @@
-#include "AppDir.h"
-#include "Database.h"
-#include "Dialogs.h"
-#include "Frm1.h"
 #include "ServerDatabase.h"
-#include "ServerSchema.h"
-#include "StoreSettings.h"
 #include "WidgetAccess.h"
+#include "core/AppDir.h"
+#include "core/Database.h"
+#include "core/ServerSchema.h"
+#include "core/StoreSettings.h"
+#include "kit/Dialogs.h"
+#include "main/Frm1.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,6 +1,6 @@
-#include "DocxWriter.h"
-#include "ExportText.h"
 #include "PythonReader.h"
+#include "report/DocxWriter.h"
+#include "report/ExportText.h"
 
 #include <QFile>
 #include <QJsonArray>

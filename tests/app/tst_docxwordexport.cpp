@@ -1,12 +1,12 @@
-#include "AppDir.h"
-#include "Dialogs.h"
-#include "DocxPathSetting.h"
 #include "DocxTestPackage.h"
-#include "ExportText.h"
-#include "ProfileChart.h"
 #include "TestAppDir.h"
-#include "WordExport.h"
+#include "core/AppDir.h"
+#include "kit/Dialogs.h"
 #include "kit/Fonts.h"
+#include "report/DocxPathSetting.h"
+#include "report/ExportText.h"
+#include "report/ProfileChart.h"
+#include "report/WordExport.h"
 
 #include <QApplication>
 #include <QDir>

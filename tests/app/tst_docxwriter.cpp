@@ -1,5 +1,5 @@
 #include "DocxTestPackage.h"
-#include "DocxWriter.h"
+#include "report/DocxWriter.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,6 +1,6 @@
-#include "ExchangeFile.h"
 #include "ExchangeFiles.h"
-#include "JetReader.h"
+#include "core/JetReader.h"
+#include "exchange/ExchangeFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,13 @@
 #include "AppFixture.h"
-#include "Database.h"
-#include "Dialogs.h"
-#include "ExitWindowLauncher.h"
-#include "Frm1.h"
-#include "Frmbackup.h"
-#include "PictureButton.h"
-#include "Twips.h"
 #include "WidgetAccess.h"
-#include "exitpro.h"
+#include "backup/ExitWindowLauncher.h"
+#include "backup/Frmbackup.h"
+#include "backup/PictureButton.h"
+#include "backup/exitpro.h"
+#include "common/Twips.h"
+#include "core/Database.h"
+#include "kit/Dialogs.h"
+#include "main/Frm1.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,12 +1,12 @@
 #include "AppFixture.h"
-#include "Database.h"
-#include "Dialogs.h"
-#include "EncryptedBackup.h"
-#include "EncryptionBox.h"
-#include "Frmbackup.h"
-#include "RecordView.h"
 #include "SubjectBuilder.h"
 #include "WidgetAccess.h"
+#include "backup/EncryptionBox.h"
+#include "backup/Frmbackup.h"
+#include "core/Database.h"
+#include "core/EncryptedBackup.h"
+#include "core/RecordView.h"
+#include "kit/Dialogs.h"
 
 #include <QCheckBox>
 #include <QDir>

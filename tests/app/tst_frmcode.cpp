@@ -1,14 +1,14 @@
 #include "AppFixture.h"
-#include "Database.h"
-#include "Dialogs.h"
-#include "FrmCode.h"
 #include "ModalWidgetTimer.h"
-#include "RecordView.h"
 #include "SubjectBuilder.h"
-#include "SubjectListLauncher.h"
 #include "TestStore.h"
-#include "Twips.h"
 #include "WidgetAccess.h"
+#include "common/Twips.h"
+#include "core/Database.h"
+#include "core/RecordView.h"
+#include "kit/Dialogs.h"
+#include "subjects/FrmCode.h"
+#include "subjects/SubjectListLauncher.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -1,16 +1,16 @@
 // The export window: opened from the subject directory, its choices of subjects, columns and
 // file, its messages, and a cancel that leaves no file.
 #include "AppFixture.h"
-#include "Database.h"
-#include "Dialogs.h"
-#include "FrmCode.h"
-#include "FrmExport.h"
 #include "ModalWidgetTimer.h"
-#include "RecordView.h"
 #include "SmallFileSystem.h"
 #include "StatisticsReader.h"
 #include "SubjectBuilder.h"
 #include "WidgetAccess.h"
+#include "core/Database.h"
+#include "core/RecordView.h"
+#include "kit/Dialogs.h"
+#include "subjects/FrmCode.h"
+#include "subjects/FrmExport.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,15 +1,15 @@
-#include "AnswerSheetLauncher.h"
 #include "AppFixture.h"
-#include "Database.h"
 #include "DatabaseHolder.h"
-#include "Dialogs.h"
-#include "Frmpas2.h"
 #include "ModalWidgetTimer.h"
-#include "RecordView.h"
 #include "SubjectBuilder.h"
 #include "TestStore.h"
-#include "Twips.h"
 #include "WidgetAccess.h"
+#include "answersheet/AnswerSheetLauncher.h"
+#include "answersheet/Frmpas2.h"
+#include "common/Twips.h"
+#include "core/Database.h"
+#include "core/RecordView.h"
+#include "kit/Dialogs.h"
 
 #include <QFrame>
 #include <QLabel>

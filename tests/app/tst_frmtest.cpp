@@ -1,15 +1,15 @@
 #include "AppFixture.h"
-#include "Database.h"
-#include "Dialogs.h"
-#include "FrmTest.h"
-#include "IdentityValues.h"
 #include "ModalWidgetTimer.h"
-#include "QuestionTextStore.h"
-#include "RecordView.h"
 #include "SubjectBuilder.h"
-#include "TestWindowLauncher.h"
-#include "Twips.h"
 #include "WidgetAccess.h"
+#include "common/Twips.h"
+#include "core/Database.h"
+#include "core/QuestionTextStore.h"
+#include "core/RecordView.h"
+#include "kit/Dialogs.h"
+#include "kit/IdentityValues.h"
+#include "testwindow/FrmTest.h"
+#include "testwindow/TestWindowLauncher.h"
 
 #include <QGroupBox>
 #include <QLabel>

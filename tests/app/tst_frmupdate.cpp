@@ -1,11 +1,11 @@
 #include "../updater/LocalHttpServer.h"
-#include "AppDir.h"
 #include "AppFixture.h"
-#include "Dialogs.h"
-#include "FrmUpdate.h"
-#include "UpdateAddresses.h"
-#include "VersionNumber.h"
 #include "WidgetAccess.h"
+#include "core/AppDir.h"
+#include "kit/Dialogs.h"
+#include "update/FrmUpdate.h"
+#include "update/UpdateAddresses.h"
+#include "update/VersionNumber.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -3,17 +3,17 @@
 // typed, and single-line text boxes hold no control characters.
 
 #include "AppFixture.h"
-#include "Database.h"
-#include "Dialogs.h"
-#include "Frm1.h"
-#include "FrmCode.h"
-#include "FrmTest.h"
-#include "FrmkLID.h"
-#include "Frmpas2.h"
-#include "RecordView.h"
 #include "SubjectBuilder.h"
-#include "TextLengths.h"
 #include "WidgetAccess.h"
+#include "answersheet/Frmpas2.h"
+#include "core/Database.h"
+#include "core/RecordView.h"
+#include "core/TextLengths.h"
+#include "kit/Dialogs.h"
+#include "main/Frm1.h"
+#include "scoring/FrmkLID.h"
+#include "subjects/FrmCode.h"
+#include "testwindow/FrmTest.h"
 
 #include <QAction>
 #include <QApplication>

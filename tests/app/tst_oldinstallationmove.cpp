@@ -1,11 +1,11 @@
 #include "AppFixture.h"
-#include "Database.h"
-#include "Dialogs.h"
-#include "FileKind.h"
 #include "ModalWidgetTimer.h"
-#include "OldInstallation.h"
-#include "OldInstallationMove.h"
 #include "TestAppDir.h"
+#include "core/Database.h"
+#include "core/FileKind.h"
+#include "core/OldInstallation.h"
+#include "kit/Dialogs.h"
+#include "main/OldInstallationMove.h"
 
 #include <QDir>
 #include <QFile>

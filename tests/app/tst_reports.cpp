@@ -4,9 +4,9 @@
 #include "report/ReportRenderer.h"
 #include "report/ScoreSheetReport.h"
 
-#include "ClinicSettings.h"
+#include "core/ClinicSettings.h"
 #include "kit/Fonts.h"
-#include "scoring/ScoreSummary.h"
+#include "kit/ScoreSummary.h"
 
 #include <QFile>
 #include <QRegularExpression>

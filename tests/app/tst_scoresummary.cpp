@@ -1,4 +1,4 @@
-#include "scoring/ScoreSummary.h"
+#include "kit/ScoreSummary.h"
 
 #include <QTest>
 

@@ -1,22 +1,22 @@
 // Every window fits the screens clinics use, down to 1280 x 720 logical pixels (a 1920 x 1080
 // laptop at 150 %), and opens on screen.
 
-#include "About.h"
 #include "AppFixture.h"
-#include "ExitWindowLauncher.h"
-#include "Frm1.h"
-#include "Frm3.h"
-#include "FrmCode.h"
-#include "FrmExport.h"
-#include "FrmTest.h"
-#include "FrmUpdate.h"
-#include "Frmbackup.h"
-#include "FrmkLID.h"
-#include "Frmp.h"
-#include "Frmpas2.h"
-#include "ReportPreview.h"
-#include "ReportTemplate.h"
-#include "exitpro.h"
+#include "answersheet/Frmpas2.h"
+#include "backup/ExitWindowLauncher.h"
+#include "backup/Frmbackup.h"
+#include "backup/exitpro.h"
+#include "exchange/Frmp.h"
+#include "main/About.h"
+#include "main/Frm1.h"
+#include "report/Frm3.h"
+#include "report/ReportPreview.h"
+#include "report/ReportTemplate.h"
+#include "scoring/FrmkLID.h"
+#include "subjects/FrmCode.h"
+#include "subjects/FrmExport.h"
+#include "testwindow/FrmTest.h"
+#include "update/FrmUpdate.h"
 
 #include <QProcess>
 #include <QScreen>

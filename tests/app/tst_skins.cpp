@@ -1,7 +1,7 @@
-#include "AppDir.h"
-#include "SkinSelection.h"
 #include "TestAppDir.h"
 #include "WidgetAccess.h"
+#include "core/AppDir.h"
+#include "core/SkinSelection.h"
 #include "kit/Skin.h"
 
 #include <QCheckBox>

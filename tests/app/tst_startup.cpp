@@ -3,12 +3,12 @@
 // application directory before the copy knows it is the only one.
 
 #include "AppFixture.h"
-#include "Database.h"
-#include "Dialogs.h"
 #include "HeldDatabaseFile.h"
 #include "ModalWidgetTimer.h"
-#include "SingleInstance.h"
-#include "Startup.h"
+#include "core/Database.h"
+#include "kit/Dialogs.h"
+#include "main/SingleInstance.h"
+#include "main/Startup.h"
 
 #include <QDir>
 #include <QLockFile>

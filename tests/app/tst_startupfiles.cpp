@@ -2,9 +2,9 @@
 // tried by the real program in a process of its own: whatever stands under those names, the
 // program never writes through it to another file and never waits on it for ever.
 
-#include "Database.h"
 #include "ProgramFolder.h"
 #include "TestAppDir.h"
+#include "core/Database.h"
 
 #include <QDir>
 #include <QFile>

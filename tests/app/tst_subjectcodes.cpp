@@ -2,20 +2,20 @@
 // (or refuses as taken) the subject stored as "12" whatever digits, spaces or invisible marks
 // the typed text carries.
 
-#include "AnswerSheetLauncher.h"
 #include "AppFixture.h"
-#include "Database.h"
-#include "Dialogs.h"
-#include "Frm1.h"
-#include "FrmCode.h"
-#include "FrmTest.h"
-#include "FrmkLID.h"
-#include "Frmp.h"
-#include "Frmpas2.h"
-#include "RecordView.h"
 #include "SubjectBuilder.h"
-#include "TestWindowLauncher.h"
 #include "WidgetAccess.h"
+#include "answersheet/AnswerSheetLauncher.h"
+#include "answersheet/Frmpas2.h"
+#include "core/Database.h"
+#include "core/RecordView.h"
+#include "exchange/Frmp.h"
+#include "kit/Dialogs.h"
+#include "main/Frm1.h"
+#include "scoring/FrmkLID.h"
+#include "subjects/FrmCode.h"
+#include "testwindow/FrmTest.h"
+#include "testwindow/TestWindowLauncher.h"
 
 #include <QComboBox>
 #include <QLabel>

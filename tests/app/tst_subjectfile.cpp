@@ -1,15 +1,15 @@
 #include "AppFixture.h"
-#include "Database.h"
-#include "Dialogs.h"
 #include "ExchangeFiles.h"
-#include "Frmp.h"
-#include "Frmpas2.h"
 #include "ModalWidgetTimer.h"
-#include "RecordView.h"
 #include "SubjectBuilder.h"
-#include "SubjectFileLauncher.h"
-#include "Twips.h"
 #include "WidgetAccess.h"
+#include "answersheet/Frmpas2.h"
+#include "common/Twips.h"
+#include "core/Database.h"
+#include "core/RecordView.h"
+#include "exchange/Frmp.h"
+#include "exchange/SubjectFileLauncher.h"
+#include "kit/Dialogs.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,10 +5,10 @@
 // folder. The updater is the real program built with the test key; a test user at it presses
 // "download" and answers its boxes (tests/updater/UpdaterTestDriver.cpp).
 #include "../updater/LocalHttpServer.h"
-#include "AppDir.h"
-#include "Dialogs.h"
-#include "FrmUpdate.h"
 #include "WidgetAccess.h"
+#include "core/AppDir.h"
+#include "kit/Dialogs.h"
+#include "update/FrmUpdate.h"
 
 #include <QCryptographicHash>
 #include <QDir>

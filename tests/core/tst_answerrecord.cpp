@@ -1,9 +1,9 @@
-#include "AnswerRecord.h"
-#include "Database.h"
-#include "RecordView.h"
 #include "TestAppDir.h"
 #include "TestDatabases.h"
 #include "TestStore.h"
+#include "core/AnswerRecord.h"
+#include "core/Database.h"
+#include "core/RecordView.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

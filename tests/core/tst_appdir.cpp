@@ -1,9 +1,9 @@
 // The data folder: the application directory, unless quorvia.ini there names another; the
 // records follow it, the files shipped with the program stay beside the program.
-#include "AppDir.h"
-#include "ClinicLogo.h"
-#include "Database.h"
-#include "SkinSelection.h"
+#include "core/AppDir.h"
+#include "core/ClinicLogo.h"
+#include "core/Database.h"
+#include "core/SkinSelection.h"
 
 #include <QDir>
 #include <QFile>

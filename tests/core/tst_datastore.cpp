@@ -1,14 +1,14 @@
-#include "AnswerRecord.h"
-#include "ClinicSettings.h"
-#include "Database.h"
-#include "QuestionRecord.h"
-#include "RecordView.h"
-#include "Schema.h"
-#include "StoreBackup.h"
-#include "SubjectRecord.h"
 #include "TestAppDir.h"
 #include "TestStore.h"
-#include "Transaction.h"
+#include "core/AnswerRecord.h"
+#include "core/ClinicSettings.h"
+#include "core/Database.h"
+#include "core/QuestionRecord.h"
+#include "core/RecordView.h"
+#include "core/Schema.h"
+#include "core/StoreBackup.h"
+#include "core/SubjectRecord.h"
+#include "core/Transaction.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "EncryptedBackup.h"
-#include "PassphraseStrength.h"
 #include "SmallFileSystem.h"
+#include "core/EncryptedBackup.h"
+#include "core/PassphraseStrength.h"
 
 #include <QDir>
 #include <QRandomGenerator>

@@ -1,9 +1,9 @@
-#include "Database.h"
 #include "DatabaseHolder.h"
-#include "RecordView.h"
 #include "TestAppDir.h"
 #include "TestDatabases.h"
-#include "Transaction.h"
+#include "core/Database.h"
+#include "core/RecordView.h"
+#include "core/Transaction.h"
 
 #include <QSqlQuery>
 #include <QtTest>

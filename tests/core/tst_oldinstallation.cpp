@@ -1,11 +1,11 @@
-#include "Database.h"
-#include "FileKind.h"
-#include "JetImport.h"
-#include "OldInstallation.h"
-#include "Questionnaire.h"
-#include "Schema.h"
 #include "TestAppDir.h"
 #include "TestDatabases.h"
+#include "core/Database.h"
+#include "core/FileKind.h"
+#include "core/JetImport.h"
+#include "core/OldInstallation.h"
+#include "core/Questionnaire.h"
+#include "core/Schema.h"
 
 #include <QDir>
 #include <QFile>

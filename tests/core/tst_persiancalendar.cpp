@@ -9,7 +9,7 @@
 // and from then on (to the end of the range) the rule is exactly one day behind Qt: its date
 // for day D is Qt's date for day D − 1.
 
-#include "PersianCalendar.h"
+#include "core/PersianCalendar.h"
 
 #include <QCalendar>
 #include <QDate>

@@ -1,10 +1,10 @@
-#include "Database.h"
-#include "QuestionTextFile.h"
-#include "QuestionTextStore.h"
-#include "Questionnaire.h"
-#include "RecordView.h"
 #include "TestAppDir.h"
 #include "TestDatabases.h"
+#include "core/Database.h"
+#include "core/QuestionTextFile.h"
+#include "core/QuestionTextStore.h"
+#include "core/Questionnaire.h"
+#include "core/RecordView.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
-#include "Database.h"
-#include "ReadTransaction.h"
-#include "RecordView.h"
 #include "TestAppDir.h"
 #include "TestDatabases.h"
-#include "Transaction.h"
+#include "core/Database.h"
+#include "core/ReadTransaction.h"
+#include "core/RecordView.h"
+#include "core/Transaction.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

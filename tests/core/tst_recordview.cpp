@@ -1,9 +1,9 @@
-#include "Database.h"
-#include "RecordView.h"
 #include "ServerDatabase.h"
-#include "ServerSchema.h"
 #include "TestAppDir.h"
-#include "Transaction.h"
+#include "core/Database.h"
+#include "core/RecordView.h"
+#include "core/ServerSchema.h"
+#include "core/Transaction.h"
 
 #include <QProcess>
 #include <QScopeGuard>

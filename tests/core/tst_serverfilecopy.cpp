@@ -1,8 +1,8 @@
-#include "Questionnaire.h"
-#include "Schema.h"
 #include "ServerDatabase.h"
-#include "ServerFileCopy.h"
-#include "ServerSchema.h"
+#include "core/Questionnaire.h"
+#include "core/Schema.h"
+#include "core/ServerFileCopy.h"
+#include "core/ServerSchema.h"
 
 #include <QCryptographicHash>
 #include <QSqlError>

@@ -1,7 +1,7 @@
-#include "Questionnaire.h"
-#include "Schema.h"
 #include "ServerDatabase.h"
-#include "ServerSchema.h"
+#include "core/Questionnaire.h"
+#include "core/Schema.h"
+#include "core/ServerSchema.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,5 +1,5 @@
-#include "SkinSelection.h"
 #include "TestAppDir.h"
+#include "core/SkinSelection.h"
 
 #include <QDir>
 #include <QFile>

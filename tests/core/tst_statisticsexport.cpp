@@ -2,15 +2,15 @@
 // .sav, pandas' own Stata reader for .dta) see of the names, Persian labels, value labels,
 // missing values and dates; the codes of stored list values; and a cancelled, failed or
 // changed-during-export file leaving nothing behind.
-#include "ExportColumns.h"
-#include "Questionnaire.h"
-#include "ReadstatSheetWriter.h"
-#include "StatisticsDictionary.h"
 #include "StatisticsReader.h"
 #include "SubjectBuilder.h"
-#include "SubjectExport.h"
 #include "TestAppDir.h"
 #include "TestDatabases.h"
+#include "core/ExportColumns.h"
+#include "core/Questionnaire.h"
+#include "core/ReadstatSheetWriter.h"
+#include "core/StatisticsDictionary.h"
+#include "core/SubjectExport.h"
 
 #include <QDir>
 #include <QFile>

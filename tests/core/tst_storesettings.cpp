@@ -1,8 +1,8 @@
-#include "Database.h"
 #include "ServerDatabase.h"
-#include "ServerSchema.h"
-#include "StoreSettings.h"
 #include "TestAppDir.h"
+#include "core/Database.h"
+#include "core/ServerSchema.h"
+#include "core/StoreSettings.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,21 +1,21 @@
 // Exporting many subjects to .xlsx and .csv: the rows a selection takes, the cells and their
 // types as an independent reader (openpyxl, Python's csv module) sees them, and a cancelled or
 // failed export leaving no file behind.
-#include "CsvSheetWriter.h"
-#include "Database.h"
-#include "ExportColumns.h"
 #include "PythonReader.h"
-#include "Questionnaire.h"
-#include "RecordView.h"
-#include "Schema.h"
 #include "SmallFileSystem.h"
 #include "SubjectBuilder.h"
-#include "SubjectExport.h"
-#include "SubjectRowSource.h"
 #include "TestAppDir.h"
 #include "TestDatabases.h"
 #include "TestStore.h"
-#include "XlsxSheetWriter.h"
+#include "core/CsvSheetWriter.h"
+#include "core/Database.h"
+#include "core/ExportColumns.h"
+#include "core/Questionnaire.h"
+#include "core/RecordView.h"
+#include "core/Schema.h"
+#include "core/SubjectExport.h"
+#include "core/SubjectRowSource.h"
+#include "core/XlsxSheetWriter.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
-#include "Database.h"
-#include "RecordView.h"
 #include "SubjectBuilder.h"
-#include "SubjectCode.h"
-#include "SubjectLookup.h"
 #include "TestAppDir.h"
 #include "TestDatabases.h"
 #include "TestStore.h"
+#include "core/Database.h"
+#include "core/RecordView.h"
+#include "core/SubjectCode.h"
+#include "core/SubjectLookup.h"
 
 #include <QSqlQuery>
 #include <QtTest>

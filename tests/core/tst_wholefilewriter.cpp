@@ -1,7 +1,7 @@
-#include "AppDir.h"
-#include "SkinSelection.h"
 #include "SmallFileSystem.h"
-#include "WholeFileWriter.h"
+#include "core/AppDir.h"
+#include "core/SkinSelection.h"
+#include "core/WholeFileWriter.h"
 
 #include <QDir>
 #include <QtTest>

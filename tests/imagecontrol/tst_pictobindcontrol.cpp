@@ -1,9 +1,9 @@
 // the control's interface as a host sees it, the inner image, mouse events and the
 // context menu with its clipboard actions.
 
-#include "Pictobind.h"
 #include "PictobindFixtures.h"
 #include "WidgetAccess.h"
+#include "imagecontrol/Pictobind.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 // persisted properties through the property bag: keys, order, defaults, and a
 // window saved and loaded again.
 
-#include "Pictobind.h"
 #include "PictobindFixtures.h"
+#include "imagecontrol/Pictobind.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -1,8 +1,8 @@
 // the no-image flag, PhotoField get and set, LoadImage and the temporary file.
 
-#include "Pictobind.h"
 #include "PictobindFixtures.h"
 #include "WidgetAccess.h"
+#include "imagecontrol/Pictobind.h"
 
 #include <QFile>
 #include <QFileInfo>

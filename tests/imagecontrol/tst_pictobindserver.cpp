@@ -1,7 +1,7 @@
 // the four in-process component entry points of libPictobind.so, loaded at run time
 // with QLibrary as a host that does not link the library would load them.
 
-#include "Pictobind.h"
+#include "imagecontrol/Pictobind.h"
 
 #include <QFileInfo>
 #include <QLibrary>

@@ -1,10 +1,10 @@
-#include "Database.h"
-#include "EncryptedBackup.h"
-#include "MainDatabaseFile.h"
-#include "Schema.h"
 #include "ServerDatabase.h"
 #include "TestAppDir.h"
 #include "TestServer.h"
+#include "backup/MainDatabaseFile.h"
+#include "core/Database.h"
+#include "core/EncryptedBackup.h"
+#include "core/Schema.h"
 
 #include <QProcess>
 #include <QSqlError>

@@ -1,8 +1,8 @@
 #include "SubjectBuilder.h"
 
-#include "Database.h"
-#include "RecordView.h"
-#include "Schema.h"
+#include "core/Database.h"
+#include "core/RecordView.h"
+#include "core/Schema.h"
 
 #include <QSqlQuery>
 #include <QtTest>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AnswerRecord.h"
-#include "SubjectRecord.h"
+#include "core/AnswerRecord.h"
+#include "core/SubjectRecord.h"
 
 #include <QString>
 #include <QStringList>

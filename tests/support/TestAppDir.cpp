@@ -1,11 +1,11 @@
 #include "TestAppDir.h"
 
-#include "AppDir.h"
-#include "Database.h"
 #include "ServerDatabase.h"
-#include "ServerSchema.h"
-#include "StoreSettings.h"
 #include "TestStore.h"
+#include "core/AppDir.h"
+#include "core/Database.h"
+#include "core/ServerSchema.h"
+#include "core/StoreSettings.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,10 +3,10 @@
 // button if the window is still open afterwards. What it was told goes, one line per box, to the
 // file named by QUORVIA_TEST_UPDATER_LOG, followed by an "ended" line.
 // It is built with a test key (see tests/CMakeLists.txt); everything else is the updater's own.
-#include "FileDownloader.h"
-#include "Progress.h"
-#include "SmallFileFetch.h"
-#include "UpdaterApp.h"
+#include "updater/FileDownloader.h"
+#include "updater/Progress.h"
+#include "updater/SmallFileFetch.h"
+#include "updater/UpdaterApp.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "FileDownloader.h"
 #include "LocalHttpServer.h"
+#include "updater/FileDownloader.h"
 
 #include <QDir>
 #include <QFile>

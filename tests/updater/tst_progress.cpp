@@ -1,10 +1,10 @@
-#include "FileDownloader.h"
 #include "LocalHttpServer.h"
-#include "Progress.h"
 #include "TestSigningKey.h"
-#include "UpdaterApp.h"
-#include "UpdaterSettings.h"
 #include "WidgetAccess.h"
+#include "updater/FileDownloader.h"
+#include "updater/Progress.h"
+#include "updater/UpdaterApp.h"
+#include "updater/UpdaterSettings.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "AddressFileName.h"
-#include "ReleaseInfo.h"
-#include "SetupVerifier.h"
 #include "TestSigningKey.h"
+#include "updater/AddressFileName.h"
+#include "updater/ReleaseInfo.h"
+#include "updater/SetupVerifier.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 #include "AppFixture.h"
 
-#include "Dialogs.h"
-#include "Fonts.h"
 #include "TestDatabases.h"
+#include "kit/Dialogs.h"
+#include "kit/Fonts.h"
 
 #include <QtGlobal>
 

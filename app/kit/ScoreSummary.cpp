@@ -1,4 +1,4 @@
-#include "ScoreSummary.h"
+#include "kit/ScoreSummary.h"
 
 namespace quorvia {
 
