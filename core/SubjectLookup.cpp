@@ -1,11 +1,9 @@
 #include "core/SubjectLookup.h"
 
 #include "core/Database.h"
-#include "core/RecordView.h"
 #include "core/Schema.h"
 #include "core/StatementCache.h"
 #include "core/SubjectCode.h"
-#include "core/Transaction.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -39,20 +37,9 @@ bool hasRow(const QString& table, const QString& code, bool* busy)
     return found;
 }
 
-bool addAnswerRow(const QString& code)
-{
-    Transaction transaction(DatabaseKind::Main);
-    if (!transaction.isActive())
-        return false;
-    RecordView answer(DatabaseKind::Main, Answer::Table);
-    answer.addRow();
-    answer.setValue(Answer::Code, code);
-    return answer.writeRow() && transaction.commit();
-}
-
 } // namespace
 
-SubjectLookup::Result SubjectLookup::find(const QString& typed, Needs needs, MissingAnswerRow missing)
+SubjectLookup::Result SubjectLookup::find(const QString& typed, Needs needs)
 {
     Result result;
     const QString normalized = normalizeSubjectCode(typed);
@@ -83,12 +70,6 @@ SubjectLookup::Result SubjectLookup::find(const QString& typed, Needs needs, Mis
     if (busy)
         return inUse();
     result.outcome = Outcome::Found;
-
-    if (!result.hasAnswerRow && missing == MissingAnswerRow::Add) {
-        result.hasAnswerRow = addAnswerRow(code);
-        if (!result.hasAnswerRow)
-            result.outcome = Outcome::AddFailed;
-    }
     return result;
 }
 

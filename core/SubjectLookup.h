@@ -11,15 +11,11 @@ class SubjectLookup {
 public:
     /// The row whose existence makes the subject known to the calling window.
     enum class Needs { AnswerRow, SubjectRow };
-    /// Whether the calling window may give a registered subject its missing Answer row.
-    enum class MissingAnswerRow { Leave, Add };
-
     enum class Outcome {
         Found,
-        NoCode,    // nothing left of the typed code
-        NotFound,  // no row of the needed table holds the code
-        AddFailed, // the subject exists, but its missing Answer row could not be stored
-        InUse,     // another program holds the database: nothing could be looked up; try again
+        NoCode,   // nothing left of the typed code
+        NotFound, // no row of the needed table holds the code
+        InUse,    // another program holds the database: nothing could be looked up; try again
     };
 
     struct Result {
@@ -31,9 +27,9 @@ public:
         bool found() const { return outcome == Outcome::Found; }
     };
 
-    /// Looks the code up in the main database. With MissingAnswerRow::Add, a subject found by its
-    /// IDE row that has no Answer row gets one holding only its code, in one transaction.
-    static Result find(const QString& typed, Needs needs, MissingAnswerRow missing = MissingAnswerRow::Leave);
+    /// Looks the code up in the main database; only reads (AnswerSheetStore gives a subject its
+    /// missing Answer row).
+    static Result find(const QString& typed, Needs needs);
 };
 
 } // namespace quorvia

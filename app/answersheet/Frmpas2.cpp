@@ -3,6 +3,7 @@
 #include "answersheet/AnswerBoxKeys.h"
 #include "answersheet/AnswerSheetTexts.h"
 #include "common/Twips.h"
+#include "core/AnswerSheetStore.h"
 #include "core/Digits.h"
 #include "core/Schema.h"
 #include "core/SubjectLookup.h"
@@ -172,11 +173,8 @@ void Frmpas2::selectSubject()
 {
     m_mode = Mode::Loading;
     const QString typed = m_code->text();
-    // Registered without answers: the subject gets an empty row for the entries to go to.
-    const SubjectLookup::Result found = StoreInUse::find(this, [&typed] {
-        return SubjectLookup::find(typed, SubjectLookup::Needs::SubjectRow,
-                                   SubjectLookup::MissingAnswerRow::Add);
-    });
+    const SubjectLookup::Result found = StoreInUse::find(
+        this, [&typed] { return SubjectLookup::find(typed, SubjectLookup::Needs::SubjectRow); });
     if (found.outcome == SubjectLookup::Outcome::InUse)
         return;
     if (found.outcome == SubjectLookup::Outcome::NoCode) {
@@ -187,7 +185,8 @@ void Frmpas2::selectSubject()
         Dialogs::autoConfirm(this, NoSuchSubject);
         return;
     }
-    if (!found.found()) {
+    // Registered without answers: the subject gets an empty row for the entries to go to.
+    if (!found.found() || !AnswerSheetStore::addMissingRow(found.code)) {
         storeFailed();
         return;
     }

@@ -1,6 +1,7 @@
 #include "exchange/Frmp.h"
 
 #include "common/Twips.h"
+#include "core/AnswerSheetStore.h"
 #include "core/AppDir.h"
 #include "core/Database.h"
 #include "core/RecordView.h"
@@ -153,8 +154,7 @@ void Frmp::chooseSubject()
     const std::optional<QString> typed = Dialogs::input(this, CodePrompt, CodePromptTitle, QString());
     // A registered subject without an Answer row gets one, holding only its code.
     const SubjectLookup::Result found = StoreInUse::find(this, [&typed] {
-        return SubjectLookup::find(typed.value_or(QString()), SubjectLookup::Needs::SubjectRow,
-                                   SubjectLookup::MissingAnswerRow::Add);
+        return SubjectLookup::find(typed.value_or(QString()), SubjectLookup::Needs::SubjectRow);
     });
     if (found.outcome == SubjectLookup::Outcome::InUse)
         return;
@@ -166,7 +166,7 @@ void Frmp::chooseSubject()
         Dialogs::autoConfirm(this, NoSuchSubject);
         return;
     }
-    if (!found.found()) {
+    if (!found.found() || !AnswerSheetStore::addMissingRow(found.code)) {
         m_code.reset();
         m_name->clear();
         m_chooseFile->setEnabled(false);

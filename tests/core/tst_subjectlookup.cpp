@@ -7,7 +7,6 @@
 #include "core/SubjectCode.h"
 #include "core/SubjectLookup.h"
 
-#include <QSqlQuery>
 #include <QtTest>
 
 #include <memory>
@@ -17,11 +16,9 @@ using quorvia::test::openDatabases;
 using quorvia::test::SubjectBuilder;
 using quorvia::test::TestAppDir;
 using Needs = SubjectLookup::Needs;
-using Missing = SubjectLookup::MissingAnswerRow;
 using Outcome = SubjectLookup::Outcome;
 
 Q_DECLARE_METATYPE(SubjectLookup::Needs)
-Q_DECLARE_METATYPE(SubjectLookup::MissingAnswerRow)
 Q_DECLARE_METATYPE(SubjectLookup::Outcome)
 
 namespace {
@@ -45,7 +42,6 @@ private slots:
     void findsByTheRowTheWindowNeeds_data();
     void findsByTheRowTheWindowNeeds();
     void codeStoredBeforeNormalisingIsFoundAsTyped();
-    void refusedAnswerRowIsReportedAndLeavesNothing();
 
 private:
     std::unique_ptr<TestAppDir> m_dir;
@@ -97,36 +93,24 @@ void TestSubjectLookup::findsByTheRowTheWindowNeeds_data()
     QTest::addColumn<bool>("ideRow");
     QTest::addColumn<bool>("answerRow");
     QTest::addColumn<Needs>("needs");
-    QTest::addColumn<Missing>("missing");
     QTest::addColumn<Outcome>("outcome");
-    QTest::addColumn<int>("answerRowsAfter");
 
-    QTest::newRow("both rows, needs answers")
-        << true << true << Needs::AnswerRow << Missing::Leave << Outcome::Found << 1;
-    QTest::newRow("both rows, needs subject, add")
-        << true << true << Needs::SubjectRow << Missing::Add << Outcome::Found << 1;
-    QTest::newRow("subject only, needs answers")
-        << true << false << Needs::AnswerRow << Missing::Leave << Outcome::NotFound << 0;
-    QTest::newRow("subject only, needs subject, leave")
-        << true << false << Needs::SubjectRow << Missing::Leave << Outcome::Found << 0;
-    QTest::newRow("subject only, needs subject, add")
-        << true << false << Needs::SubjectRow << Missing::Add << Outcome::Found << 1;
-    QTest::newRow("answers only, needs answers")
-        << false << true << Needs::AnswerRow << Missing::Leave << Outcome::Found << 1;
-    QTest::newRow("answers only, needs subject, add")
-        << false << true << Needs::SubjectRow << Missing::Add << Outcome::NotFound << 1;
-    QTest::newRow("neither, add") << false << false << Needs::SubjectRow << Missing::Add << Outcome::NotFound
-                                  << 0;
+    QTest::newRow("both rows, needs answers") << true << true << Needs::AnswerRow << Outcome::Found;
+    QTest::newRow("both rows, needs subject") << true << true << Needs::SubjectRow << Outcome::Found;
+    QTest::newRow("subject only, needs answers") << true << false << Needs::AnswerRow << Outcome::NotFound;
+    QTest::newRow("subject only, needs subject") << true << false << Needs::SubjectRow << Outcome::Found;
+    QTest::newRow("answers only, needs answers") << false << true << Needs::AnswerRow << Outcome::Found;
+    QTest::newRow("answers only, needs subject") << false << true << Needs::SubjectRow << Outcome::NotFound;
+    QTest::newRow("neither") << false << false << Needs::SubjectRow << Outcome::NotFound;
 }
 
+// A lookup only reads: a subject without an Answer row still has none afterwards.
 void TestSubjectLookup::findsByTheRowTheWindowNeeds()
 {
     QFETCH(bool, ideRow);
     QFETCH(bool, answerRow);
     QFETCH(Needs, needs);
-    QFETCH(Missing, missing);
     QFETCH(Outcome, outcome);
-    QFETCH(int, answerRowsAfter);
     SubjectBuilder("5").store();
     if (ideRow || answerRow) {
         SubjectBuilder subject("12");
@@ -137,15 +121,14 @@ void TestSubjectLookup::findsByTheRowTheWindowNeeds()
         subject.store();
     }
 
-    const SubjectLookup::Result found =
-        SubjectLookup::find(QStringLiteral(u"\u200F\u06F1\u06F2 "), needs, missing);
+    const SubjectLookup::Result found = SubjectLookup::find(QStringLiteral(u"\u200F\u06F1\u06F2 "), needs);
     QCOMPARE(found.outcome, outcome);
-    QCOMPARE(answerRows("12"), answerRowsAfter);
+    QCOMPARE(answerRows("12"), answerRow ? 1 : 0);
     if (outcome != Outcome::Found)
         return;
     QCOMPARE(found.code, QStringLiteral("12"));
     QCOMPARE(found.hasSubjectRow, ideRow);
-    QCOMPARE(found.hasAnswerRow, answerRowsAfter == 1);
+    QCOMPARE(found.hasAnswerRow, answerRow);
 }
 
 // Rows typed before codes were made one form hold their code exactly as typed; typing it the
@@ -162,21 +145,6 @@ void TestSubjectLookup::codeStoredBeforeNormalisingIsFoundAsTyped()
     SubjectBuilder("12").store();
     found = SubjectLookup::find(legacy, Needs::SubjectRow);
     QCOMPARE(found.code, QStringLiteral("12"));
-}
-
-// A missing Answer row that cannot be stored leaves no half-made row and says so.
-void TestSubjectLookup::refusedAnswerRowIsReportedAndLeavesNothing()
-{
-    QUORVIA_SKIP_ON_SERVER("the refusing trigger is written in SQLite's own form");
-    SubjectBuilder("12").withoutAnswers().store();
-    QSqlQuery refuse(Database::connection(DatabaseKind::Main));
-    QVERIFY(
-        refuse.exec("CREATE TRIGGER refuse AFTER INSERT ON \"Answer\" BEGIN SELECT RAISE(ABORT, 'no'); END"));
-
-    const SubjectLookup::Result found = SubjectLookup::find("12", Needs::SubjectRow, Missing::Add);
-    QCOMPARE(found.outcome, Outcome::AddFailed);
-    QVERIFY(!found.hasAnswerRow);
-    QCOMPARE(RecordView(DatabaseKind::Main, "Answer").count(), 0);
 }
 
 QTEST_MAIN(TestSubjectLookup)
