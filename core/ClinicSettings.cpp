@@ -25,6 +25,11 @@ ClinicSettings ClinicSettings::fromView(const RecordView& view)
 void ClinicSettings::to(RecordView& view) const
 {
     view.setValue(Theme::Check1, check1 ? 1 : 0);
+    detailsTo(view);
+}
+
+void ClinicSettings::detailsTo(RecordView& view) const
+{
     view.setValue(Theme::Name, name);
     view.setValue(Theme::Adress, adress);
     for (int i = 0; i < Theme::ContactCount; ++i)

@@ -20,6 +20,8 @@ struct ClinicSettings {
     static ClinicSettings fromView(const RecordView& view);
     /// Sets the name, address, contact and flag columns of the view's current row.
     void to(RecordView& view) const;
+    /// Sets the name, address and contact columns only.
+    void detailsTo(RecordView& view) const;
 
     /// The non-empty contact lines, each followed by CR LF.
     QString contactText() const;

@@ -13,6 +13,12 @@ namespace {
 const QString& Table = Schema::QUS::Table;
 const QString& CodeColumn = Schema::QUS::Code;
 
+Failure writeFailure(const RecordView& view)
+{
+    return {FailureKind::WriteFailed,
+            view.lastError().isEmpty() ? QStringLiteral("commit failed") : view.lastError()};
+}
+
 } // namespace
 
 QStringList QuestionTextStore::readAll()
@@ -36,29 +42,52 @@ QList<int> QuestionTextStore::itemsWithoutText()
     return items;
 }
 
-bool QuestionTextStore::writeAll(const QStringList& texts, QString* error)
+StoreOutcome QuestionTextStore::writeAll(const QStringList& texts)
 {
-    const auto fail = [error](const QString& why) {
-        if (error)
-            *error = why;
-        return false;
-    };
     if (texts.size() != ItemCount)
-        return fail(QStringLiteral("%1 texts for %2 items").arg(texts.size()).arg(ItemCount));
+        return Failure{FailureKind::Invalid,
+                       QStringLiteral("%1 texts for %2 items").arg(texts.size()).arg(ItemCount)};
     Transaction transaction(DatabaseKind::Main);
     if (!transaction.isActive())
-        return fail(QStringLiteral("no transaction"));
+        return Failure{FailureKind::WriteFailed, QStringLiteral("no transaction")};
     RecordView view(DatabaseKind::Main, Table);
     for (int item = 1; item <= ItemCount; ++item) {
         if (!view.selectBy(CodeColumn, item))
-            return fail(QStringLiteral("no row for item %1").arg(item));
+            return Failure{FailureKind::NotFound, QStringLiteral("no row for item %1").arg(item), item};
         QuestionRecord{item, texts.at(item - 1)}.textTo(view);
         if (!view.writeRow())
-            return fail(view.lastError());
+            return writeFailure(view);
     }
     if (!transaction.commit())
-        return fail(QStringLiteral("commit failed"));
-    return true;
+        return writeFailure(view);
+    return Done{};
+}
+
+StoreResult<QString> QuestionTextStore::read(int item)
+{
+    RecordView view(DatabaseKind::Main, Table);
+    if (view.selectBy(CodeColumn, item))
+        return QuestionRecord::fromView(view).text;
+    if (!view.lastError().isEmpty())
+        return Failure{FailureKind::ReadFailed, view.lastError()};
+    return Failure{FailureKind::NotFound, QStringLiteral("no row for item %1").arg(item), item};
+}
+
+StoreOutcome QuestionTextStore::save(int item, const QString& text)
+{
+    RecordView view(DatabaseKind::Main, Table);
+    if (!view.selectBy(CodeColumn, item)) {
+        if (!view.lastError().isEmpty())
+            return Failure{FailureKind::ReadFailed, view.lastError()};
+        return Failure{FailureKind::Gone, QStringLiteral("no row for item %1").arg(item), item};
+    }
+    Transaction transaction(DatabaseKind::Main);
+    QuestionRecord{item, text}.textTo(view);
+    if (view.writeRow() && transaction.commit())
+        return Done{};
+    if (view.lastWriteFoundNoRow())
+        return Failure{FailureKind::Gone, QStringLiteral("no row for item %1").arg(item), item};
+    return writeFailure(view);
 }
 
 } // namespace quorvia

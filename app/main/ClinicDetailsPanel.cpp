@@ -1,9 +1,7 @@
 #include "main/ClinicDetailsPanel.h"
 #include "kit/ScreenReaderNames.h"
 
-#include "core/ClinicSettings.h"
-#include "core/RecordView.h"
-#include "core/Schema.h"
+#include "core/ClinicSettingsStore.h"
 #include "core/TextLengths.h"
 #include "kit/Dialogs.h"
 #include "kit/KitTexts.h"
@@ -19,8 +17,7 @@
 
 namespace quorvia {
 
-ClinicDetailsPanel::ClinicDetailsPanel(RecordView& details, QWidget* parent)
-    : QFrame(parent), m_details(details)
+ClinicDetailsPanel::ClinicDetailsPanel(QWidget* parent) : QFrame(parent)
 {
     using namespace mainwindow::settings;
     using namespace Qt::StringLiterals;
@@ -83,8 +80,9 @@ ClinicDetailsPanel::ClinicDetailsPanel(RecordView& details, QWidget* parent)
 
 void ClinicDetailsPanel::showStored()
 {
-    m_details.reread();
-    const ClinicSettings s = ClinicSettings::fromView(m_details);
+    // Unreadable settings show as a new row's: empty.
+    const StoreResult<ClinicSettings> stored = ClinicSettingsStore::read();
+    const ClinicSettings s = stored ? *stored : ClinicSettings{};
     m_name->setText(s.name);
     m_address->setText(s.adress);
     for (int i = 0; i < 6; ++i)
@@ -93,18 +91,17 @@ void ClinicDetailsPanel::showStored()
 
 void ClinicDetailsPanel::save()
 {
-    // Only the columns of this panel: the logo flag is stored by its own view at each click.
-    m_details.reread();
-    m_details.setValue(Schema::Theme::Name, m_name->text());
-    m_details.setValue(Schema::Theme::Adress, m_address->text());
+    // Only the details of this panel: the logo flag is stored on its own at each click.
+    ClinicSettings details;
+    details.name = m_name->text();
+    details.adress = m_address->text();
     for (int i = 0; i < 6; ++i)
-        m_details.setValue(Schema::Theme::contact(i), m_contacts[i]->text());
-    if (!m_details.writeRow()) {
+        details.t[i] = m_contacts[i]->text();
+    if (!ClinicSettingsStore::saveDetails(details)) {
         // The panel stays open with what was typed.
         Dialogs::message(this, storetexts::StoreFailed, kit::MessageTitle, QMessageBox::Warning);
         return;
     }
-    m_details.reread();
     emit saved();
     emit hideRequested();
 }

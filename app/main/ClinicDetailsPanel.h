@@ -8,17 +8,14 @@ class QLineEdit;
 
 namespace quorvia {
 
-class RecordView;
-
-/// The clinic details panel: name, address and six contact lines of the settings row, stored by
-/// its save button only.
+/// The clinic details panel: name, address and six contact lines of the clinic settings, stored
+/// by its save button only.
 class ClinicDetailsPanel : public QFrame {
     Q_OBJECT
 public:
-    /// Works on the main window's clinic-details view of the settings row.
-    explicit ClinicDetailsPanel(RecordView& details, QWidget* parent = nullptr);
+    explicit ClinicDetailsPanel(QWidget* parent = nullptr);
 
-    /// Re-reads the view so that the boxes show the stored row.
+    /// Reads the settings again so that the boxes show what is stored.
     void showStored();
 
 signals:
@@ -31,7 +28,6 @@ signals:
 private:
     void save();
 
-    RecordView& m_details;
     QLineEdit* m_name;
     QLineEdit* m_address;
     std::array<QLineEdit*, 6> m_contacts{};

@@ -10,10 +10,9 @@
 #include "update/UpdateLauncher.h"
 
 #include "common/Twips.h"
-#include "core/ClinicLogo.h"
-#include "core/ClinicSettings.h"
+#include "core/ClinicSettingsStore.h"
 #include "core/DirectionMarks.h"
-#include "core/Schema.h"
+#include "core/SubjectRegistry.h"
 #include "kit/Dialogs.h"
 #include "kit/Fonts.h"
 #include "kit/ScreenPlacement.h"
@@ -29,10 +28,10 @@
 #include "main/SingleInstance.h"
 #include "main/ThemePanel.h"
 
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QFile>
 #include <QFrame>
 #include <QGridLayout>
 #include <QImageReader>
@@ -55,6 +54,13 @@ namespace {
 constexpr int WindowWidth = 860;
 constexpr int WindowHeight = 610;
 
+// The settings row; what the windows show when it cannot be read is empty, as a new row.
+ClinicSettings readSettings()
+{
+    StoreResult<ClinicSettings> settings = ClinicSettingsStore::read();
+    return settings ? std::move(settings).value() : ClinicSettings{};
+}
+
 void openLink(const QString& address)
 {
     QDesktopServices::openUrl(QUrl(address)); // a link that cannot be opened does nothing
@@ -75,12 +81,7 @@ struct MenuRow {
 
 } // namespace
 
-Frm1::Frm1(QWidget* parent)
-    : QWidget(parent), m_themeFlag(DatabaseKind::Settings, Schema::Theme::Table),
-      m_themeDetails(DatabaseKind::Settings, Schema::Theme::Table),
-      m_registrationView(DatabaseKind::Main, Schema::IDE::Table),
-      m_codeLookup(DatabaseKind::Main, Schema::IDE::Table),
-      m_answer(DatabaseKind::Main, Schema::Answer::Table), m_qus(DatabaseKind::Main, Schema::QUS::Table)
+Frm1::Frm1(QWidget* parent) : QWidget(parent)
 {
     setUpWindow(this, {.objectName = u"Frm1"_s,
                        .title = mainwindow::Title,
@@ -90,7 +91,7 @@ Frm1::Frm1(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose, false);
     buildUi();
 
-    // 1. Views are open (members); the settings row fills the heading and the logo flag.
+    // 1. The settings row fills the heading and the logo flag.
     readClinicSettings();
 
     // 2. One instance per application directory.
@@ -117,7 +118,7 @@ Frm1::Frm1(QWidget* parent)
 
     // 6. – 7.
     loadLogo();
-    m_clinic.contactText = ClinicSettings::fromView(m_themeDetails).contactText();
+    m_clinic.contactText = readSettings().contactText();
 }
 
 void Frm1::buildUi()
@@ -277,7 +278,7 @@ void Frm1::addPanel(QWidget* panel)
 RegistrationPanel* Frm1::registrationPanel()
 {
     if (!m_registration) {
-        m_registration = new RegistrationPanel(m_registrationView, m_codeLookup, m_content);
+        m_registration = new RegistrationPanel(m_content);
         connect(m_registration, &RegistrationPanel::closeRequested, this, &Frm1::closeAllPanels);
         addPanel(m_registration);
     }
@@ -288,7 +289,7 @@ SettingsPanel* Frm1::settingsPanel()
 {
     if (m_settings)
         return m_settings;
-    m_settings = new SettingsPanel(m_themeFlag, m_themeDetails, m_content);
+    m_settings = new SettingsPanel(m_content);
     // What start-up read: the stored logo flag and the logo picture.
     m_settings->showLogoFlag(m_clinic.logoFlag);
     m_settings->showLogo(m_clinic.logo);
@@ -314,7 +315,7 @@ SettingsPanel* Frm1::settingsPanel()
 QuestionEditor* Frm1::questionEditor()
 {
     if (!m_questions) {
-        m_questions = new QuestionEditor(m_qus, m_content);
+        m_questions = new QuestionEditor(m_content);
         addPanel(m_questions);
         connect(m_questions, &QuestionEditor::hideRequested, this, [this] {
             m_questions->hide();
@@ -337,19 +338,21 @@ QPushButton* Frm1::menuButton(const QString& name, const QString& caption, const
 
 void Frm1::readClinicSettings()
 {
-    const ClinicSettings settings = ClinicSettings::fromView(m_themeDetails);
+    const ClinicSettings settings = readSettings();
     m_heading->setText(settings.name);
     m_clinic.clinicName = settings.name;
     m_clinic.address = settings.adress;
-    m_clinic.logoFlag = ClinicSettings::fromView(m_themeFlag).check1; // the settings panel shows it
+    m_clinic.logoFlag = readSettings().check1; // the settings panel shows it
 }
 
 void Frm1::loadLogo()
 {
     // Drawn in the settings panel's logo box; no file, no logo.
-    QFile file(clinicLogoPath());
-    if (!file.open(QIODevice::ReadOnly))
+    StoreResult<QByteArray> stored = ClinicSettingsStore::readLogo();
+    if (!stored)
         return;
+    QBuffer file(&stored.value());
+    file.open(QIODevice::ReadOnly);
     // The logo is read by content, whatever its name says. The program writes it as a bitmap or
     // an icon: naming those formats from their first bytes spares the general probe, which
     // loads every image plugin.
@@ -366,7 +369,8 @@ void Frm1::loadLogo()
 
 bool Frm1::hasSubjects() const
 {
-    return !m_answer.isEmpty();
+    const StoreResult<bool> any = SubjectRegistry::hasSubjects();
+    return any && *any; // unreadable: as if there were none
 }
 
 bool Frm1::closeAllPanels()
@@ -381,7 +385,6 @@ bool Frm1::closeAllPanels()
                            static_cast<QWidget*>(m_questions)})
         if (panel)
             panel->hide();
-    m_registrationView.reread(); // abandons an unsaved new subject
     m_register->setEnabled(true);
     updateBanner();
     return true;
@@ -459,7 +462,7 @@ void Frm1::chooseLogo()
 
 void Frm1::clinicDetailsSaved()
 {
-    const ClinicSettings settings = ClinicSettings::fromView(m_themeDetails);
+    const ClinicSettings settings = readSettings();
     m_clinic.clinicName = settings.name;
     m_clinic.address = settings.adress;
     m_clinic.contactText = settings.contactText();
@@ -525,8 +528,6 @@ void Frm1::mouseMoveEvent(QMouseEvent* event)
 
 void Frm1::exitProgram()
 {
-    m_themeFlag.reread();
-    m_answer.reread();
     if (closeAllPanels())
         close();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/RecordView.h"
 #include "kit/ClinicData.h"
 
 #include <QWidget>
@@ -81,12 +80,6 @@ private:
     void startUpdate();
     void exitProgram();
 
-    RecordView m_themeFlag;
-    RecordView m_themeDetails;
-    RecordView m_registrationView; // the registration panel's two views of IDE, opened at start-up
-    RecordView m_codeLookup;
-    RecordView m_answer;
-    RecordView m_qus;
     QString m_skinName;
     ClinicData m_clinic;
     bool m_refused = false;

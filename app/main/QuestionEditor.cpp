@@ -5,8 +5,6 @@
 #include "core/QuestionTextFile.h"
 #include "core/QuestionTextStore.h"
 #include "core/Questionnaire.h"
-#include "core/RecordView.h"
-#include "core/Schema.h"
 #include "core/TextLengths.h"
 #include "core/WholeFileWriter.h"
 #include "kit/Dialogs.h"
@@ -51,8 +49,7 @@ qlonglong leadingNumber(const QString& text)
 
 } // namespace
 
-QuestionEditor::QuestionEditor(RecordView& questions, QWidget* parent)
-    : QFrame(parent), m_questions(questions)
+QuestionEditor::QuestionEditor(QWidget* parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("Frame1"));
     setFrameShape(QFrame::StyledPanel);
@@ -162,16 +159,18 @@ void QuestionEditor::itemChanged(const QString& text)
 void QuestionEditor::showItem(int item)
 {
     m_current = item;
-    if (m_questions.selectBy(Schema::QUS::Code, item))
-        m_text->setPlainText(m_questions.text(Schema::QUS::QU));
+    const StoreResult<QString> stored = QuestionTextStore::read(item);
+    m_stored = stored.ok();
+    if (m_stored)
+        m_text->setPlainText(*stored);
     else
-        m_text->clear();
+        m_text->clear(); // no row, or none could be read: nothing to store into
     m_shownText = m_text->toPlainText();
 }
 
 bool QuestionEditor::storeCurrent()
 {
-    if (!m_questions.hasRow())
+    if (!m_stored)
         return false;
     // Longer than the test window can show whole: told, and the text stays to be shortened.
     if (m_text->toPlainText().size() > TextLength::Question) {
@@ -179,8 +178,7 @@ bool QuestionEditor::storeCurrent()
                          kit::MessageTitle, QMessageBox::Warning);
         return false;
     }
-    m_questions.setValue(Schema::QUS::QU, m_text->toPlainText());
-    if (!m_questions.writeRow())
+    if (!QuestionTextStore::save(m_current, m_text->toPlainText()))
         return false;
     m_shownText = m_text->toPlainText();
     return true;
@@ -192,7 +190,7 @@ void QuestionEditor::save()
         storeCurrent(); // says why, and keeps the text
         return;
     }
-    if (m_questions.hasRow() && !storeCurrent()) {
+    if (m_stored && !storeCurrent()) {
         // The text stays in the editor, to be saved again.
         Dialogs::message(this, storetexts::StoreFailed, kit::MessageTitle, QMessageBox::Warning);
         return;

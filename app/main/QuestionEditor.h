@@ -7,15 +7,12 @@ class QPlainTextEdit;
 
 namespace quorvia {
 
-class RecordView;
-
 /// The question editor: pages through the 75 question texts by item number and stores an
 /// edited text.
 class QuestionEditor : public QFrame {
     Q_OBJECT
 public:
-    /// Works on the main window's view of QUS.
-    explicit QuestionEditor(RecordView& questions, QWidget* parent = nullptr);
+    explicit QuestionEditor(QWidget* parent = nullptr);
 
     /// Shows item 1.
     void start();
@@ -38,11 +35,11 @@ private:
     void showItem(int item);
     void exportTexts();
 
-    RecordView& m_questions;
     QLineEdit* m_item;
     QPlainTextEdit* m_text;
-    int m_current = 0;   // the item shown; 0 before the first
-    QString m_shownText; // its text as stored, to tell an edit
+    int m_current = 0;     // the item shown; 0 before the first
+    bool m_stored = false; // the item shown has a stored row to store its text in
+    QString m_shownText;   // its text as stored, to tell an edit
 };
 
 } // namespace quorvia

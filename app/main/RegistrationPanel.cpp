@@ -3,12 +3,9 @@
 
 #include "core/Digits.h"
 #include "core/PersianCalendar.h"
-#include "core/Schema.h"
 #include "core/SubjectCode.h"
-#include "core/SubjectLookup.h"
-#include "core/SubjectRecord.h"
+#include "core/SubjectRegistry.h"
 #include "core/TextLengths.h"
-#include "core/Transaction.h"
 #include "kit/Dialogs.h"
 #include "kit/IdentityValues.h"
 #include "kit/KitTexts.h"
@@ -27,32 +24,6 @@
 namespace quorvia {
 
 namespace {
-
-// The decimal number a code begins with (leading blanks skipped), plus one, without leading
-// zeros. Done on the digits themselves so that no code is too long to count on.
-QString nextNumber(const QString& code)
-{
-    QString digits;
-    int i = 0;
-    while (i < code.size() && code.at(i) == QLatin1Char(' '))
-        ++i;
-    for (; i < code.size() && digitOf(code.at(i)) >= 0; ++i)
-        digits += QChar(u'0' + digitOf(code.at(i)));
-    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
-        digits.remove(0, 1);
-    if (digits.isEmpty())
-        digits = QStringLiteral("0");
-    int pos = digits.size() - 1;
-    while (pos >= 0 && digits.at(pos) == QLatin1Char('9')) {
-        digits[pos] = QLatin1Char('0');
-        --pos;
-    }
-    if (pos < 0)
-        digits.prepend(QLatin1Char('1'));
-    else
-        digits[pos] = QChar(digits.at(pos).unicode() + 1);
-    return digits;
-}
 
 QComboBox* choiceList(const QString& name, const QStringList& items, const QString& tooltip, QWidget* parent)
 {
@@ -75,10 +46,8 @@ QLineEdit* textBox(const QString& name, int maxLength, QWidget* parent)
 
 } // namespace
 
-RegistrationPanel::RegistrationPanel(RecordView& registration, RecordView& codeLookup, QWidget* parent)
-    : QFrame(parent), m_registration(registration), m_codeLookup(codeLookup),
-      m_answer(DatabaseKind::Main, Schema::Answer::Table),
-      m_clock([] { return QDateTime::currentDateTime(); })
+RegistrationPanel::RegistrationPanel(QWidget* parent)
+    : QFrame(parent), m_clock([] { return QDateTime::currentDateTime(); })
 {
     using namespace mainwindow::registration;
     setObjectName(QStringLiteral("Frame10"));
@@ -170,7 +139,6 @@ void RegistrationPanel::open()
 {
     show();
     raise();
-    m_registration.addRow();
     for (QLineEdit* box : {m_code, m_fName, m_lName, m_age, m_education, m_date, m_time})
         box->clear();
     // The lists too: a subject saved without choosing must not get the previous one's values.
@@ -185,13 +153,8 @@ void RegistrationPanel::open()
 
 QString RegistrationPanel::proposeCode()
 {
-    m_codeLookup.reread();
-    if (!m_codeLookup.moveLast())
-        return QString();
-    const QString candidate = nextNumber(m_codeLookup.text(Schema::IDE::Code));
-    if (m_codeLookup.selectBy(Schema::IDE::Code, candidate))
-        return nextNumber(candidate);
-    return candidate;
+    const StoreResult<QString> code = SubjectRegistry::proposeCode();
+    return code ? *code : QString(); // no proposal: the user types a code
 }
 
 bool RegistrationPanel::checkEntries()
@@ -223,13 +186,14 @@ bool RegistrationPanel::checkEntries()
 
 void RegistrationPanel::save()
 {
-    if (!m_registration.isNewRow())
-        m_registration.addRow(); // a failed earlier store left no pending row
-    // The code is stored in its one form, so that a look-alike typing of it finds the subject.
+    // The code is shown in its one form, the form it is stored in, so that a look-alike typing
+    // of it finds the subject.
     const QString typedCode = m_code->text();
     m_code->setText(normalizeSubjectCode(typedCode));
+    if (!checkEntries())
+        return;
     SubjectRecord subject;
-    subject.code = m_code->text();
+    subject.code = typedCode;
     subject.fName = m_fName->text();
     subject.lName = m_lName->text();
     subject.sen = toAsciiDigits(m_age->text());
@@ -239,45 +203,24 @@ void RegistrationPanel::save()
     subject.tahsil = m_education->text();
     subject.date = m_date->text();
     subject.time = m_time->text();
-    if (!checkEntries())
-        return;
-    const QString codeTaken = mainwindow::registration::CodeTaken;
-    if (SubjectLookup::find(typedCode, SubjectLookup::Needs::SubjectRow).found()) {
-        Dialogs::autoConfirm(this, codeTaken);
-        return;
-    }
-
-    // Both rows of the subject or neither.
-    bool stored = false;
-    bool taken = false;
-    {
-        Transaction tx(DatabaseKind::Main);
-        subject.identityTo(m_registration);
-        m_answer.addRow();
-        m_answer.setValue(Schema::Answer::Code, subject.code);
-        stored = m_registration.writeRow() && m_answer.writeRow() && tx.commit();
-        // Another workstation may store the code between the check above and this store.
-        taken = !stored && (m_registration.lastWriteWasDuplicate() || m_answer.lastWriteWasDuplicate());
-    }
-    if (taken) {
-        Dialogs::autoConfirm(this, codeTaken);
+    const StoreResult<QString> registered = SubjectRegistry::registerSubject(subject);
+    if (registered.failedWith(FailureKind::Duplicate) || registered.failedWith(FailureKind::NoCode)) {
+        Dialogs::autoConfirm(this, registered.failedWith(FailureKind::NoCode)
+                                       ? mainwindow::registration::CodeMissing
+                                       : mainwindow::registration::CodeTaken);
         return;
     }
-    if (!stored) {
+    if (!registered) {
         // The panel stays open with everything typed, to be saved again.
         Dialogs::message(this, storetexts::StoreFailed, kit::MessageTitle, QMessageBox::Warning);
         return;
     }
-    m_registration.reread();
-    m_answer.reread();
     emit closeRequested();
 }
 
 void RegistrationPanel::cancel()
 {
-    m_registration.reread();
     emit closeRequested();
-    m_codeLookup.reread();
 }
 
 } // namespace quorvia

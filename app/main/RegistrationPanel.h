@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/RecordView.h"
-
 #include <QDateTime>
 #include <QFrame>
 
@@ -14,18 +12,17 @@ class QPushButton;
 namespace quorvia {
 
 /// The registration panel of the main window: proposes a subject code, stamps date and time,
-/// checks the entries and stores the subject's IDE row and empty Answer row together.
+/// checks the entries and registers the subject.
 class RegistrationPanel : public QFrame {
     Q_OBJECT
 public:
-    /// `registration` and `codeLookup` are views of IDE owned by the main window.
-    RegistrationPanel(RecordView& registration, RecordView& codeLookup, QWidget* parent = nullptr);
+    explicit RegistrationPanel(QWidget* parent = nullptr);
 
     /// Shows the panel with a new, empty subject (the main window has closed all panels).
     void open();
 
-    /// The code proposed for the next subject from the current contents of IDE; empty when
-    /// IDE has no row.
+    /// The code proposed for the next subject from the subjects registered now; empty when
+    /// none is (or they could not be read).
     QString proposeCode();
 
     /// Where "now" comes from; tests replace it.
@@ -40,9 +37,6 @@ private:
     void cancel();
     bool checkEntries();
 
-    RecordView& m_registration;
-    RecordView& m_codeLookup;
-    RecordView m_answer;
     std::function<QDateTime()> m_clock;
 
     QLineEdit* m_code;

@@ -2,10 +2,8 @@
 #include "main/LogoBox.h"
 
 #include "core/ClinicLogo.h"
+#include "core/ClinicSettingsStore.h"
 #include "core/DirectionMarks.h"
-#include "core/RecordView.h"
-#include "core/Schema.h"
-#include "core/WholeFileWriter.h"
 #include "imagecontrol/Pictobind.h"
 #include "imagecontrol/PictobindServer.h"
 #include "kit/Dialogs.h"
@@ -17,6 +15,7 @@
 #include "main/StoreTexts.h"
 #include "main/ThemePanel.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
 #include <QGridLayout>
@@ -39,19 +38,18 @@ constexpr ButtonStyle Buttons{.minimumSize = {0, 34}};
 // The logo keeps an icon as an icon; every other picture is stored as a Windows bitmap.
 bool saveLogo(const QImage& picture, const QByteArray& sourceFormat)
 {
-    WholeFileWriter file(clinicLogoPath());
-    if (!file.open())
-        return false;
-    QImageWriter writer(file.device(), sourceFormat == "ico" ? QByteArray("ico") : QByteArray("bmp"));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, sourceFormat == "ico" ? QByteArray("ico") : QByteArray("bmp"));
     if (!writer.write(picture))
         return false; // the earlier logo stays
-    return file.commit();
+    return ClinicSettingsStore::saveLogo(bytes).ok();
 }
 
 } // namespace
 
-SettingsPanel::SettingsPanel(RecordView& flagView, RecordView& detailsView, QWidget* parent)
-    : QFrame(parent), m_flagView(flagView)
+SettingsPanel::SettingsPanel(QWidget* parent) : QFrame(parent)
 {
     using namespace mainwindow::settings;
     setObjectName(QStringLiteral("Frame8"));
@@ -72,7 +70,7 @@ SettingsPanel::SettingsPanel(RecordView& flagView, RecordView& detailsView, QWid
     auto* flagLabel = new QLabel(LogoFlagLabel, this);
     flagLabel->setObjectName(QStringLiteral("Label1"));
     m_flag = new QCheckBox(flagCaption(false), this);
-    m_flag->setObjectName(Schema::Theme::Check1);
+    m_flag->setObjectName(QStringLiteral("Check1"));
     connect(m_flag, &QCheckBox::clicked, this, &SettingsPanel::flagClicked);
 
     m_logoBox = new LogoBox(this);
@@ -109,7 +107,7 @@ SettingsPanel::SettingsPanel(RecordView& flagView, RecordView& detailsView, QWid
     stack->addWidget(logoArea, 0, 0);
     m_theme = new ThemePanel(area);
     stack->addWidget(m_theme, 0, 0);
-    m_details = new ClinicDetailsPanel(detailsView, area);
+    m_details = new ClinicDetailsPanel(area);
     stack->addWidget(m_details, 0, 0);
 
     auto* layout = new QHBoxLayout(this);
@@ -136,10 +134,8 @@ void SettingsPanel::showLogo(const QImage& logo)
 
 void SettingsPanel::flagClicked(bool set)
 {
-    m_flagView.setValue(Schema::Theme::Check1, set ? 1 : 0);
-    if (!m_flagView.writeRow()) {
+    if (!ClinicSettingsStore::saveLogoFlag(set)) {
         // The box shows what is stored; a click stores the other state again.
-        m_flagView.setValue(Schema::Theme::Check1, set ? 0 : 1);
         showLogoFlag(!set);
         Dialogs::message(this, storetexts::LogoFlagNotStored, kit::MessageTitle, QMessageBox::Warning);
         return;

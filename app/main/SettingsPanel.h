@@ -9,7 +9,6 @@ class QLabel;
 namespace quorvia {
 
 class ClinicDetailsPanel;
-class RecordView;
 class ThemePanel;
 
 /// The settings panel: opens the theme panel, the clinic details and the question editor,
@@ -17,8 +16,7 @@ class ThemePanel;
 class SettingsPanel : public QFrame {
     Q_OBJECT
 public:
-    /// `flagView` and `detailsView` are the main window's two views of the settings row.
-    SettingsPanel(RecordView& flagView, RecordView& detailsView, QWidget* parent = nullptr);
+    explicit SettingsPanel(QWidget* parent = nullptr);
 
     ThemePanel* themePanel() const { return m_theme; }
     ClinicDetailsPanel* detailsPanel() const { return m_details; }
@@ -45,7 +43,6 @@ signals:
 private:
     void flagClicked(bool set);
 
-    RecordView& m_flagView;
     ThemePanel* m_theme;
     ClinicDetailsPanel* m_details;
     QCheckBox* m_flag;

@@ -1,3 +1,4 @@
+#include "RefusedWrites.h"
 #include "TestAppDir.h"
 #include "TestDatabases.h"
 #include "core/Database.h"
@@ -8,9 +9,16 @@
 
 #include <QtTest>
 
+#include <optional>
+
 using namespace quorvia;
 using quorvia::test::openDatabases;
+using quorvia::test::refuseWrites;
 using quorvia::test::TestAppDir;
+
+using Outcome = std::optional<FailureKind>; // none: the operation succeeded
+
+Q_DECLARE_METATYPE(Outcome)
 
 namespace {
 
@@ -48,6 +56,8 @@ private slots:
     void notUtf8();
     void composeReadsBack();
     void storeWritesAllOrNone();
+    void storesOneItem_data();
+    void storesOneItem();
 };
 
 void TestQuestionTexts::fixtureFile()
@@ -208,11 +218,11 @@ void TestQuestionTexts::storeWritesAllOrNone()
     QVERIFY(before.at(11).contains(QStringLiteral("12")));
 
     const QStringList texts = numbered(ItemCount, QStringLiteral("متن تازه %1 كاك يي"));
-    QVERIFY(!QuestionTextStore::writeAll(texts.mid(1)));
+    QVERIFY(QuestionTextStore::writeAll(texts.mid(1)).failedWith(FailureKind::Invalid));
     QCOMPARE(QuestionTextStore::readAll(), before);
 
-    QString error;
-    QVERIFY2(QuestionTextStore::writeAll(texts, &error), qPrintable(error));
+    const StoreOutcome stored = QuestionTextStore::writeAll(texts);
+    QVERIFY2(stored, qPrintable(stored.ok() ? QString() : stored.failure().detail));
     QCOMPARE(QuestionTextStore::readAll(), texts);
 
     // A row missing half-way: nothing of this second write stays, not even the items before it.
@@ -221,9 +231,65 @@ void TestQuestionTexts::storeWritesAllOrNone()
     QVERIFY(qus.deleteRow());
     QStringList after = texts;
     after[39] = QString();
-    QVERIFY(!QuestionTextStore::writeAll(numbered(ItemCount, QStringLiteral("دوباره %1")), &error));
-    QVERIFY(!error.isEmpty());
+    const StoreOutcome refused =
+        QuestionTextStore::writeAll(numbered(ItemCount, QStringLiteral("دوباره %1")));
+    QVERIFY(refused.failedWith(FailureKind::NotFound));
+    QCOMPARE(refused.failure().where, 40);
     QCOMPARE(QuestionTextStore::readAll(), after);
+}
+
+void TestQuestionTexts::storesOneItem_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<bool>("removed"); // the item's row was removed after the editor read it
+    QTest::addColumn<bool>("refused"); // the store refuses writes to QUS
+    QTest::addColumn<Outcome>("read");
+    QTest::addColumn<Outcome>("saved");
+
+    const Outcome ok;
+    QTest::newRow("first item") << 1 << false << false << ok << ok;
+    QTest::newRow("last item") << ItemCount << false << false << ok << ok;
+    QTest::newRow("row removed") << 12 << true << false << Outcome(FailureKind::NotFound)
+                                 << Outcome(FailureKind::Gone);
+    QTest::newRow("no such item") << ItemCount + 1 << false << false << Outcome(FailureKind::NotFound)
+                                  << Outcome(FailureKind::Gone);
+    QTest::newRow("store refuses") << 12 << false << true << ok << Outcome(FailureKind::WriteFailed);
+}
+
+void TestQuestionTexts::storesOneItem()
+{
+    QFETCH(int, item);
+    QFETCH(bool, removed);
+    QFETCH(bool, refused);
+    QFETCH(Outcome, read);
+    QFETCH(Outcome, saved);
+
+    TestAppDir dir;
+    QVERIFY(openDatabases().ok);
+    const QStringList before = QuestionTextStore::readAll();
+    if (removed) {
+        RecordView qus(DatabaseKind::Main, QStringLiteral("QUS"));
+        QVERIFY(qus.selectBy(QStringLiteral("code"), item));
+        QVERIFY(qus.deleteRow());
+    }
+    if (refused)
+        QVERIFY(refuseWrites(DatabaseKind::Main, QStringLiteral("QUS")));
+
+    const StoreResult<QString> text = QuestionTextStore::read(item);
+    QCOMPARE(text.failureKind(), read);
+    if (text)
+        QCOMPARE(*text, before.at(item - 1));
+
+    const QString edited = QStringLiteral("متن ويرايش شده\nبا دو سطر");
+    QCOMPARE(QuestionTextStore::save(item, edited).failureKind(), saved);
+    QStringList expected = before;
+    if (removed)
+        expected[item - 1] = QString();
+    if (!saved)
+        expected[item - 1] = edited;
+    QCOMPARE(QuestionTextStore::readAll(), expected); // no other item changed
+    if (!saved)
+        QCOMPARE(QuestionTextStore::read(item).value(), edited);
 }
 
 QTEST_MAIN(TestQuestionTexts)
