@@ -7,6 +7,7 @@
 #include "RatioReporter.h"
 #include "core/AppDir.h"
 #include "core/Database.h"
+#include "kit/DatabaseProblemText.h"
 #include "kit/Dialogs.h"
 #include "kit/Fonts.h"
 #include "scoring/FrmkLID.h"
@@ -56,7 +57,7 @@ bool use(Store store, benchmark::State& state)
         setAppDir(dir);
         const DatabaseStatus status = Database::openAll();
         if (!status.ok) {
-            state.SkipWithError(qPrintable(status.message));
+            state.SkipWithError(qPrintable(DatabaseProblemText::unusable(status)));
             return false;
         }
     }

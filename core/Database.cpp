@@ -21,27 +21,29 @@ namespace quorvia {
 
 namespace {
 
-DatabaseStatus failure(const QString& path, const QString& reason)
+DatabaseStatus failure(const QString& path, DatabaseStatus::Cause cause, const QString& detail = {})
 {
     DatabaseStatus status;
     status.ok = false;
     status.problem = DatabaseStatus::Problem::Unusable;
+    status.cause = cause;
     status.file = path;
-    status.message = QStringLiteral("فايل بانک اطلاعات «%1» قابل استفاده نيست: %2.\n"
-                                    "به اين فايل دست زده نشد و برنامه بسته مي شود.")
-                         .arg(path, reason);
+    status.detail = detail;
     return status;
 }
 
-DatabaseStatus serverFailure(const StoreSettings& settings, const QString& reason)
+DatabaseStatus schemaFailure(const QString& path, const SchemaProblem& problem)
 {
-    DatabaseStatus status;
-    status.ok = false;
-    status.problem = DatabaseStatus::Problem::Unusable;
-    status.file = StoreSettings::path();
-    status.message = QStringLiteral("بانک اطلاعات روي سرور «%1» قابل استفاده نيست: %2.\n"
-                                    "به بانک اطلاعات دست زده نشد و برنامه بسته مي شود.")
-                         .arg(settings.serverName(), reason);
+    DatabaseStatus status = failure(path, DatabaseStatus::Cause::Schema);
+    status.schema = problem;
+    return status;
+}
+
+DatabaseStatus serverFailure(const StoreSettings& settings, DatabaseStatus::Cause cause,
+                             const QString& detail = {})
+{
+    DatabaseStatus status = failure(StoreSettings::path(), cause, detail);
+    status.server = settings.serverName();
     return status;
 }
 
@@ -64,15 +66,11 @@ DatabaseStatus repeatedSetting(const QString& key)
     return status;
 }
 
-DatabaseStatus settingsFailure(const QString& reason)
+DatabaseStatus settingsFailure(const StoreSettings& settings)
 {
-    DatabaseStatus status;
-    status.ok = false;
-    status.problem = DatabaseStatus::Problem::Unusable;
-    status.file = StoreSettings::path();
-    status.message = QStringLiteral("فايل «%1» قابل استفاده نيست: %2.\n"
-                                    "به بانک اطلاعات دست زده نشد و برنامه بسته مي شود.")
-                         .arg(status.file, reason);
+    DatabaseStatus status =
+        failure(StoreSettings::path(), DatabaseStatus::Cause::Settings, settings.problemValue());
+    status.settingsProblem = settings.problem();
     return status;
 }
 
@@ -125,12 +123,12 @@ bool isEmptyFile(const QFileInfo& info)
 // Makes the database under a temporary name beside its place, fills it and moves it into place
 // complete, so that no start ever finds a half-made database. A file already in place is never
 // replaced, except an empty one.
-bool createFile(DatabaseKind kind, const QString& file, QString* problem)
+bool createFile(DatabaseKind kind, const QString& file, DatabaseStatus* problem)
 {
     // Named so that what a killed start leaves is known for ours (Database::removeUnfinished).
     QTemporaryFile temporary(file + QStringLiteral(".new-XXXXXX"));
     if (!temporary.open()) {
-        *problem = temporary.errorString();
+        *problem = failure(file, DatabaseStatus::Cause::EngineError, temporary.errorString());
         return false;
     }
     temporary.close(); // the file stays, for the database engine to open by name
@@ -139,14 +137,17 @@ bool createFile(DatabaseKind kind, const QString& file, QString* problem)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(temporary.fileName());
+        QString error;
         if (!db.open()) {
-            *problem = db.lastError().text();
+            error = db.lastError().text();
         } else {
             QSqlQuery pragma(db);
             pragma.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
             pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"));
-            made = Schema::create(db, kind, problem);
+            made = Schema::create(db, kind, &error);
         }
+        if (!made)
+            *problem = failure(file, DatabaseStatus::Cause::EngineError, error);
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
@@ -155,14 +156,14 @@ bool createFile(DatabaseKind kind, const QString& file, QString* problem)
 
     // The temporary file is the owner's alone; the database is as any new file of the user.
     if (!temporary.setPermissions(newFilePermissions())) {
-        *problem = temporary.errorString();
+        *problem = failure(file, DatabaseStatus::Cause::EngineError, temporary.errorString());
         return false;
     }
     if (isEmptyFile(QFileInfo(file)))
         QFile::remove(file);
     // Never over a file that is there now: a rename that would replace one fails.
     if (!QFile::rename(temporary.fileName(), file)) {
-        *problem = QStringLiteral("فايل جديد در جاي خود قرار نگرفت");
+        *problem = failure(file, DatabaseStatus::Cause::NotPlaced);
         return false;
     }
     temporary.setAutoRemove(false);
@@ -223,7 +224,7 @@ DatabaseStatus Database::open(DatabaseKind kind)
     drop(name);
     const StoreSettings settings = StoreSettings::read();
     if (!settings.isValid())
-        return settings.repeatedKey().isEmpty() ? settingsFailure(settings.problem())
+        return settings.repeatedKey().isEmpty() ? settingsFailure(settings)
                                                 : repeatedSetting(settings.repeatedKey());
     if (settings.isServer())
         return openServer(kind, settings);
@@ -233,16 +234,16 @@ DatabaseStatus Database::open(DatabaseKind kind)
 
     QFileInfo info(file);
     if (info.exists() && !info.isFile())
-        return failure(file, QStringLiteral("اين يک فايل نيست"));
+        return failure(file, DatabaseStatus::Cause::NotAFile);
     if (!info.exists() || isEmptyFile(info)) {
-        QString problem;
+        DatabaseStatus problem;
         if (!createFile(kind, file, &problem))
-            return failure(file, problem);
+            return problem;
         info.refresh();
     }
     // Writes to a file that cannot be written would be lost one by one; refuse it at once.
     if (!info.isWritable())
-        return failure(file, QStringLiteral("اين فايل فقط خواندني است"));
+        return failure(file, DatabaseStatus::Cause::ReadOnly);
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(file);
@@ -251,15 +252,15 @@ DatabaseStatus Database::open(DatabaseKind kind)
         const QString reason = db.lastError().text();
         db = QSqlDatabase();
         drop(name);
-        return failure(file, reason);
+        return failure(file, DatabaseStatus::Cause::EngineError, reason);
     }
 
-    QString problem;
+    SchemaProblem schema;
     bool busy = false;
-    if (!Schema::check(db, kind, &problem, &busy)) {
+    if (!Schema::check(db, kind, &schema, &busy)) {
         db = QSqlDatabase();
         drop(name);
-        return busy ? inUse(file) : failure(file, problem);
+        return busy ? inUse(file) : schemaFailure(file, schema);
     }
 
     // One file per database (a byte copy of a closed file is a full backup). With this journal
@@ -269,10 +270,11 @@ DatabaseStatus Database::open(DatabaseKind kind)
     pragma.exec(QStringLiteral("PRAGMA synchronous=EXTRA"));
     // A file made or changed elsewhere (a restored backup) may carry triggers or views that would
     // rewrite or hide records: they go before anything is read or stored.
+    QString problem;
     if (!Schema::dropForeignObjects(db, kind, &problem, &busy)) {
         db = QSqlDatabase();
         drop(name);
-        return busy ? inUse(file) : failure(file, problem);
+        return busy ? inUse(file) : failure(file, DatabaseStatus::Cause::EngineError, problem);
     }
     Schema::ensureIndexes(db, kind);
     db.driver()->setProperty(OpenedFor, appDir());
@@ -286,7 +288,7 @@ DatabaseStatus Database::openServer(DatabaseKind kind, const StoreSettings& sett
     if (!db.isValid()) {
         db = QSqlDatabase();
         drop(name);
-        return serverFailure(settings, QStringLiteral("راه انداز PostgreSQL برنامه نصب نيست"));
+        return serverFailure(settings, DatabaseStatus::Cause::NoServerDriver);
     }
     db.setHostName(settings.host());
     db.setPort(settings.port());
@@ -300,15 +302,18 @@ DatabaseStatus Database::openServer(DatabaseKind kind, const StoreSettings& sett
             reason = db.lastError().text();
         db = QSqlDatabase();
         drop(name);
-        return serverFailure(settings, QStringLiteral("اتصال به سرور برقرار نشد (%1)").arg(reason));
+        return serverFailure(settings, DatabaseStatus::Cause::NoConnection, reason);
     }
-    QString problem;
+    SchemaProblem problem;
     ServerSchema::ColumnMismatch mismatch;
     if (!ServerSchema::check(db, &problem, &mismatch)) {
         db = QSqlDatabase();
         drop(name);
-        if (!problem.isEmpty())
-            return serverFailure(settings, problem);
+        if (problem.kind != SchemaProblem::Kind::None) {
+            DatabaseStatus status = serverFailure(settings, DatabaseStatus::Cause::Schema);
+            status.schema = problem;
+            return status;
+        }
         DatabaseStatus status;
         status.ok = false;
         status.problem = DatabaseStatus::Problem::ColumnType;

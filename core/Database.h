@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/SchemaProblem.h"
+#include "core/StoreSettings.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -11,25 +14,39 @@ namespace quorvia {
 /// The two database files of the application directory.
 enum class DatabaseKind { Main, Settings };
 
-/// Outcome of opening the databases at start-up.
+/// Outcome of opening the databases at start-up. The window that shows a problem words it from
+/// the fields below; the core writes no text for the user.
 struct DatabaseStatus {
-    /// What is wrong. Unusable: `message` says why. The others are worded by the window that
-    /// shows them, from `file` and `details`.
+    /// What is wrong.
     enum class Problem {
         None,
-        Unusable,
+        Unusable,         ///< `cause` says why
         InUse,            ///< another program holds the file; it may be free in a moment
         DuplicateSetting, ///< details: the key given twice in the [database] section of `file`
         ColumnType,       ///< details: the server, the table, the column of another type
     };
+    /// Why a database (`file`, or the server named `server`) or quorvia.ini cannot be used.
+    enum class Cause {
+        None,
+        EngineError,    ///< the database engine refused it; `detail`: its own words
+        NotAFile,       ///< something other than a file has the database's name
+        ReadOnly,       ///< the file cannot be written
+        NotPlaced,      ///< a new file was made but could not be moved into its place
+        Schema,         ///< the tables are not this program's: `schema` says how
+        NoServerDriver, ///< Qt's PostgreSQL driver is not installed
+        NoConnection,   ///< the server was not reached or refused the login; `detail`: libpq's words
+        Settings,       ///< quorvia.ini (`file`) cannot be used: `settingsProblem`, `detail` its value
+    };
     bool ok = true;
     Problem problem = Problem::None;
-    QString file;    // the file that is wrong
-    QString message; // Unusable: Persian text for the user, naming the file
+    Cause cause = Cause::None;
+    QString file;   // the file that is wrong (quorvia.ini for a server)
+    QString server; // Unusable on a server: the server as the user knows it
+    QString detail;
+    SchemaProblem schema;
+    StoreSettings::Problem settingsProblem = StoreSettings::Problem::None;
     QStringList details;
 };
-
-class StoreSettings;
 
 /// Connections to the main database (`quorvia.adz`) and the settings database (`quorvia2.adz`)
 /// in the application directory, or to the one server database that holds both when

@@ -11,29 +11,49 @@
 #include <QUuid>
 
 #include <functional>
+#include <optional>
 
 namespace quorvia {
 
 namespace {
 
-QString readFailure(JetReader::Outcome outcome)
+ImportReport::Problem readFailure(JetReader::Outcome outcome)
 {
     switch (outcome) {
     case JetReader::Outcome::NotJet:
     case JetReader::Outcome::Unsupported:
-        return QStringLiteral("فايل قديمي بانک اطلاعات اکسس 97 تا 2003 نيست");
+        return ImportReport::Problem::NotJet;
     case JetReader::Outcome::NoHelper:
-        return QStringLiteral("برنامه خواندن فايل هاي اکسس (quorviajet) کنار برنامه پيدا نشد");
+        return ImportReport::Problem::NoHelper;
     default:
-        return QStringLiteral("فايل قديمي آسيب ديده است و خوانده نشد");
+        return ImportReport::Problem::Damaged;
     }
 }
 
-ImportReport failed(const QString& problem)
+ImportReport failed(ImportReport::Problem problem, const QString& detail = {})
 {
     ImportReport report;
     report.problem = problem;
+    report.detail = detail;
     return report;
+}
+
+ImportReport failed(const QString& engineError)
+{
+    return failed(ImportReport::Problem::EngineError, engineError);
+}
+
+ImportReport::Skipped skip(const QString& table, const QString& code, ImportReport::Why why,
+                           const QString& column = {}, const QString& value = {}, int item = 0)
+{
+    ImportReport::Skipped skipped;
+    skipped.table = table;
+    skipped.code = code;
+    skipped.why = why;
+    skipped.column = column;
+    skipped.value = value;
+    skipped.item = item;
+    return skipped;
 }
 
 QVariant stored(const QString& value)
@@ -52,7 +72,7 @@ ImportReport build(const QString& target, DatabaseKind kind,
                    const std::function<bool(QSqlDatabase&, ImportReport&)>& fill, ImportReport report)
 {
     if (QFile::exists(target) && !QFile::remove(target))
-        return failed(QStringLiteral("فايل موقت «%1» پاک نشد").arg(target));
+        return failed(ImportReport::Problem::TemporaryLeft, target);
     const QString name =
         QStringLiteral("quorvia-import-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     bool ok = false;
@@ -71,8 +91,10 @@ ImportReport build(const QString& target, DatabaseKind kind,
                 report = failed(db.lastError().text());
             } else if (!fill(db, report)) {
                 db.rollback();
-                if (report.problem.isEmpty())
-                    report.problem = db.lastError().text();
+                if (report.problem == ImportReport::Problem::None) {
+                    report.problem = ImportReport::Problem::EngineError;
+                    report.detail = db.lastError().text();
+                }
             } else if (!db.commit()) {
                 report = failed(db.lastError().text());
             } else {
@@ -91,15 +113,23 @@ ImportReport build(const QString& target, DatabaseKind kind,
     return report;
 }
 
-// A table of the old file with every column this program needs; empty problem when fine.
-QString missingColumns(const JetTable& table, const QString& name, const QStringList& columns)
+// A table of the old file with every column this program needs; no problem when fine.
+ImportReport missingColumns(const JetTable& table, const QString& name, const QStringList& columns)
 {
-    if (!table.present)
-        return QStringLiteral("در فايل قديمي جدول %1 نيست").arg(name);
+    ImportReport report;
+    if (!table.present) {
+        report.problem = ImportReport::Problem::TableMissing;
+        report.table = name;
+        return report;
+    }
     for (const QString& column : columns)
-        if (table.column(column) < 0)
-            return QStringLiteral("در جدول %1 فايل قديمي ستون %2 نيست").arg(name, column);
-    return {};
+        if (table.column(column) < 0) {
+            report.problem = ImportReport::Problem::ColumnMissing;
+            report.table = name;
+            report.column = column;
+            return report;
+        }
+    return report;
 }
 
 QStringList without(QStringList columns, const QString& column)
@@ -120,34 +150,6 @@ QString insertStatement(const QString& table, const QStringList& columns)
 
 } // namespace
 
-QString ImportReport::summary() const
-{
-    QStringList lines;
-    lines << QStringLiteral("آزمودني ها: %1").arg(subjects)
-          << QStringLiteral("رديف هاي پاسخ: %1").arg(answers)
-          << QStringLiteral("متن سؤال ها: %1").arg(questions);
-    if (clinic)
-        lines << QStringLiteral("مشخصات کلينيک منتقل شد.");
-    if (!keptAs.isEmpty())
-        lines << QStringLiteral("فايل هاي قديمي با اين نام ها نگه داشته شدند:") << keptAs;
-    if (!skipped.isEmpty()) {
-        lines << QString() << QStringLiteral("%1 رديف منتقل نشد:").arg(skipped.size());
-        constexpr qsizetype Listed = 30;
-        for (qsizetype i = 0; i < skipped.size() && i < Listed; ++i) {
-            const Skipped& s = skipped[i];
-            const QString where = s.table == Schema::IDE::Table      ? QStringLiteral("آزمودني")
-                                  : s.table == Schema::Answer::Table ? QStringLiteral("رديف پاسخ")
-                                                                     : QStringLiteral("سؤال");
-            const QString code = s.code.trimmed().isEmpty() ? QStringLiteral("بدون کد")
-                                                            : QStringLiteral("کد «%1»").arg(s.code);
-            lines << QStringLiteral("%1 با %2: %3.").arg(where, code, s.why);
-        }
-        if (skipped.size() > Listed)
-            lines << QStringLiteral("و %1 رديف ديگر.").arg(skipped.size() - Listed);
-    }
-    return lines.join(u'\n');
-}
-
 ImportReport JetImport::buildMain(const QString& jetPath, const QString& target)
 {
     const QString ideName = Schema::ide().name;
@@ -160,8 +162,9 @@ ImportReport JetImport::buildMain(const QString& jetPath, const QString& target)
     const QStringList answerColumns = without(Schema::answer().columnNames(), Schema::Answer::ID);
     for (const auto& [table, columns] : {std::pair{ideName, ideColumns}, std::pair{answerName, answerColumns},
                                          std::pair{qusName, Schema::qus().columnNames()}})
-        if (const QString problem = missingColumns(old.table(table), table, columns); !problem.isEmpty())
-            return failed(problem);
+        if (ImportReport missing = missingColumns(old.table(table), table, columns);
+            missing.problem != ImportReport::Problem::None)
+            return missing;
 
     const auto fill = [&](QSqlDatabase& db, ImportReport& report) {
         // Subjects, in the old table's order.
@@ -173,20 +176,20 @@ ImportReport JetImport::buildMain(const QString& jetPath, const QString& target)
             QSet<QString> taken;
             for (const QStringList& row : ide.rows) {
                 const QString subject = row[ide.column(Schema::IDE::Code)];
-                QString why;
+                std::optional<ImportReport::Skipped> left;
                 if (subject.trimmed().isEmpty())
-                    why = QStringLiteral("کد آزمودني خالي است");
+                    left = skip(ideName, subject, ImportReport::Why::NoCode);
                 else if (taken.contains(subject))
-                    why = QStringLiteral("اين کد پيش از اين براي آزمودني ديگري آمده است");
+                    left = skip(ideName, subject, ImportReport::Why::SubjectTwice);
                 for (const ScaleInfo& scale : ScaleTable()) {
                     const QString score = row[ide.column(Schema::IDE::score(scale.index))];
                     bool number = true;
-                    if (why.isEmpty() && !score.isEmpty() && (score.toInt(&number), !number))
-                        why = QStringLiteral("نمره %1 «%2» عدد نيست")
-                                  .arg(Schema::IDE::score(scale.index), score);
+                    if (!left && !score.isEmpty() && (score.toInt(&number), !number))
+                        left = skip(ideName, subject, ImportReport::Why::ScoreNotNumber,
+                                    Schema::IDE::score(scale.index), score);
                 }
-                if (!why.isEmpty()) {
-                    report.skipped << ImportReport::Skipped{ideName, subject, why};
+                if (left) {
+                    report.skipped << *left;
                     continue;
                 }
                 for (int i = 0; i < ideColumns.size(); ++i)
@@ -206,20 +209,18 @@ ImportReport JetImport::buildMain(const QString& jetPath, const QString& target)
             QSet<QString> taken;
             for (const QStringList& row : answer.rows) {
                 const QString subject = row[answer.column(Schema::Answer::Code)];
-                QString why;
+                std::optional<ImportReport::Skipped> left;
                 if (subject.trimmed().isEmpty())
-                    why = QStringLiteral("کد آزمودني خالي است");
+                    left = skip(answerName, subject, ImportReport::Why::NoCode);
                 else if (taken.contains(subject))
-                    why = QStringLiteral("براي اين کد پيش از اين رديف پاسخ آمده است");
-                for (int item = 1; why.isEmpty() && item <= ItemCount; ++item) {
+                    left = skip(answerName, subject, ImportReport::Why::AnswersTwice);
+                for (int item = 1; !left && item <= ItemCount; ++item) {
                     const QString value = row[answer.column(Schema::Answer::item(item))].trimmed();
                     if (!isResponse(value))
-                        why = QStringLiteral("پاسخ سؤال %1 «%2» است و بايد يکي از اعداد 1 تا 6 يا خالي باشد")
-                                  .arg(item)
-                                  .arg(value);
+                        left = skip(answerName, subject, ImportReport::Why::BadResponse, {}, value, item);
                 }
-                if (!why.isEmpty()) {
-                    report.skipped << ImportReport::Skipped{answerName, subject, why};
+                if (left) {
+                    report.skipped << *left;
                     continue;
                 }
                 insert.bindValue(0, subject);
@@ -245,8 +246,7 @@ ImportReport JetImport::buildMain(const QString& jetPath, const QString& target)
                 bool number = false;
                 const int item = itemText.trimmed().toInt(&number);
                 if (!number || item < 1 || item > ItemCount || done.contains(item)) {
-                    report.skipped << ImportReport::Skipped{
-                        qusName, itemText, QStringLiteral("شماره سؤال بايد يکي از 1 تا 75 و يک بار باشد")};
+                    report.skipped << skip(qusName, itemText, ImportReport::Why::BadItemNumber);
                     continue;
                 }
                 update.bindValue(0, row[qus.column(Schema::QUS::QU)]);
@@ -270,8 +270,9 @@ ImportReport JetImport::buildSettings(const QString& jetPath, const QString& tar
         return failed(readFailure(old.outcome));
     const QStringList columns = without(Schema::theme().columnNames(), Schema::Theme::ID);
     const JetTable& theme = old.table(themeName);
-    if (const QString problem = missingColumns(theme, themeName, columns); !problem.isEmpty())
-        return failed(problem);
+    if (ImportReport missing = missingColumns(theme, themeName, columns);
+        missing.problem != ImportReport::Problem::None)
+        return missing;
 
     const auto fill = [&](QSqlDatabase& db, ImportReport& report) {
         if (theme.rows.isEmpty())

@@ -129,14 +129,15 @@ ImportReport OldInstallation::move()
             QFile::remove(keepingPath(kind));
             dropBuilt();
             report = {};
-            report.problem = QStringLiteral("نسخه فايل قديمي «%1» ساخته نشد").arg(kept);
+            report.problem = ImportReport::Problem::KeptCopyNotMade;
+            report.detail = kept;
             return report;
         }
         if (!replace(buildPath(kind), Database::path(kind))) {
             dropBuilt();
             report = {};
-            report.problem =
-                QStringLiteral("بانک اطلاعات تازه به جاي «%1» گذاشته نشد").arg(Database::path(kind));
+            report.problem = ImportReport::Problem::NotPlaced;
+            report.detail = Database::path(kind);
             return report;
         }
         report.keptAs.prepend(QFileInfo(kept).fileName());

@@ -217,7 +217,7 @@ bool Schema::create(QSqlDatabase& db, DatabaseKind kind, QString* error)
     return true;
 }
 
-bool Schema::check(QSqlDatabase& db, DatabaseKind kind, QString* problem, bool* busy)
+bool Schema::check(QSqlDatabase& db, DatabaseKind kind, SchemaProblem* problem, bool* busy)
 {
     // Every object of the file with its columns in stored order, in one statement (one per table
     // was a noticeable part of every start).
@@ -228,7 +228,7 @@ bool Schema::check(QSqlDatabase& db, DatabaseKind kind, QString* problem, bool* 
         if (busy)
             *busy = Database::isBusy(db, objects.lastError());
         if (problem)
-            *problem = QStringLiteral("اين فايل بانک اطلاعات نيست");
+            *problem = {SchemaProblem::Kind::NotADatabase, {}, {}};
         return false;
     }
     struct Found {
@@ -251,18 +251,18 @@ bool Schema::check(QSqlDatabase& db, DatabaseKind kind, QString* problem, bool* 
         const Found f = found.value(table->name.toLower());
         if (!f.table && f.other) {
             if (problem)
-                *problem = QStringLiteral("%1 در آن يک جدول نيست").arg(table->name);
+                *problem = {SchemaProblem::Kind::NotATable, table->name, {}};
             return false;
         }
         if (f.columns.isEmpty()) {
             if (problem)
-                *problem = QStringLiteral("جدول %1 در آن نيست").arg(table->name);
+                *problem = {SchemaProblem::Kind::TableMissing, table->name, {}};
             return false;
         }
         for (const ColumnDef& c : table->columns) {
             if (!f.columns.contains(c.name, Qt::CaseInsensitive)) {
                 if (problem)
-                    *problem = QStringLiteral("ستون %1 در جدول %2 نيست").arg(c.name, table->name);
+                    *problem = {SchemaProblem::Kind::ColumnMissing, table->name, c.name};
                 return false;
             }
         }
@@ -278,7 +278,7 @@ bool Schema::check(QSqlDatabase& db, DatabaseKind kind, QString* problem, bool* 
             if (busy)
                 *busy = Database::isBusy(db, rows.lastError());
             if (problem)
-                *problem = QStringLiteral("رديف تنظيمات در جدول Theme نيست");
+                *problem = {SchemaProblem::Kind::SettingsRowMissing, Theme::Table, {}};
             return false;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Database.h"
+#include "core/SchemaProblem.h"
 
 #include <QSqlDatabase>
 #include <QStringList>
@@ -97,7 +98,7 @@ public:
 
     /// Checks that the file is a database with every table and column; names what is wrong.
     /// `busy` (when given) is set when it could not be read because another program holds it.
-    static bool check(QSqlDatabase& db, DatabaseKind kind, QString* problem, bool* busy = nullptr);
+    static bool check(QSqlDatabase& db, DatabaseKind kind, SchemaProblem* problem, bool* busy = nullptr);
 
     /// Adds the lookup indexes where an otherwise valid database lacks them.
     static bool ensureIndexes(QSqlDatabase& db, DatabaseKind kind);

@@ -422,7 +422,8 @@ bool updateSettingsRow(QSqlDatabase& db, const QStringList& columns, const QVari
     return true;
 }
 
-bool checkedFile(FileConnection& file, const QString& path, DatabaseKind kind, QString* error)
+bool checkedFile(FileConnection& file, const QString& path, DatabaseKind kind, QString* error,
+                 SchemaProblem* schema)
 {
     if (!QFileInfo(path).isFile()) {
         *error = QStringLiteral("%1: no such file").arg(path);
@@ -432,9 +433,8 @@ bool checkedFile(FileConnection& file, const QString& path, DatabaseKind kind, Q
         *error = QStringLiteral("%1: %2").arg(path, file.db().lastError().text());
         return false;
     }
-    QString problem;
-    if (!Schema::check(file.db(), kind, &problem)) {
-        *error = QStringLiteral("%1: %2").arg(path, problem);
+    if (!Schema::check(file.db(), kind, schema)) {
+        *error = path;
         return false;
     }
     return true;
@@ -662,13 +662,13 @@ CopyReport ServerFileCopy::toServer(QSqlDatabase& server, const QString& mainFil
 {
     CopyReport report;
     FileConnection file(mainFile, true);
-    if (!checkedFile(file, mainFile, DatabaseKind::Main, &report.error) ||
+    if (!checkedFile(file, mainFile, DatabaseKind::Main, &report.error, &report.schema) ||
         !cellsWithinBound(file.db(), mainFile, DatabaseKind::Main, &report.error))
         return report;
     std::unique_ptr<FileConnection> settings;
     if (!settingsFile.isEmpty()) {
         settings = std::make_unique<FileConnection>(settingsFile, true);
-        if (!checkedFile(*settings, settingsFile, DatabaseKind::Settings, &report.error) ||
+        if (!checkedFile(*settings, settingsFile, DatabaseKind::Settings, &report.error, &report.schema) ||
             !cellsWithinBound(settings->db(), settingsFile, DatabaseKind::Settings, &report.error))
             return report;
     }

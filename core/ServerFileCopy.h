@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SchemaProblem.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -13,6 +15,7 @@ struct CopyReport {
     bool ok = false;
     bool stopped = false;   ///< stopped on request; nothing was changed
     QString error;          ///< why nothing was copied
+    SchemaProblem schema;   ///< a file whose tables are not this program's (`error` names the file)
     QStringList conflicts;  ///< codes of the file the server holds already (an import)
     QStringList duplicates; ///< codes the source holds more than once in one table
     qint64 subjects = 0;    ///< `IDE` rows copied

@@ -169,21 +169,21 @@ QStringList ServerSchema::presentTables(QSqlDatabase& db, QString* error)
     return present;
 }
 
-bool ServerSchema::check(QSqlDatabase& db, QString* problem, ColumnMismatch* mismatch)
+bool ServerSchema::check(QSqlDatabase& db, SchemaProblem* problem, ColumnMismatch* mismatch)
 {
     for (const TableDef* table : tables()) {
         bool readable = false;
         const QString type = tableType(db, table->name, &readable);
         if (!readable) {
-            *problem = QStringLiteral("اين بانک اطلاعات خواندني نيست");
+            *problem = {SchemaProblem::Kind::Unreadable, {}, {}};
             return false;
         }
         if (type.isEmpty()) {
-            *problem = QStringLiteral("جدول %1 در آن نيست").arg(table->name);
+            *problem = {SchemaProblem::Kind::TableMissing, table->name, {}};
             return false;
         }
         if (type != QLatin1String("BASE TABLE")) {
-            *problem = QStringLiteral("%1 در آن يک جدول نيست").arg(table->name);
+            *problem = {SchemaProblem::Kind::NotATable, table->name, {}};
             return false;
         }
         QSqlQuery columns(db);
@@ -193,7 +193,7 @@ bool ServerSchema::check(QSqlDatabase& db, QString* problem, ColumnMismatch* mis
                            "WHERE table_schema = current_schema() AND table_name = ?"));
         columns.addBindValue(table->name);
         if (!columns.exec()) {
-            *problem = QStringLiteral("اين بانک اطلاعات خواندني نيست");
+            *problem = {SchemaProblem::Kind::Unreadable, {}, {}};
             return false;
         }
         QHash<QString, ServerType> present;
@@ -207,12 +207,12 @@ bool ServerSchema::check(QSqlDatabase& db, QString* problem, ColumnMismatch* mis
         for (const auto& [column, type] : wanted) {
             const auto found = present.constFind(column);
             if (found == present.constEnd()) {
-                *problem = QStringLiteral("ستون %1 در جدول %2 نيست").arg(column, table->name);
+                *problem = {SchemaProblem::Kind::ColumnMissing, table->name, column};
                 return false;
             }
             // Stored into a column of another type, a record would be cut, refused or changed.
             if (*found != type) {
-                problem->clear();
+                *problem = {};
                 if (mismatch)
                     *mismatch = {table->name, column, found->text(), type.text()};
                 return false;
@@ -222,7 +222,7 @@ bool ServerSchema::check(QSqlDatabase& db, QString* problem, ColumnMismatch* mis
     QSqlQuery rows(db);
     if (!rows.exec(QStringLiteral("SELECT count(*) FROM %1").arg(Schema::quote(Schema::Theme::Table))) ||
         !rows.next() || rows.value(0).toLongLong() < 1) {
-        *problem = QStringLiteral("رديف تنظيمات در جدول Theme نيست");
+        *problem = {SchemaProblem::Kind::SettingsRowMissing, Schema::Theme::Table, {}};
         return false;
     }
     return true;

@@ -44,10 +44,10 @@ public:
     };
 
     /// Checks that every table, every column (and `rowid`) and the settings row are there; names
-    /// what is wrong, in the words of the SQLite check. A column of another type (a response
-    /// that holds more than one character, a score stored as text, an `ID` that is not the row
-    /// identity) fails the check too: then `mismatch` names it and `problem` is left empty.
-    static bool check(QSqlDatabase& db, QString* problem, ColumnMismatch* mismatch = nullptr);
+    /// what is wrong as the SQLite check does. A column of another type (a response that holds
+    /// more than one character, a score stored as text, an `ID` that is not the row identity)
+    /// fails the check too: then `mismatch` names it and `problem` is of no kind.
+    static bool check(QSqlDatabase& db, SchemaProblem* problem, ColumnMismatch* mismatch = nullptr);
 };
 
 } // namespace quorvia

@@ -58,7 +58,7 @@ StoreBackup::Result StoreBackup::onFile(const QString& source, const QString& de
     }
     if (!reopened.ok) {
         result.outcome = Outcome::ReopenFailed;
-        result.error = reopened.message;
+        result.reopened = reopened;
         return result;
     }
     result.outcome = Outcome::Copied;
@@ -84,19 +84,14 @@ StoreBackup::Result StoreBackup::onServer(bool backUp, const QString& file,
         result.outcome = Outcome::Stopped;
     } else if (!report.duplicates.isEmpty()) {
         // The server keeps every code unique; a workstation's file may not.
-        QStringList codes;
+        result.server = ServerFailure::DuplicateCodes;
         for (const QString& entry : report.duplicates) // "code (table)"
-            if (const QString code = entry.section(QStringLiteral(" ("), 0, 0); !codes.contains(code))
-                codes << code;
-        result.error =
-            QStringLiteral("اين کدها در فايل بيش از يک بار آمده اند و سرور کد تکراري نمي پذيرد: %1")
-                .arg(codes.join(QStringLiteral("، ")));
+            if (const QString code = entry.section(QStringLiteral(" ("), 0, 0); !result.codes.contains(code))
+                result.codes << code;
     } else {
         // The server's own words are English; the clinic reads why in Persian, the log keeps them.
         qWarning("%s", qPrintable(report.error));
-        result.error =
-            backUp ? QStringLiteral("اطلاعات سرور در فايل پشتيبان نوشته نشد")
-                   : QStringLiteral("سرور اطلاعات اين فايل را نپذيرفت و اطلاعات سرور دست نخورده ماند");
+        result.server = backUp ? ServerFailure::NotWritten : ServerFailure::NotAccepted;
     }
     return result;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/Database.h"
+
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -15,13 +18,23 @@ class StoreBackup {
 public:
     enum class Outcome {
         Copied,
-        Failed,       ///< nothing changed; `error` says why
+        Failed,       ///< nothing changed; `server` or `error` says why
         Stopped,      ///< stopped on request; nothing changed
-        ReopenFailed, ///< copied, but the database could not be opened again; `error` says why
+        ReopenFailed, ///< copied, but the database could not be opened again; `reopened` says why
+    };
+    /// Why a copy from or to a server failed.
+    enum class ServerFailure {
+        None,           ///< not on a server: the file copy's `error` says why
+        DuplicateCodes, ///< `codes`: the codes the file holds more than once
+        NotWritten,     ///< the server's records could not be written to the file
+        NotAccepted,    ///< the server refused the file's records and kept its own
     };
     struct Result {
         Outcome outcome = Outcome::Failed;
-        QString error;
+        QString error; ///< the file copy's own words
+        ServerFailure server = ServerFailure::None;
+        QStringList codes;
+        DatabaseStatus reopened;
     };
 
     /// The byte copy of a workstation's database file (the caller's routine, which may let the

@@ -98,12 +98,12 @@ StoreSettings StoreSettings::readFile(const QString& file)
     if (!info.exists())
         return settings;
     if (!info.isFile() || !info.isReadable()) {
-        settings.m_problem = QStringLiteral("فايل %1 خواندني نيست").arg(fileName());
+        settings.m_problem = Problem::Unreadable;
         return settings;
     }
     QSettings ini(file, QSettings::IniFormat);
     if (ini.status() != QSettings::NoError) {
-        settings.m_problem = QStringLiteral("فايل %1 خواندني نيست").arg(fileName());
+        settings.m_problem = Problem::Unreadable;
         return settings;
     }
     settings.m_repeatedKey = firstRepeatedKey(file);
@@ -115,16 +115,14 @@ StoreSettings StoreSettings::readFile(const QString& file)
     if (driver.isEmpty() || driver == QLatin1String("sqlite"))
         return settings;
     if (driver != QLatin1String("postgresql")) {
-        settings.m_problem =
-            QStringLiteral("نوع بانک اطلاعات «%1» در فايل %2 شناخته نيست").arg(driver, fileName());
+        settings.m_problem = Problem::UnknownDriver;
+        settings.m_problemValue = driver;
         return settings;
     }
     settings.m_server = true;
     // A password written here would sit in the clear in a folder every workstation user reads.
     if (values.contains(QStringLiteral("password"))) {
-        settings.m_problem = QStringLiteral("گذرواژه در فايل %1 نگه داشته نمي شود؛ آن را در فايل گذرواژه "
-                                            "PostgreSQL (pgpass) بگذاريد و از اين فايل پاک کنيد")
-                                 .arg(fileName());
+        settings.m_problem = Problem::PasswordInFile;
         return settings;
     }
     settings.m_host = value("host");
@@ -135,14 +133,16 @@ StoreSettings StoreSettings::readFile(const QString& file)
         bool ok = false;
         const int number = port.toInt(&ok);
         if (!ok || number < 1 || number > 65535) {
-            settings.m_problem = QStringLiteral("درگاه «%1» در فايل %2 درست نيست").arg(port, fileName());
+            settings.m_problem = Problem::BadPort;
+            settings.m_problemValue = port;
             return settings;
         }
         settings.m_port = number;
     }
     const QString sslMode = value("sslmode").toLower();
     if (!sslMode.isEmpty() && !sslModes().contains(sslMode)) {
-        settings.m_problem = QStringLiteral("sslmode «%1» در فايل %2 شناخته نيست").arg(sslMode, fileName());
+        settings.m_problem = Problem::UnknownSslMode;
+        settings.m_problemValue = sslMode;
         return settings;
     }
     settings.m_sslMode = sslMode;

@@ -17,11 +17,22 @@ public:
     static StoreSettings read();
     static StoreSettings readFile(const QString& file);
 
+    /// Why the file cannot be used.
+    enum class Problem {
+        None,
+        Unreadable,     ///< the file cannot be read
+        UnknownDriver,  ///< problemValue(): the driver as written (in lower case)
+        PasswordInFile, ///< the file holds a password
+        BadPort,        ///< problemValue(): the port as written
+        UnknownSslMode, ///< problemValue(): the sslmode as written (in lower case)
+    };
+
     bool isServer() const { return m_server; }
-    /// False when the file names a store the program cannot use; problem() says why, in Persian,
-    /// or repeatedKey() names a key the [database] section gives twice (in any case).
-    bool isValid() const { return m_problem.isEmpty() && m_repeatedKey.isEmpty(); }
-    QString problem() const { return m_problem; }
+    /// False when the file names a store the program cannot use; problem() says why, or
+    /// repeatedKey() names a key the [database] section gives twice (in any case).
+    bool isValid() const { return m_problem == Problem::None && m_repeatedKey.isEmpty(); }
+    Problem problem() const { return m_problem; }
+    QString problemValue() const { return m_problemValue; }
     QString repeatedKey() const { return m_repeatedKey; }
 
     QString host() const { return m_host; }
@@ -39,7 +50,8 @@ public:
 
 private:
     bool m_server = false;
-    QString m_problem;
+    Problem m_problem = Problem::None;
+    QString m_problemValue;
     QString m_repeatedKey;
     QString m_host;
     int m_port = 5432;

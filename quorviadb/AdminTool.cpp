@@ -1,5 +1,6 @@
 #include "AdminTool.h"
 
+#include "AdminTexts.h"
 #include "PassphraseInput.h"
 #include "core/EncryptedBackup.h"
 #include "core/PassphraseStrength.h"
@@ -278,7 +279,7 @@ int AdminTool::connectToServer()
             return fail(Unusable, QStringLiteral("%1: the key \"%2\" stands more than once in [database]")
                                       .arg(file, settings.repeatedKey()));
         if (!settings.isValid())
-            return fail(Unusable, QStringLiteral("%1: %2").arg(file, settings.problem()));
+            return fail(Unusable, QStringLiteral("%1: %2").arg(file, admintexts::settingsProblem(settings)));
         if (!settings.isServer())
             return fail(Unusable,
                         QStringLiteral("%1 names no server ([database] driver=postgresql)").arg(file));
@@ -326,9 +327,10 @@ int AdminTool::needTables()
     if (present.isEmpty())
         return fail(Refused,
                     QStringLiteral("%1 has no Quorvia tables; run \"quorviadb init\" first").arg(database()));
-    QString problem;
+    SchemaProblem found;
     ServerSchema::ColumnMismatch mismatch;
-    if (!ServerSchema::check(m_db, &problem, &mismatch)) {
+    if (!ServerSchema::check(m_db, &found, &mismatch)) {
+        QString problem = admintexts::schemaProblem(found);
         if (problem.isEmpty())
             problem = QStringLiteral("column \"%1\" of table \"%2\" is %3, not %4")
                           .arg(mismatch.column, mismatch.table, mismatch.found, mismatch.wanted);
@@ -383,8 +385,9 @@ int AdminTool::importFile(const QString& file)
     const CopyReport report = ServerFileCopy::toServer(m_db, source, settings, ServerFileCopy::Mode::Add);
     if (!report.ok) {
         const bool refused = !report.conflicts.isEmpty() || !report.duplicates.isEmpty();
+        const QString schema = admintexts::schemaProblem(report.schema);
         m_err << "quorviadb: import of " << path << " refused, nothing was written: " << report.error
-              << Qt::endl;
+              << (schema.isEmpty() ? QString() : QStringLiteral(": ") + schema) << Qt::endl;
         if (!report.conflicts.isEmpty())
             m_err << "Codes of the file that the server has already (however typed):" << Qt::endl;
         for (const QString& code : report.conflicts)

@@ -126,4 +126,11 @@ inline const QString KeyOutOfMemory =
     u"حافظه آزاد براي ساختن کليد رمز کافي نيست؛ برنامه هاي ديگر را ببنديد و دوباره امتحان کنيد"_s;
 inline const QString CryptoUnavailable = u"رمزنگاري در اين سيستم در دسترس نيست"_s;
 
+// Why a backup to or a restore from a server failed; %1: the codes the file holds more than once.
+inline const QString DuplicateCodesOnServer =
+    u"اين کدها در فايل بيش از يک بار آمده اند و سرور کد تکراري نمي پذيرد: %1"_s;
+inline const QString CodeSeparator = u"، "_s;
+inline const QString ServerNotWritten = u"اطلاعات سرور در فايل پشتيبان نوشته نشد"_s;
+inline const QString ServerNotAccepted = u"سرور اطلاعات اين فايل را نپذيرفت و اطلاعات سرور دست نخورده ماند"_s;
+
 } // namespace quorvia::backup

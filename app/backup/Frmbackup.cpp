@@ -14,8 +14,10 @@
 #include "core/OldInstallation.h"
 #include "core/PersianCalendar.h"
 #include "core/StoreBackup.h"
+#include "kit/DatabaseProblemText.h"
 #include "kit/Dialogs.h"
 #include "kit/Fonts.h"
+#include "kit/ImportReportText.h"
 #include "kit/WindowKit.h"
 
 #include <QApplication>
@@ -54,6 +56,22 @@ QString helpText()
     return HelpBackupBefore + BackupDone + HelpBackupAfter + QStringLiteral("\n\n") + RestoreHeading +
            QLatin1Char('\n') + HelpRestoreBefore + RestoreDone + HelpRestoreAfter + QStringLiteral("\n\n") +
            Farewell;
+}
+
+// Why a copy through the store failed, beneath the copy or restore failure text.
+QString copyFailure(const StoreBackup::Result& result)
+{
+    switch (result.server) {
+    case StoreBackup::ServerFailure::None:
+        break;
+    case StoreBackup::ServerFailure::DuplicateCodes:
+        return DuplicateCodesOnServer.arg(result.codes.join(CodeSeparator));
+    case StoreBackup::ServerFailure::NotWritten:
+        return ServerNotWritten;
+    case StoreBackup::ServerFailure::NotAccepted:
+        return ServerNotAccepted;
+    }
+    return result.error;
 }
 
 } // namespace
@@ -336,14 +354,14 @@ void Frmbackup::restoreOldBackup(const QString& source)
     const ImportReport report = JetImport::buildMain(source, built);
     QApplication::restoreOverrideCursor();
     if (!report.ok) {
-        Dialogs::message(this, NotAMainDatabase + LineBreak + report.problem, QString(),
+        Dialogs::message(this, NotAMainDatabase + LineBreak + ImportReportText::problem(report), QString(),
                          QMessageBox::Warning);
         return;
     }
     QString why;
     const Outcome outcome = copyThroughStore(Direction::Restore, built, RestoreFailed, &why);
     QFile::remove(built);
-    finishRestore(outcome, why, RestoreDone + LineBreak + LineBreak + report.summary());
+    finishRestore(outcome, why, RestoreDone + LineBreak + LineBreak + ImportReportText::summary(report));
 }
 
 bool Frmbackup::decryptForRestore(const QString& source, QTemporaryFile& plain)
@@ -397,14 +415,14 @@ Frmbackup::Outcome Frmbackup::copyThroughStore(Direction direction, const QStrin
     case StoreBackup::Outcome::Stopped:
         return Outcome::Stopped;
     case StoreBackup::Outcome::ReopenFailed:
-        *why = result.error;
+        *why = DatabaseProblemText::unusable(result.reopened);
         return Outcome::ReopenFailed;
     case StoreBackup::Outcome::Failed:
         break;
     }
     if (m_closeRequested)
         return Outcome::Stopped;
-    Dialogs::message(this, failedText + LineBreak + result.error, QString(), QMessageBox::Critical);
+    Dialogs::message(this, failedText + LineBreak + copyFailure(result), QString(), QMessageBox::Critical);
     return Outcome::CopyFailed;
 }
 

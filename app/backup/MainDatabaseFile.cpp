@@ -2,6 +2,7 @@
 
 #include "backup/BackupTexts.h"
 #include "core/Schema.h"
+#include "kit/DatabaseProblemText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -85,7 +86,9 @@ bool MainDatabaseFile::check(const QString& path, QString* problem)
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (!db.open()) {
             refuse(problem, backup::SourceUnreadable);
-        } else if (Schema::check(db, DatabaseKind::Main, problem) && realTables(db, problem)) {
+        } else if (SchemaProblem schema; !Schema::check(db, DatabaseKind::Main, &schema)) {
+            refuse(problem, DatabaseProblemText::schema(schema));
+        } else if (realTables(db, problem)) {
             ok = intact(db);
             if (!ok)
                 refuse(problem, backup::DamagedDatabase);

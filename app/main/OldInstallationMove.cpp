@@ -2,6 +2,7 @@
 
 #include "core/OldInstallation.h"
 #include "kit/Dialogs.h"
+#include "kit/ImportReportText.h"
 #include "main/OldInstallationTexts.h"
 
 #include <QApplication>
@@ -22,10 +23,10 @@ bool OldInstallationMove::offer(QWidget* parent)
     const ImportReport report = OldInstallation::move();
     QApplication::restoreOverrideCursor();
     if (!report.ok) {
-        Dialogs::message(parent, Failed + report.problem, Title, QMessageBox::Critical);
+        Dialogs::message(parent, Failed + ImportReportText::problem(report), Title, QMessageBox::Critical);
         return false;
     }
-    Dialogs::message(parent, Done + QStringLiteral("\n\n") + report.summary(), Title,
+    Dialogs::message(parent, Done + QStringLiteral("\n\n") + ImportReportText::summary(report), Title,
                      QMessageBox::Information);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "core/AppDir.h"
 #include "core/Database.h"
+#include "kit/DatabaseProblemText.h"
 #include "kit/Dialogs.h"
 #include "main/MainWindowTexts.h"
 #include "main/OldInstallationMove.h"
@@ -23,7 +24,7 @@ QString failureText(const DatabaseStatus& status)
         return startup::ServerColumnType.arg(status.details.value(0), status.details.value(1),
                                              status.details.value(2));
     default:
-        return status.message;
+        return DatabaseProblemText::unusable(status);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "core/ServerSchema.h"
 #include "core/StoreSettings.h"
+#include "kit/DatabaseProblemText.h"
 #include "kit/Dialogs.h"
 #include "main/Frm1.h"
 
@@ -39,7 +40,7 @@ int registerAsWorkstation(const QString& appDirPath, int count)
     setAppDir(appDirPath);
     const DatabaseStatus status = Database::openAll();
     if (!status.ok) {
-        std::fprintf(stderr, "%s\n", qPrintable(status.message));
+        std::fprintf(stderr, "%s\n", qPrintable(DatabaseProblemText::unusable(status)));
         return 2;
     }
     Dialogs::reset();

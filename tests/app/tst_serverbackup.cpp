@@ -8,6 +8,7 @@
 #include "core/EncryptedBackup.h"
 #include "core/Schema.h"
 #include "core/ServerSchema.h"
+#include "kit/DatabaseProblemText.h"
 #include "kit/Dialogs.h"
 #include "kit/Fonts.h"
 
@@ -104,7 +105,7 @@ private slots:
         m_dir.emplace();
         QVERIFY(m_server->writeStoreFile(m_dir->path()));
         const DatabaseStatus status = Database::openAll();
-        QVERIFY2(status.ok, qPrintable(status.message));
+        QVERIFY2(status.ok, qPrintable(DatabaseProblemText::unusable(status)));
         QCOMPARE(Database::connection(DatabaseKind::Main).driverName(), QStringLiteral("QPSQL"));
         // What the clinic has on the server now.
         QSqlDatabase server = Database::connection(DatabaseKind::Main);

@@ -1,5 +1,6 @@
 // The data folder: the application directory, unless quorvia.ini there names another; the
 // records follow it, the files shipped with the program stay beside the program.
+#include "TestDatabases.h"
 #include "core/AppDir.h"
 #include "core/ClinicLogo.h"
 #include "core/Database.h"
@@ -107,7 +108,7 @@ private slots:
         const mode_t before = ::umask(mode_t(mask));
         const DatabaseStatus status = Database::openAll();
         ::umask(before);
-        QVERIFY2(status.ok, qPrintable(status.message));
+        QVERIFY2(status.ok, qPrintable(test::describe(status)));
         for (const DatabaseKind kind : {DatabaseKind::Main, DatabaseKind::Settings}) {
             struct stat info {};
             QCOMPARE(::stat(QFile::encodeName(Database::path(kind)).constData(), &info), 0);

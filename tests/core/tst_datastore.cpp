@@ -9,6 +9,7 @@
 #include "core/StoreBackup.h"
 #include "core/SubjectRecord.h"
 #include "core/Transaction.h"
+#include "kit/DatabaseProblemText.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -183,7 +184,7 @@ void TestDataStore::firstStartCreatesBothDatabases()
     QUORVIA_SKIP_ON_SERVER("the database files of a workstation without a server");
     TestAppDir dir;
     const DatabaseStatus status = Database::openAll();
-    QVERIFY2(status.ok, qPrintable(status.message));
+    QVERIFY2(status.ok, qPrintable(DatabaseProblemText::unusable(status)));
     QVERIFY(QFile::exists(dir.file("quorvia.adz")));
     QVERIFY(QFile::exists(dir.file("quorvia2.adz")));
 
@@ -267,9 +268,10 @@ void TestDataStore::refusedFiles()
     const DatabaseStatus status = Database::openAll();
     QVERIFY(!status.ok);
     QCOMPARE(status.file, path);
-    QVERIFY(status.message.contains(path));
+    QVERIFY(DatabaseProblemText::unusable(status).contains(path));
     if (!mention.isEmpty())
-        QVERIFY2(status.message.contains(mention), qPrintable(status.message));
+        QVERIFY2(DatabaseProblemText::unusable(status).contains(mention),
+                 qPrintable(DatabaseProblemText::unusable(status)));
     Database::closeAll();
     QCOMPARE(fileHash(path), before);
     QCOMPARE(QFileInfo(path).lastModified(), modified);
@@ -311,7 +313,8 @@ void TestDataStore::craftedFilesRefused()
     const DatabaseStatus status = Database::openAll();
     QVERIFY(!status.ok);
     QCOMPARE(status.file, path);
-    QVERIFY2(status.message.contains(mention), qPrintable(status.message));
+    QVERIFY2(DatabaseProblemText::unusable(status).contains(mention),
+             qPrintable(DatabaseProblemText::unusable(status)));
     Database::closeAll();
     QCOMPARE(fileHash(path), before);
 }
@@ -345,7 +348,7 @@ void TestDataStore::triggerNamedLikeATableIsAccepted()
     QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
 
     const DatabaseStatus status = Database::openAll();
-    QVERIFY2(status.ok, qPrintable(status.message));
+    QVERIFY2(status.ok, qPrintable(DatabaseProblemText::unusable(status)));
     addSubject("7");
     QCOMPARE(RecordView(DatabaseKind::Main, "IDE").count(), 1);
 }
@@ -364,7 +367,7 @@ void TestDataStore::foreignObjectsAreRemoved()
               "CREATE TRIGGER renames AFTER UPDATE ON Theme BEGIN UPDATE Theme SET Name = 'x'; END")});
 
     const DatabaseStatus status = Database::openAll();
-    QVERIFY2(status.ok, qPrintable(status.message));
+    QVERIFY2(status.ok, qPrintable(DatabaseProblemText::unusable(status)));
     QCOMPARE(mainObjects(), OwnObjectsAndNotes);
     {
         QSqlQuery q(Database::connection(DatabaseKind::Main));
@@ -448,7 +451,7 @@ void TestDataStore::columnsAsTheFileStoresThem()
     QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
 
     const DatabaseStatus status = Database::openAll();
-    QVERIFY2(status.ok, qPrintable(status.message));
+    QVERIFY2(status.ok, qPrintable(DatabaseProblemText::unusable(status)));
     const RecordView qus(DatabaseKind::Main, "QUS");
     QStringList expected;
     const QSqlRecord record = Database::connection(DatabaseKind::Main).record("\"QUS\"");
@@ -473,7 +476,8 @@ void TestDataStore::readOnlyFileRefused()
     const DatabaseStatus status = Database::openAll();
     QVERIFY(!status.ok);
     QCOMPARE(status.file, path);
-    QVERIFY2(status.message.contains(QStringLiteral("فقط خواندني")), qPrintable(status.message));
+    QVERIFY2(DatabaseProblemText::unusable(status).contains(QStringLiteral("فقط خواندني")),
+             qPrintable(DatabaseProblemText::unusable(status)));
     Database::closeAll();
 }
 
@@ -516,7 +520,7 @@ void TestDataStore::emptyFileOfAKilledStartIsCreatedAfresh()
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
     const DatabaseStatus status = Database::openAll();
-    QVERIFY2(status.ok, qPrintable(status.message));
+    QVERIFY2(status.ok, qPrintable(DatabaseProblemText::unusable(status)));
     QCOMPARE(RecordView(DatabaseKind::Main, "QUS").count(), 75);
     QCOMPARE(RecordView(DatabaseKind::Settings, "Theme").count(), 1);
 }

@@ -6,6 +6,7 @@
 #include "core/OldInstallation.h"
 #include "core/Questionnaire.h"
 #include "core/Schema.h"
+#include "kit/ImportReportText.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,7 +122,7 @@ void TestOldInstallation::movesEveryRowAsWritten()
     QVERIFY(OldInstallation::present());
 
     const ImportReport report = OldInstallation::move();
-    QVERIFY2(report.ok, qPrintable(report.problem));
+    QVERIFY2(report.ok, qPrintable(ImportReportText::problem(report)));
     QVERIFY(!OldInstallation::present());
     QCOMPARE(report.keptAs, (QStringList{u"quorvia-old.adz"_qs, u"quorvia2-old.adz"_qs}));
     QCOMPARE(bytesOf(dir.file(QStringLiteral("quorvia-old.adz"))), oldMain);
@@ -186,15 +187,15 @@ void TestOldInstallation::movesEveryRowAsWritten()
     // Each row left out is listed with its code and a reason.
     QList<std::pair<QString, QString>> left;
     for (const ImportReport::Skipped& skipped : report.skipped) {
-        QVERIFY(!skipped.why.isEmpty());
+        QVERIFY(!ImportReportText::why(skipped).isEmpty());
         left << std::pair{skipped.table, skipped.code};
     }
     const QList<std::pair<QString, QString>> want{{u"IDE"_qs, u"17"_qs},     {u"IDE"_qs, QString()},
                                                   {u"Answer"_qs, u"17"_qs},  {u"Answer"_qs, QString()},
                                                   {u"Answer"_qs, u"150"_qs}, {u"Answer"_qs, u"200"_qs}};
     QCOMPARE(left, want);
-    QVERIFY(report.skipped[4].why.contains(u"سؤال 10 «7»"_qs));
-    const QString summary = report.summary();
+    QVERIFY(ImportReportText::why(report.skipped[4]).contains(u"سؤال 10 «7»"_qs));
+    const QString summary = ImportReportText::summary(report);
     QVERIFY(summary.contains(u"آزمودني ها: 298"_qs));
     QVERIFY(summary.contains(u"کد «200»"_qs));
 }
@@ -231,7 +232,7 @@ void TestOldInstallation::interruptedMoveChangesNothing()
 
     const ImportReport report = OldInstallation::move();
     QVERIFY(!report.ok);
-    QVERIFY(!report.problem.isEmpty());
+    QVERIFY(!ImportReportText::problem(report).isEmpty());
     QCOMPARE(bytesOf(mainPath), oldMain);
     QCOMPARE(bytesOf(dir.file(QStringLiteral("quorvia2.adz"))), oldSettings);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
@@ -248,7 +249,7 @@ void TestOldInstallation::onlyTheOldFileIsMoved()
     const QByteArray newMain = bytesOf(dir.file(QStringLiteral("quorvia.adz")));
     QVERIFY(OldInstallation::present());
     const ImportReport report = OldInstallation::move();
-    QVERIFY2(report.ok, qPrintable(report.problem));
+    QVERIFY2(report.ok, qPrintable(ImportReportText::problem(report)));
     QCOMPARE(report.keptAs, QStringList{u"quorvia2-old.adz"_qs});
     QVERIFY(report.clinic);
     QCOMPARE(report.subjects, 0);

@@ -1,5 +1,6 @@
 #include "ServerDatabase.h"
 #include "TestAppDir.h"
+#include "TestDatabases.h"
 #include "core/Database.h"
 #include "core/RecordView.h"
 #include "core/ServerSchema.h"
@@ -150,7 +151,7 @@ void TestRecordView::takenCodeOnTheServerIsADuplicate()
     TestAppDir dir;
     QVERIFY(server.writeStoreFile(dir.path()));
     const DatabaseStatus status = Database::openAll();
-    QVERIFY2(status.ok, qPrintable(status.message));
+    QVERIFY2(status.ok, qPrintable(test::describe(status)));
 
     RecordView first(DatabaseKind::Main, table);
     first.addRow();

@@ -1,4 +1,5 @@
 #include "ServerDatabase.h"
+#include "TestDatabases.h"
 #include "core/Questionnaire.h"
 #include "core/Schema.h"
 #include "core/ServerFileCopy.h"
@@ -190,8 +191,9 @@ private slots:
 
         Connection before(openFile(main));
         Connection after(openFile(backMain));
-        QString problem;
-        QVERIFY2(Schema::check(after.db(), DatabaseKind::Main, &problem), qPrintable(problem));
+        SchemaProblem problem;
+        QVERIFY2(Schema::check(after.db(), DatabaseKind::Main, &problem),
+                 qPrintable(test::describe(problem)));
         for (const TableDef* table : {&Schema::ide(), &Schema::answer()})
             QCOMPARE(rows(after.db(), *table, QStringLiteral("\"ID\"")),
                      rows(before.db(), *table, QStringLiteral("\"ID\"")));
@@ -206,7 +208,8 @@ private slots:
 
         Connection settingsBefore(openFile(settings));
         Connection settingsAfter(openFile(backSettings));
-        QVERIFY2(Schema::check(settingsAfter.db(), DatabaseKind::Settings, &problem), qPrintable(problem));
+        QVERIFY2(Schema::check(settingsAfter.db(), DatabaseKind::Settings, &problem),
+                 qPrintable(test::describe(problem)));
         QCOMPARE(rows(settingsAfter.db(), Schema::theme(), QStringLiteral("\"ID\"")),
                  rows(settingsBefore.db(), Schema::theme(), QStringLiteral("\"ID\"")));
     }

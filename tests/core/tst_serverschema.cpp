@@ -2,6 +2,7 @@
 #include "core/Questionnaire.h"
 #include "core/Schema.h"
 #include "core/ServerSchema.h"
+#include "kit/DatabaseProblemText.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -54,8 +55,8 @@ private slots:
         QCOMPARE(ServerSchema::presentTables(c.db(), &error),
                  (QStringList{QStringLiteral("IDE"), QStringLiteral("Answer"), QStringLiteral("QUS"),
                               QStringLiteral("Theme")}));
-        QString problem;
-        QVERIFY2(ServerSchema::check(c.db(), &problem), qPrintable(problem));
+        SchemaProblem problem;
+        QVERIFY2(ServerSchema::check(c.db(), &problem), qPrintable(DatabaseProblemText::schema(problem)));
 
         // Each table: rowid first, then the columns of the SQLite file in their order.
         for (const TableDef* table : ServerSchema::tables()) {
@@ -169,9 +170,9 @@ private slots:
         QSqlQuery q(c.db());
         for (const QString& statement : damage.split(QStringLiteral("; ")))
             QVERIFY2(q.exec(statement), qPrintable(q.lastError().text()));
-        QString found;
+        SchemaProblem found;
         QVERIFY(!ServerSchema::check(c.db(), &found));
-        QCOMPARE(found, problem);
+        QCOMPARE(DatabaseProblemText::schema(found), problem);
     }
 
     void checkNamesAColumnOfAnotherType_data()
@@ -217,7 +218,7 @@ private slots:
         QVERIFY2(ServerSchema::create(c.db(), &error), qPrintable(error));
         QSqlQuery q(c.db());
         QVERIFY2(q.exec(damage), qPrintable(q.lastError().text()));
-        QString problem;
+        SchemaProblem problem;
         ServerSchema::ColumnMismatch mismatch;
         QVERIFY(!ServerSchema::check(c.db(), &problem, &mismatch));
         QCOMPARE(mismatch.table, table);

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/ServerSchema.h"
 #include "core/StoreSettings.h"
+#include "kit/DatabaseProblemText.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,7 +78,8 @@ void TestStoreSettings::readsTheDatabaseSection()
     const QString path = QDir(dir.path()).filePath(StoreSettings::fileName());
     writeIni(path, ini);
     const StoreSettings settings = StoreSettings::readFile(path);
-    QVERIFY2(settings.isValid(), qPrintable(settings.problem()));
+    QVERIFY2(settings.isValid(),
+             qPrintable(DatabaseProblemText::settings(settings.problem(), settings.problemValue())));
     QFETCH(bool, server);
     QFETCH(QString, host);
     QFETCH(int, port);
@@ -150,12 +152,14 @@ void TestStoreSettings::wrongSettingsAreRefused()
     writeIni(StoreSettings::path(), ini);
     const StoreSettings settings = StoreSettings::read();
     QVERIFY(!settings.isValid());
-    QVERIFY2(settings.problem().contains(named), qPrintable(settings.problem()));
+    QVERIFY2(DatabaseProblemText::settings(settings.problem(), settings.problemValue()).contains(named),
+             qPrintable(DatabaseProblemText::settings(settings.problem(), settings.problemValue())));
 
     // The start stops at the file and neither database is made beside it.
     const DatabaseStatus status = Database::openAll();
     QVERIFY(!status.ok);
-    QVERIFY2(status.message.contains(StoreSettings::fileName()), qPrintable(status.message));
+    QVERIFY2(DatabaseProblemText::unusable(status).contains(StoreSettings::fileName()),
+             qPrintable(DatabaseProblemText::unusable(status)));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{StoreSettings::fileName()});
 }
 
@@ -185,9 +189,12 @@ void TestStoreSettings::unreachableServerEndsTheStartWithNothingWritten()
 
     const DatabaseStatus status = Database::openAll();
     QVERIFY(!status.ok);
-    QVERIFY2(status.message.contains(named), qPrintable(status.message));
-    QVERIFY2(status.message.contains(QStringLiteral("clinic")), qPrintable(status.message));
-    QVERIFY2(status.message.contains(QStringLiteral("اتصال به سرور برقرار نشد")), qPrintable(status.message));
+    QVERIFY2(DatabaseProblemText::unusable(status).contains(named),
+             qPrintable(DatabaseProblemText::unusable(status)));
+    QVERIFY2(DatabaseProblemText::unusable(status).contains(QStringLiteral("clinic")),
+             qPrintable(DatabaseProblemText::unusable(status)));
+    QVERIFY2(DatabaseProblemText::unusable(status).contains(QStringLiteral("اتصال به سرور برقرار نشد")),
+             qPrintable(DatabaseProblemText::unusable(status)));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{StoreSettings::fileName()});
     QVERIFY(!QSqlDatabase::contains(Database::connectionName(DatabaseKind::Main)));
 }
@@ -220,8 +227,10 @@ void TestStoreSettings::serverThatRefusesOrLacksTablesIsNamed()
 
     const DatabaseStatus status = Database::openAll();
     QVERIFY(!status.ok);
-    QVERIFY2(status.message.contains(server.name()), qPrintable(status.message));
-    QVERIFY2(status.message.contains(reason), qPrintable(status.message));
+    QVERIFY2(DatabaseProblemText::unusable(status).contains(server.name()),
+             qPrintable(DatabaseProblemText::unusable(status)));
+    QVERIFY2(DatabaseProblemText::unusable(status).contains(reason),
+             qPrintable(DatabaseProblemText::unusable(status)));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{StoreSettings::fileName()});
     QVERIFY(!QSqlDatabase::contains(Database::connectionName(DatabaseKind::Main)));
 
@@ -253,7 +262,7 @@ void TestStoreSettings::serverWithTheTablesOpensBothKinds()
                  .toUtf8());
 
     const DatabaseStatus status = Database::openAll();
-    QVERIFY2(status.ok, qPrintable(status.message));
+    QVERIFY2(status.ok, qPrintable(DatabaseProblemText::unusable(status)));
     for (const DatabaseKind kind : {DatabaseKind::Main, DatabaseKind::Settings}) {
         const QSqlDatabase db = Database::connection(kind);
         QCOMPARE(db.driverName(), QStringLiteral("QPSQL"));

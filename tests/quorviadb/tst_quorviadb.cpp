@@ -5,6 +5,7 @@
 #include "core/Database.h"
 #include "core/EncryptedBackup.h"
 #include "core/Schema.h"
+#include "kit/DatabaseProblemText.h"
 
 #include <QProcess>
 #include <QSqlError>
@@ -68,7 +69,7 @@ void makeWorkstation(const QString& folder, const QStringList& codes)
     {
         TestAppDir appDir;
         const DatabaseStatus status = Database::openAll();
-        QVERIFY2(status.ok, qPrintable(status.message));
+        QVERIFY2(status.ok, qPrintable(DatabaseProblemText::unusable(status)));
         QSqlDatabase main = Database::connection(DatabaseKind::Main);
         QSqlQuery q(main);
         for (const QString& code : codes) {
@@ -207,8 +208,9 @@ private slots:
                 QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("settings"));
             db.setDatabaseName(settings2);
             QVERIFY(db.open());
-            QString problem;
-            QVERIFY2(Schema::check(db, DatabaseKind::Settings, &problem), qPrintable(problem));
+            SchemaProblem problem;
+            QVERIFY2(Schema::check(db, DatabaseKind::Settings, &problem),
+                     qPrintable(DatabaseProblemText::schema(problem)));
             QSqlQuery q(db);
             QVERIFY(q.exec(QStringLiteral("SELECT \"Name\" FROM \"Theme\"")) && q.next());
             QCOMPARE(q.value(0).toString(), QStringLiteral("کلینیک مهر"));

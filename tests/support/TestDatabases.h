@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Database.h"
+#include "core/SchemaProblem.h"
 
 namespace quorvia::test {
 
@@ -9,5 +10,9 @@ namespace quorvia::test {
 /// directory names: the SQLite files, or on a server run the fresh server database whose
 /// quorvia.ini TestAppDir wrote (see TestStore).
 DatabaseStatus openDatabases();
+
+/// What is wrong, for a failed test's own message (the windows word it for the user).
+QString describe(const DatabaseStatus& status);
+QString describe(const SchemaProblem& problem);
 
 } // namespace quorvia::test

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 
 #include "TestDatabases.h"
+#include "kit/DatabaseProblemText.h"
 #include "kit/Dialogs.h"
 #include "kit/Fonts.h"
 
@@ -45,7 +46,7 @@ bool AppFixture::openDatabases()
     const DatabaseStatus status = test::openDatabases();
     if (!status.ok)
         qWarning("the databases could not be opened: %s %s", qPrintable(status.file),
-                 qPrintable(status.message));
+                 qPrintable(DatabaseProblemText::unusable(status)));
     return status.ok;
 }
 
