@@ -5,11 +5,11 @@
 #include "common/Twips.h"
 #include "core/AnswerSheetStore.h"
 #include "core/Digits.h"
+#include "core/RecordView.h"
 #include "core/Schema.h"
 #include "core/SubjectLookup.h"
 #include "core/SubjectRecord.h"
 #include "core/TextLengths.h"
-#include "core/Transaction.h"
 #include "kit/Dialogs.h"
 #include "kit/Fonts.h"
 #include "kit/KitTexts.h"
@@ -38,22 +38,28 @@ using namespace answersheet;
 constexpr int ItemsPerColumn = 20;
 constexpr int ItemsPerBlock = 10;
 
-// The digit a box or field holds, 1 … 6; 0 for anything else (empty, "0", not a response).
-int responseIn(const QString& s)
+// The response a box holds; unanswered for anything else (empty, "0", not a response).
+Response responseIn(const QString& box)
 {
-    if (s.size() != 1)
-        return 0;
-    const int d = digitOf(s.at(0));
-    return d >= MinResponse && d <= MaxResponse ? d : 0;
+    if (box.size() != 1)
+        return Response();
+    return Response::fromValue(digitOf(box.at(0))).value_or(Response());
+}
+
+// The name shown beside the code.
+QString subjectName(const QString& code)
+{
+    RecordView ide(DatabaseKind::Main, Schema::IDE::Table);
+    ide.selectBy(Schema::IDE::Code, code);
+    const SubjectRecord subject = SubjectRecord::fromView(ide);
+    return subject.fName + QLatin1Char(' ') + subject.lName;
 }
 
 constexpr ButtonStyle Buttons{.fontSize = 12, .minimumSize = {110, 34}};
 
 } // namespace
 
-Frmpas2::Frmpas2(QWidget* parent)
-    : QDialog(parent), m_subject(DatabaseKind::Main, Schema::IDE::Table),
-      m_answer(DatabaseKind::Main, Schema::Answer::Table)
+Frmpas2::Frmpas2(QWidget* parent) : QDialog(parent)
 {
     setUpWindow(this, {.objectName = QStringLiteral("Frmpas2"),
                        .title = WindowCaption,
@@ -186,47 +192,57 @@ void Frmpas2::selectSubject()
         return;
     }
     // Registered without answers: the subject gets an empty row for the entries to go to.
-    if (!found.found() || !AnswerSheetStore::addMissingRow(found.code)) {
-        storeFailed();
+    if (const StoreOutcome added = AnswerSheetStore::addMissingRow(found.code); !added) {
+        storeFailed(added.failure());
         return;
     }
 
     // The entries of the subject on screen are kept, not dropped, when another is selected:
     // when they cannot be stored, the subject stays on screen with them.
-    if (hasPendingEntries() && !storeAnswers()) {
-        m_code->setText(m_answer.text(Schema::Answer::Code));
-        storeFailed();
-        return;
+    if (hasPendingEntries()) {
+        if (const StoreOutcome stored = storeAnswers(); !stored) {
+            m_code->setText(m_sheet.code);
+            storeFailed(stored.failure());
+            return;
+        }
     }
     m_counter = 0;
 
-    const QString code = found.code;
-    m_subject.selectBy(Schema::IDE::Code, code);
-    m_answer.selectBy(Schema::Answer::Code, code);
-
+    const StoreResult<AnswerSheet> loaded = AnswerSheetStore::load(found.code);
+    if (!loaded) {
+        // Gone between the lookup and now, or unreadable: the sheet on screen stays.
+        if (loaded.failedWith(FailureKind::NotFound))
+            Dialogs::autoConfirm(this, NoSuchSubject);
+        else
+            storeFailed(loaded.failure());
+        return;
+    }
+    m_sheet = *loaded;
+    m_pending.clear();
     for (int item = 1; item <= ItemCount; ++item)
-        fieldToBox(item);
-    const SubjectRecord subject = SubjectRecord::fromView(m_subject);
-    m_name->setText(subject.fName + QLatin1Char(' ') + subject.lName);
+        responseToBox(item);
+    m_name->setText(subjectName(m_sheet.code));
     m_name->setCursorPosition(0);
     m_grid->show();
 }
 
-void Frmpas2::fieldToBox(int item)
+void Frmpas2::responseToBox(int item)
 {
-    // A stored value no box can hold shows as an empty box rather than the previous content.
-    const int value = responseIn(m_answer.text(Schema::Answer::item(item)));
-    m_boxes[item - 1]->setText(value == 0 ? QString() : QString::number(value));
+    m_boxes[item - 1]->setText(m_sheet.response(item).text());
 }
 
 void Frmpas2::boxChanged(int item)
 {
     if (m_mode == Mode::Loading)
         return;
-    const int value = responseIn(m_boxes[item - 1]->text());
-    // Written before counting, so that an autosave holds the change that triggered it.
-    m_answer.setValue(Schema::Answer::item(item), value == 0 ? QString() : QString::number(value));
-    fieldToBox(item); // a typed 0 leaves the box (a change of its own)
+    const Response typed = responseIn(m_boxes[item - 1]->text());
+    // Kept before counting, so that an autosave holds the change that triggered it.
+    if (hasSubject() && typed != m_sheet.response(item)) {
+        m_sheet.setResponse(item, typed);
+        if (!m_pending.contains(item))
+            m_pending.append(item);
+    }
+    responseToBox(item); // a typed 0 leaves the box (a change of its own)
     if (item < ItemCount) {
         QLineEdit* next = m_boxes[item];
         next->setFocus();
@@ -241,31 +257,34 @@ void Frmpas2::countChange()
         return;
     m_counter = 0;
     // The entries stay pending when the autosave fails and go with the next store.
-    if (!storeAnswers())
-        storeFailed();
+    if (const StoreOutcome stored = storeAnswers(); !stored)
+        storeFailed(stored.failure());
 }
 
-void Frmpas2::storeFailed()
+void Frmpas2::storeFailed(const Failure& failure)
 {
-    Dialogs::message(this, m_answer.lastWriteFoundNoRow() ? kit::SubjectDeletedMeanwhile : StoreFailed,
+    Dialogs::message(this, failure.kind == FailureKind::Gone ? kit::SubjectDeletedMeanwhile : StoreFailed,
                      kit::MessageTitle, QMessageBox::Warning);
 }
 
-bool Frmpas2::storeAnswers()
+StoreOutcome Frmpas2::storeAnswers()
 {
-    Transaction tx(DatabaseKind::Main);
-    return m_answer.writeRow() && tx.commit();
+    if (m_pending.isEmpty())
+        return Done{};
+    StoreOutcome stored = AnswerSheetStore::save(m_sheet, m_pending);
+    if (stored)
+        m_pending.clear();
+    return stored;
 }
 
 bool Frmpas2::hasSubject() const
 {
-    // The view starts on the table's first row; only a selection makes it a subject's row.
-    return m_answer.isSelected() && m_answer.hasRow();
+    return !m_sheet.code.isEmpty();
 }
 
 bool Frmpas2::hasPendingEntries() const
 {
-    return hasSubject() && m_answer.isModified();
+    return hasSubject() && !m_pending.isEmpty();
 }
 
 void Frmpas2::save()
@@ -275,12 +294,12 @@ void Frmpas2::save()
         Dialogs::autoConfirm(this, SelectFirst);
         return;
     }
-    const bool stored = storeAnswers();
+    const StoreOutcome stored = storeAnswers();
     m_counter = 0;
     if (stored)
         Dialogs::autoConfirm(this, Saved);
     else
-        storeFailed();
+        storeFailed(stored.failure());
 }
 
 void Frmpas2::reject()
@@ -290,8 +309,8 @@ void Frmpas2::reject()
             Dialogs::message(this, SaveChangesQuestion, QString(), QMessageBox::Question,
                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
         if (answer == QMessageBox::Yes) {
-            if (!storeAnswers()) {
-                storeFailed();
+            if (const StoreOutcome stored = storeAnswers(); !stored) {
+                storeFailed(stored.failure());
                 return; // stays open with the entries on screen
             }
         } else if (answer != QMessageBox::No) {

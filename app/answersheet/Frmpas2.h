@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Questionnaire.h"
-#include "core/RecordView.h"
+#include "core/AnswerSheet.h"
+#include "core/StoreResult.h"
 
 #include <QDialog>
 
@@ -33,16 +33,18 @@ private:
     void buildGrid();
     void selectSubject();
     void boxChanged(int item);
-    void fieldToBox(int item);
+    void responseToBox(int item);
     void countChange();
     void save();
-    bool storeAnswers();
-    void storeFailed();
+    StoreOutcome storeAnswers();
+    void storeFailed(const Failure& failure);
     bool hasSubject() const;
     bool hasPendingEntries() const;
 
-    RecordView m_subject;
-    RecordView m_answer;
+    /// The sheet on screen, with the entries typed; no code before a subject is selected.
+    AnswerSheet m_sheet;
+    /// Items typed since the sheet was last stored, in the order first typed.
+    QList<int> m_pending;
     Mode m_mode = Mode::Loading;
     int m_counter = 0;
 
