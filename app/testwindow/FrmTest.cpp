@@ -1,6 +1,7 @@
 #include "testwindow/FrmTest.h"
 
 #include "common/Twips.h"
+#include "core/AnswerSheetStore.h"
 #include "core/Digits.h"
 #include "core/QuestionRecord.h"
 #include "core/Questionnaire.h"
@@ -69,7 +70,7 @@ qint64 numberIn(const QString& box)
 
 FrmTest::FrmTest(QWidget* parent)
     : QDialog(parent), m_subject(DatabaseKind::Main, Schema::IDE::Table),
-      m_answer(DatabaseKind::Main, Schema::Answer::Table), m_qus(DatabaseKind::Main, Schema::QUS::Table)
+      m_qus(DatabaseKind::Main, Schema::QUS::Table)
 {
     setUpWindow(this, {.objectName = QStringLiteral("FrmTest"),
                        .title = WindowCaption,
@@ -254,8 +255,13 @@ void FrmTest::buildButtons()
 bool FrmTest::loadSubject(const QString& typed)
 {
     const SubjectLookup::Result found = SubjectLookup::find(typed, SubjectLookup::Needs::AnswerRow);
-    if (!found.found() || !m_answer.selectBy(Schema::Answer::Code, found.code))
+    if (!found.found())
         return false;
+    StoreResult<AnswerSheet> sheet = AnswerSheetStore::load(found.code);
+    if (!sheet)
+        return false;
+    m_sheet = std::move(sheet).value();
+    m_pending.clear();
     const QString& code = found.code;
     m_code = code;
     m_subject.selectBy(IDE::Code, code); // a missing IDE row leaves the panel empty
@@ -289,10 +295,14 @@ void FrmTest::identityToRow()
 
 bool FrmTest::storeAnswers()
 {
-    if (!m_answer.isSelected())
-        return true; // no subject loaded: the view's row is nobody's to change
-    Transaction tx(DatabaseKind::Main);
-    return m_answer.writeRow() && tx.commit();
+    if (m_sheet.code.isEmpty())
+        return true; // no subject loaded: nobody's answers to store
+    const StoreOutcome stored =
+        m_pending.isEmpty() ? StoreOutcome(Done{}) : AnswerSheetStore::save(m_sheet, m_pending);
+    m_answersGone = stored.failedWith(FailureKind::Gone);
+    if (stored)
+        m_pending.clear();
+    return stored.ok();
 }
 
 bool FrmTest::storeSubject()
@@ -371,9 +381,8 @@ void FrmTest::fitQuestionFont()
 
 void FrmTest::syncOptions()
 {
-    const QString stored = m_answer.isSelected() ? m_answer.text(Schema::Answer::item(m_item)) : QString();
-    const int value = stored.size() == 1 ? digitOf(stored.at(0)) : -1;
-    if (QAbstractButton* option = m_options->button(value)) {
+    const Response response = m_sheet.code.isEmpty() ? Response() : m_sheet.response(m_item);
+    if (QAbstractButton* option = response.isAnswered() ? m_options->button(response.value()) : nullptr) {
         option->setChecked(true);
         return;
     }
@@ -386,8 +395,13 @@ void FrmTest::syncOptions()
 
 void FrmTest::choose(int value)
 {
-    if (m_answer.isSelected() && m_item >= 1 && m_item <= ItemCount)
-        m_answer.setValue(Schema::Answer::item(m_item), QString::number(value));
+    const std::optional<Response> chosen = Response::fromValue(value);
+    if (m_sheet.code.isEmpty() || m_item < 1 || m_item > ItemCount || !chosen ||
+        *chosen == m_sheet.response(m_item))
+        return;
+    m_sheet.setResponse(m_item, *chosen);
+    if (!m_pending.contains(m_item))
+        m_pending.append(m_item);
 }
 
 void FrmTest::step(int delta)
@@ -407,7 +421,7 @@ void FrmTest::step(int delta)
 
 void FrmTest::storeFailed()
 {
-    const bool deleted = m_answer.lastWriteFoundNoRow() || m_subject.lastWriteFoundNoRow();
+    const bool deleted = m_answersGone || m_subject.lastWriteFoundNoRow();
     Dialogs::message(this, deleted ? kit::SubjectDeletedMeanwhile : StoreFailed, kit::MessageTitle,
                      QMessageBox::Warning);
 }

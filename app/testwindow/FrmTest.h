@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AnswerSheet.h"
 #include "core/RecordView.h"
 
 #include <QDialog>
@@ -24,8 +25,8 @@ class FrmTest : public QDialog {
 public:
     explicit FrmTest(QWidget* parent = nullptr);
 
-    /// Takes the subject's Answer and IDE rows for a code as typed. False (and nothing taken)
-    /// when no Answer row has the code.
+    /// Takes the subject's answer sheet and IDE row for a code as typed. False (and nothing
+    /// taken) when no Answer row has the code.
     bool loadSubject(const QString& typed);
 
     /// The close box: stores like Save and exit instead of dropping the answers.
@@ -56,9 +57,14 @@ private:
     bool storeSubject();
 
     RecordView m_subject;
-    RecordView m_answer;
     RecordView m_qus;
     QString m_code;
+    /// The subject's answers with the choices made; no code before a subject is taken.
+    AnswerSheet m_sheet;
+    /// Items chosen since the answers were last stored.
+    QList<int> m_pending;
+    /// Whether the last store of the answers found the subject gone.
+    bool m_answersGone = false;
     int m_item = 0; // the item shown; 0 before the first one
     bool m_closing = false;
 
