@@ -2,6 +2,7 @@
 
 #include "core/JetReader.h"
 #include "core/Questionnaire.h"
+#include "core/Response.h"
 #include "core/Schema.h"
 
 #include <QFile>
@@ -61,9 +62,11 @@ QVariant stored(const QString& value)
     return value.isEmpty() ? QVariant() : QVariant(value);
 }
 
+// Stricter than Response::fromText: an imported cell holds the digit alone, no blanks around it.
 bool isResponse(const QString& value)
 {
-    return value.isEmpty() || (value.size() == 1 && value[0] >= u'1' && value[0] <= u'6');
+    return value.isEmpty() ||
+           (value.size() == 1 && Response::fromText(value).value_or(Response()).isAnswered());
 }
 
 // Opens a new SQLite file at `target`, creates the tables, runs `fill` in one transaction, and

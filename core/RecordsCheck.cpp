@@ -1,6 +1,7 @@
 #include "core/RecordsCheck.h"
 
 #include "core/Questionnaire.h"
+#include "core/Response.h"
 #include "core/Schema.h"
 
 #include <QSet>
@@ -49,11 +50,15 @@ bool collect(QSqlDatabase& db, const QString& sql, const std::function<QString(c
 
 QString responseOutsideScale()
 {
+    // Each text a response is stored as: unanswered ('') and 1 … 6.
+    QStringList texts{QStringLiteral("''")};
+    for (int value = Response::Min; value <= Response::Max; ++value)
+        texts << QStringLiteral("'%1'").arg(Response::fromValue(value)->text());
+    const QString allowed = texts.join(QStringLiteral(", "));
     QStringList outside;
     for (int item = 1; item <= ItemCount; ++item) {
         const QString column = Schema::quote(Answer::item(item));
-        outside << QStringLiteral("(%1 IS NOT NULL AND %1 NOT IN ('', '1', '2', '3', '4', '5', '6'))")
-                       .arg(column);
+        outside << QStringLiteral("(%1 IS NOT NULL AND %1 NOT IN (%2))").arg(column, allowed);
     }
     return outside.join(QStringLiteral(" OR "));
 }
