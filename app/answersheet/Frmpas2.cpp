@@ -5,10 +5,9 @@
 #include "common/Twips.h"
 #include "core/AnswerSheetStore.h"
 #include "core/Digits.h"
-#include "core/RecordView.h"
-#include "core/Schema.h"
 #include "core/SubjectLookup.h"
 #include "core/SubjectRecord.h"
+#include "core/SubjectRegistry.h"
 #include "core/TextLengths.h"
 #include "kit/Dialogs.h"
 #include "kit/Fonts.h"
@@ -46,13 +45,11 @@ Response responseIn(const QString& box)
     return Response::fromValue(digitOf(box.at(0))).value_or(Response());
 }
 
-// The name shown beside the code.
+// The name shown beside the code; a blank one when the identity cannot be read.
 QString subjectName(const QString& code)
 {
-    RecordView ide(DatabaseKind::Main, Schema::IDE::Table);
-    ide.selectBy(Schema::IDE::Code, code);
-    const SubjectRecord subject = SubjectRecord::fromView(ide);
-    return subject.fName + QLatin1Char(' ') + subject.lName;
+    const StoreResult<SubjectRecord> subject = SubjectRegistry::readIdentity(code);
+    return subject ? subject->fName + QLatin1Char(' ') + subject->lName : QStringLiteral(" ");
 }
 
 constexpr ButtonStyle Buttons{.fontSize = 12, .minimumSize = {110, 34}};

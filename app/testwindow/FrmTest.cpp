@@ -3,7 +3,7 @@
 #include "common/Twips.h"
 #include "core/AnswerSheetStore.h"
 #include "core/Digits.h"
-#include "core/QuestionRecord.h"
+#include "core/QuestionTextStore.h"
 #include "core/Questionnaire.h"
 #include "core/Schema.h"
 #include "core/SubjectLookup.h"
@@ -68,9 +68,7 @@ qint64 numberIn(const QString& box)
 
 } // namespace
 
-FrmTest::FrmTest(QWidget* parent)
-    : QDialog(parent), m_subject(DatabaseKind::Main, Schema::IDE::Table),
-      m_qus(DatabaseKind::Main, Schema::QUS::Table)
+FrmTest::FrmTest(QWidget* parent) : QDialog(parent), m_subject(DatabaseKind::Main, Schema::IDE::Table)
 {
     setUpWindow(this, {.objectName = QStringLiteral("FrmTest"),
                        .title = WindowCaption,
@@ -356,10 +354,9 @@ void FrmTest::showItem()
     m_item = static_cast<int>(n);
     syncOptions();
     m_panel->setTitle(QString::number(m_item));
-    QString question;
-    if (m_qus.selectBy(Schema::QUS::Code, m_item))
-        question = QuestionRecord::fromView(m_qus).text;
-    m_question->setText(question);
+    // An item without a row, or unreadable, shows no question.
+    const StoreResult<QString> question = QuestionTextStore::read(m_item);
+    m_question->setText(question ? *question : QString());
     fitQuestionFont();
 }
 

@@ -57,7 +57,6 @@ private:
     bool storeSubject();
 
     RecordView m_subject;
-    RecordView m_qus;
     QString m_code;
     /// The subject's answers with the choices made; no code before a subject is taken.
     AnswerSheet m_sheet;
