@@ -5,10 +5,9 @@
 #include "core/Digits.h"
 #include "core/QuestionTextStore.h"
 #include "core/Questionnaire.h"
-#include "core/Schema.h"
 #include "core/SubjectLookup.h"
+#include "core/SubjectRegistry.h"
 #include "core/TextLengths.h"
-#include "core/Transaction.h"
 #include "kit/Dialogs.h"
 #include "kit/Fonts.h"
 #include "kit/IdentityValues.h"
@@ -30,13 +29,37 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace quorvia {
 
 namespace {
 
 using namespace testwindow;
-using IDE = Schema::IDE;
+// The identity boxes, named after what they hold (the boxes' object names end in these).
+namespace IDE {
+const QString Code = u"Code"_s;
+const QString FName = u"FName"_s;
+const QString LName = u"LName"_s;
+const QString Sen = u"Sen"_s;
+const QString Jens = u"Jens"_s;
+const QString Taahol = u"Taahol"_s;
+const QString Tahsil = u"Tahsil"_s;
+const QString Date = u"Date"_s;
+const QString Time = u"Time"_s;
+} // namespace IDE
+
+// The value of the identity a box shows.
+QString SubjectRecord::*identityMember(const QString& field)
+{
+    static const QHash<QString, QString SubjectRecord::*> members{
+        {IDE::Code, &SubjectRecord::code},     {IDE::FName, &SubjectRecord::fName},
+        {IDE::LName, &SubjectRecord::lName},   {IDE::Sen, &SubjectRecord::sen},
+        {IDE::Jens, &SubjectRecord::jens},     {IDE::Taahol, &SubjectRecord::taahol},
+        {IDE::Tahsil, &SubjectRecord::tahsil}, {IDE::Date, &SubjectRecord::date},
+        {IDE::Time, &SubjectRecord::time}};
+    return members.value(field);
+}
 
 // The window is laid out in fixed positions, like the question label whose place is fixed in
 // twips; the client area is as wide as that label plus its margins on both sides.
@@ -68,7 +91,7 @@ qint64 numberIn(const QString& box)
 
 } // namespace
 
-FrmTest::FrmTest(QWidget* parent) : QDialog(parent), m_subject(DatabaseKind::Main, Schema::IDE::Table)
+FrmTest::FrmTest(QWidget* parent) : QDialog(parent)
 {
     setUpWindow(this, {.objectName = QStringLiteral("FrmTest"),
                        .title = WindowCaption,
@@ -262,33 +285,39 @@ bool FrmTest::loadSubject(const QString& typed)
     m_pending.clear();
     const QString& code = found.code;
     m_code = code;
-    m_subject.selectBy(IDE::Code, code); // a missing IDE row leaves the panel empty
+    readIdentity(); // a missing IDE row leaves the panel empty
     fillIdentity();
     return true;
 }
 
 void FrmTest::fillIdentity()
 {
-    m_codeBox->setText(m_subject.isSelected() && m_subject.hasRow() ? m_subject.text(IDE::Code) : m_code);
+    m_codeBox->setText(m_subjectIdentity ? m_subjectIdentity->code : m_code);
     m_shown.clear();
     for (const auto& [column, box] : std::as_const(m_fields)) {
-        IdentityValues::showValue(box, m_subject.text(column));
+        IdentityValues::showValue(box, m_subjectIdentity ? (*m_subjectIdentity).*identityMember(column)
+                                                         : QString());
         m_shown.insert(column, box->text());
     }
 }
 
-void FrmTest::identityToRow()
+void FrmTest::readIdentity()
 {
-    if (!m_subject.isSelected() || !m_subject.hasRow())
-        return;
+    const StoreResult<SubjectRecord> identity = SubjectRegistry::readIdentity(m_code);
+    m_subjectIdentity = identity ? std::optional<SubjectRecord>(*identity) : std::nullopt;
+}
+
+SubjectRecord FrmTest::identityToStore() const
+{
+    SubjectRecord identity = *m_subjectIdentity;
     // Only what the user changed: a box shows a stored value as it can (cut at its length limit,
     // on one line), and writing that back would change the subject without anyone asking.
     for (const auto& [column, box] : std::as_const(m_fields)) {
         if (box->text() == m_shown.value(column))
             continue;
-        const QString value = column == IDE::Sen ? toAsciiDigits(box->text()) : box->text();
-        m_subject.setValue(column, value);
+        identity.*identityMember(column) = column == IDE::Sen ? toAsciiDigits(box->text()) : box->text();
     }
+    return identity;
 }
 
 bool FrmTest::storeAnswers()
@@ -305,11 +334,16 @@ bool FrmTest::storeAnswers()
 
 bool FrmTest::storeSubject()
 {
-    if (!m_subject.isSelected() || !m_subject.hasRow())
+    if (!m_subjectIdentity)
         return true; // nothing to store for a subject known only by its answers
-    identityToRow();
-    Transaction tx(DatabaseKind::Main);
-    return m_subject.writeRow() && tx.commit();
+    const bool changed = std::any_of(m_fields.cbegin(), m_fields.cend(), [this](const auto& field) {
+        return field.second->text() != m_shown.value(field.first);
+    });
+    if (!changed)
+        return true;
+    const StoreOutcome stored = SubjectRegistry::saveIdentity(identityToStore());
+    m_subjectGone = stored.failedWith(FailureKind::Gone);
+    return stored.ok();
 }
 
 void FrmTest::start()
@@ -418,7 +452,7 @@ void FrmTest::step(int delta)
 
 void FrmTest::storeFailed()
 {
-    const bool deleted = m_answersGone || m_subject.lastWriteFoundNoRow();
+    const bool deleted = m_answersGone || m_subjectGone;
     Dialogs::message(this, deleted ? kit::SubjectDeletedMeanwhile : StoreFailed, kit::MessageTitle,
                      QMessageBox::Warning);
 }
@@ -430,8 +464,7 @@ void FrmTest::saveIdentity()
         return;
     }
     // Show what is stored now, for the same subject.
-    m_subject.reread();
-    m_subject.selectBy(IDE::Code, m_code);
+    readIdentity();
     fillIdentity();
     Dialogs::autoConfirm(this, IdentitySaved);
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/AnswerSheet.h"
-#include "core/RecordView.h"
+#include "core/SubjectRecord.h"
 
 #include <QDialog>
 #include <QHash>
 #include <QList>
 #include <QPair>
+
+#include <optional>
 
 class QButtonGroup;
 class QFrame;
@@ -51,12 +53,17 @@ private:
     void saveAndExit();
     void storeFailed();
 
+    void readIdentity();
     void fillIdentity();
-    void identityToRow();
+    /// The identity as read, with what the user changed in the boxes.
+    SubjectRecord identityToStore() const;
     bool storeAnswers();
     bool storeSubject();
 
-    RecordView m_subject;
+    /// The subject's identity as last read; none when it has no IDE row.
+    std::optional<SubjectRecord> m_subjectIdentity;
+    /// Whether the last store of the identity found the subject gone.
+    bool m_subjectGone = false;
     QString m_code;
     /// The subject's answers with the choices made; no code before a subject is taken.
     AnswerSheet m_sheet;
@@ -72,7 +79,7 @@ private:
     QPushButton* m_start = nullptr;
     QFrame* m_identity = nullptr;
     QLineEdit* m_codeBox = nullptr;
-    QList<QPair<QString, QLineEdit*>> m_fields; // IDE column and its box, code excluded
+    QList<QPair<QString, QLineEdit*>> m_fields; // identity field and its box, code excluded
     QHash<QString, QString> m_shown;            // what each box showed when the subject was read
     QLabel* m_question = nullptr;
     QGroupBox* m_panel = nullptr;
