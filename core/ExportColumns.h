@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QFlags>
+#include <QString>
 #include <QStringList>
+
+#include <array>
 
 namespace quorvia {
 
@@ -14,11 +17,20 @@ enum class ExportColumn {
 Q_DECLARE_FLAGS(ExportColumns, ExportColumn)
 Q_DECLARE_OPERATORS_FOR_FLAGS(ExportColumns)
 
-/// The heading row of an export with these column groups.
-QStringList exportHeadings(ExportColumns columns);
+/// Number of identity columns: code, first name, last name, age, gender, marital status,
+/// education, the solar date, the same date in the ordinary (Gregorian) calendar, time, group.
+inline constexpr int IdentityColumnCount = 11;
+inline constexpr int GregorianDateColumn = 8;
 
-/// Heading of the identity column that holds the registration date as an ordinary (Gregorian)
-/// date, beside the stored solar one.
-QString gregorianDateHeading();
+/// The headings an export's columns get, as the windows word them (the core writes no user
+/// text; the scores are headed by the scales' own names).
+struct ExportHeadingTexts {
+    std::array<QString, IdentityColumnCount> identity;
+    /// Heads a response column, followed by the item's number.
+    QString itemPrefix;
+};
+
+/// The heading row of an export with these column groups.
+QStringList exportHeadings(ExportColumns columns, const ExportHeadingTexts& texts);
 
 } // namespace quorvia

@@ -34,11 +34,10 @@ constexpr char16_t ZeroWidthNonJoiner = u'\u200C';
 
 } // namespace
 
-StatisticsDictionary::StatisticsDictionary(ExportColumns columns, const StatisticsTexts& texts,
-                                           const std::vector<qint64>& textBytes)
+StatisticsDictionary::StatisticsDictionary(ExportColumns columns, const QStringList& headings,
+                                           const StatisticsTexts& texts, const std::vector<qint64>& textBytes)
     : m_folds(texts.letterFolds)
 {
-    const QStringList headings = exportHeadings(columns);
     m_cellCount = int(headings.size());
     int cell = 0;
     const auto add = [&](const char* name, int at, Kind kind, Level level, int values = -1,
@@ -77,7 +76,7 @@ StatisticsDictionary::StatisticsDictionary(ExportColumns columns, const Statisti
         add("date_fa", cell + SolarDateCell, Kind::Text, Level::Nominal);
         add("time", cell + TimeCell, Kind::Text, Level::Nominal);
         add("group", cell + GroupCell, Kind::Coded, Level::Nominal, groups);
-        cell += int(exportHeadings(ExportColumn::Identity).size());
+        cell += IdentityColumnCount;
     }
     if (columns & ExportColumn::Scores) {
         // The score columns' own names are the scales' names in Latin letters.

@@ -43,9 +43,10 @@ public:
         QList<QPair<int, QString>> labels;
     };
 
-    /// `textBytes`: the longest stored text of each identity column (in the order of the
-    /// identity columns of IDE) in UTF-8 bytes; needed only with the identity group.
-    StatisticsDictionary(ExportColumns columns, const StatisticsTexts& texts,
+    /// `headings`: the export's heading row, which labels the variables. `textBytes`: the longest
+    /// stored text of each identity column (in the order of the identity columns of IDE) in UTF-8
+    /// bytes; needed only with the identity group.
+    StatisticsDictionary(ExportColumns columns, const QStringList& headings, const StatisticsTexts& texts,
                          const std::vector<qint64>& textBytes);
 
     const std::vector<Variable>& variables() const { return m_variables; }

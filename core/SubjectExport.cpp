@@ -143,8 +143,9 @@ SubjectExport::Format SubjectExport::formatOf(const QString& path)
     return Format::Xlsx;
 }
 
-SubjectExport::SubjectExport(const SubjectSelection& selection, ExportColumns columns)
-    : m_selection(selection), m_columns(columns)
+SubjectExport::SubjectExport(const SubjectSelection& selection, ExportColumns columns,
+                             const ExportHeadingTexts& headings)
+    : m_selection(selection), m_columns(columns), m_headings(headings)
 {
 }
 
@@ -167,7 +168,8 @@ std::unique_ptr<SheetWriter> SubjectExport::statisticsWriter(Format format, Subj
     }
     return std::make_unique<ReadstatSheetWriter>(
         format == Format::Sav ? ReadstatSheetWriter::Format::Sav : ReadstatSheetWriter::Format::Dta,
-        StatisticsDictionary(m_columns, m_statisticsTexts, textBytes), rows);
+        StatisticsDictionary(m_columns, exportHeadings(m_columns, m_headings), m_statisticsTexts, textBytes),
+        rows);
 }
 
 SubjectExport::Result SubjectExport::write(const QString& destination, const Progress& progress)
@@ -215,7 +217,7 @@ SubjectExport::Result SubjectExport::write(const QString& destination, const Pro
         xlsx = book.get();
         writer = std::move(book);
     }
-    if (!writer->begin(part, exportHeadings(m_columns)))
+    if (!writer->begin(part, exportHeadings(m_columns, m_headings)))
         return failed(writer->errorString(), writer->outOfSpace());
 
     // The rows are read here and written on a second thread; the progress counts the rows

@@ -49,7 +49,9 @@ public:
     /// format, else .xlsx.
     static Format formatOf(const QString& path);
 
-    SubjectExport(const SubjectSelection& selection, ExportColumns columns);
+    /// `headings`: the words the columns are headed with (and SPSS and Stata variables labelled).
+    SubjectExport(const SubjectSelection& selection, ExportColumns columns,
+                  const ExportHeadingTexts& headings);
 
     /// The labels of the coded identity values in an SPSS or Stata file; without them those
     /// values are written as missing.
@@ -71,6 +73,7 @@ private:
 
     SubjectSelection m_selection;
     ExportColumns m_columns;
+    ExportHeadingTexts m_headings;
     StatisticsTexts m_statisticsTexts;
     QString m_error;
     Problem m_problem = Problem::None;

@@ -5,6 +5,7 @@
 #include "kit/IdentityValues.h"
 #include "kit/WindowKit.h"
 #include "report/DocxPathSetting.h"
+#include "subjects/ExportHeadings.h"
 #include "subjects/LetterForms.h"
 #include "subjects/SubjectTexts.h"
 
@@ -354,7 +355,7 @@ void FrmExport::save()
     QElapsedTimer sinceEvents;
     sinceEvents.start();
     bool first = true;
-    SubjectExport exporter(*chosen, columns);
+    SubjectExport exporter(*chosen, columns, exportHeadingTexts());
     exporter.setStatisticsTexts(statisticsTexts());
     const SubjectExport::Result result = exporter.write(path, [&](qint64 done, qint64 total) {
         if (first || sinceEvents.hasExpired(EventsEveryMs)) {

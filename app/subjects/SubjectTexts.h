@@ -81,4 +81,12 @@ inline const QList<QStringList> ExportEducationLevels = {
 };
 inline const QString ExportEducationLevel = u"مقطع تحصيلي"_s;
 
+// An export's column headings: the registration panel's labels without their colons, with the
+// registration date also in the ordinary calendar; a response column is the prefix and the item.
+inline const QStringList ExportIdentityHeadings = {
+    u"کد آزمودني"_s, u"نام"_s,   u"نام خانوادگي"_s, u"سن"_s,   u"جنس"_s,  u"تاهل"_s,
+    u"تحصيلات"_s,    u"تاريخ"_s, u"تاريخ ميلادي"_s, u"ساعت"_s, u"گروه"_s,
+};
+inline const QString ExportItemHeading = u"سوال "_s;
+
 } // namespace quorvia::subjects

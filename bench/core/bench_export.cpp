@@ -9,6 +9,7 @@
 #include "core/SubjectExport.h"
 #include "core/SubjectRowSource.h"
 #include "core/XlsxSheetWriter.h"
+#include "subjects/ExportHeadings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -81,7 +82,7 @@ void exportTo(benchmark::State& state, const QString& name)
     qint64 rows = 0;
     qint64 bytes = 0;
     for (auto _ : state) {
-        SubjectExport exporter(SubjectSelection::all(), AllColumns);
+        SubjectExport exporter(SubjectSelection::all(), AllColumns, subjects::exportHeadingTexts());
         exporter.setStatisticsTexts(statisticsTexts());
         if (exporter.write(path, [](qint64, qint64) { return true; }) != SubjectExport::Result::Written) {
             state.SkipWithError(qPrintable(exporter.errorString()));
@@ -138,7 +139,7 @@ void BM_Floor_WriteXlsxAlone(benchmark::State& state)
     const QString path = QDir(database().path()).filePath(QStringLiteral("alone.xlsx"));
     for (auto _ : state) {
         XlsxSheetWriter writer;
-        bool written = writer.begin(path, exportHeadings(AllColumns));
+        bool written = writer.begin(path, exportHeadings(AllColumns, subjects::exportHeadingTexts()));
         for (int row = 0; written && row < Subjects; ++row)
             written = writer.addRow(rows[row % Distinct]);
         if (!written || !writer.finish())

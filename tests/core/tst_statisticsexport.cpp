@@ -11,6 +11,7 @@
 #include "core/ReadstatSheetWriter.h"
 #include "core/StatisticsDictionary.h"
 #include "core/SubjectExport.h"
+#include "subjects/ExportHeadings.h"
 
 #include <QDir>
 #include <QFile>
@@ -152,7 +153,7 @@ QStringList expectedNames()
 
 QStringList expectedLabels()
 {
-    const QStringList headings = exportHeadings(AllColumns);
+    const QStringList headings = exportHeadings(AllColumns, subjects::exportHeadingTexts());
     // code, names, age, gender, marital status, education level, education, date, solar date, time, group
     QStringList labels{headings[0],
                        headings[1],
@@ -327,7 +328,9 @@ void TestStatisticsExport::listCodes()
     QFETCH(QString, stored);
     QFETCH(int, values);
     QFETCH(int, code);
-    const StatisticsDictionary dictionary(ExportColumn::Identity, texts(), std::vector<qint64>(10, 10));
+    const StatisticsDictionary dictionary(
+        ExportColumn::Identity, exportHeadings(ExportColumn::Identity, subjects::exportHeadingTexts()),
+        texts(), std::vector<qint64>(10, 10));
     const QByteArray names[] = {"sex", "marital", "educ", "group"};
     int index = -1;
     for (const StatisticsDictionary::Variable& v : dictionary.variables())
@@ -355,7 +358,7 @@ void TestStatisticsExport::readBack()
     for (const Subject& s : fixture())
         addSubject(s);
     const QString path = dir.file(name);
-    SubjectExport exporter(SubjectSelection::all(), AllColumns);
+    SubjectExport exporter(SubjectSelection::all(), AllColumns, subjects::exportHeadingTexts());
     exporter.setStatisticsTexts(texts());
     QCOMPARE(exporter.write(path), SubjectExport::Result::Written);
     QCOMPARE(exporter.rowsWritten(), qint64(3));
@@ -437,15 +440,19 @@ void TestStatisticsExport::readBack()
 void TestStatisticsExport::columnGroupsAlone()
 {
     // Without the identity group nothing of it is measured or named; scores alone.
-    const StatisticsDictionary scores(ExportColumn::Scores, texts(), {});
+    const StatisticsDictionary scores(ExportColumn::Scores,
+                                      exportHeadings(ExportColumn::Scores, subjects::exportHeadingTexts()),
+                                      texts(), {});
     QCOMPARE(scores.cellCount(), ScaleCount);
     QCOMPARE(int(scores.variables().size()), ScaleCount);
     QCOMPARE(scores.variables().front().name, QByteArray("mahroom"));
     QCOMPARE(scores.variables().front().cell, 0);
     QCOMPARE(scores.variables().back().name, QByteArray("khishtan"));
 
-    const StatisticsDictionary responses(ExportColumn::Identity | ExportColumn::Responses, texts(),
-                                         std::vector<qint64>(10, 7));
+    const StatisticsDictionary responses(
+        ExportColumn::Identity | ExportColumn::Responses,
+        exportHeadings(ExportColumn::Identity | ExportColumn::Responses, subjects::exportHeadingTexts()),
+        texts(), std::vector<qint64>(10, 7));
     QCOMPARE(responses.cellCount(), 11 + ItemCount);
     const StatisticsDictionary::Variable& q1 = responses.variables().at(12);
     QCOMPARE(q1.name, QByteArray("q1"));
@@ -459,7 +466,8 @@ void TestStatisticsExport::columnGroupsAlone()
     for (const Subject& s : fixture())
         addSubject(s);
     const QString path = dir.file(QStringLiteral("scores.sav"));
-    SubjectExport exporter(SubjectSelection::ofGroup(QStringLiteral("B")), ExportColumn::Scores);
+    SubjectExport exporter(SubjectSelection::ofGroup(QStringLiteral("B")), ExportColumn::Scores,
+                           subjects::exportHeadingTexts());
     QCOMPARE(exporter.write(path), SubjectExport::Result::Written);
     const QJsonObject read = readStatistics(python, path);
     const QJsonArray variables = read.value("variables").toArray();
@@ -475,24 +483,29 @@ void TestStatisticsExport::changedDuringExportFails()
     // The header holds the number of cases counted before the rows were read; a subject added or
     // deleted meanwhile (another workstation) must fail the file, not leave a wrong count in it.
     TestAppDir dir;
-    const StatisticsDictionary dictionary(ExportColumn::Scores, texts(), {});
+    const StatisticsDictionary dictionary(
+        ExportColumn::Scores, exportHeadings(ExportColumn::Scores, subjects::exportHeadingTexts()), texts(),
+        {});
     const std::vector<ExportCell> row(ScaleCount, ExportCell::ofNumber(12));
     for (const auto format : {ReadstatSheetWriter::Format::Sav, ReadstatSheetWriter::Format::Dta}) {
         ReadstatSheetWriter more(format, dictionary, 2);
-        QVERIFY(more.begin(dir.file(QStringLiteral("more")), exportHeadings(ExportColumn::Scores)));
+        QVERIFY(more.begin(dir.file(QStringLiteral("more")),
+                           exportHeadings(ExportColumn::Scores, subjects::exportHeadingTexts())));
         QVERIFY(more.addRow(row));
         QVERIFY(more.addRow(row));
         QVERIFY(!more.addRow(row));
         QVERIFY(more.errorString().contains(QLatin1String("changed")));
 
         ReadstatSheetWriter fewer(format, dictionary, 2);
-        QVERIFY(fewer.begin(dir.file(QStringLiteral("fewer")), exportHeadings(ExportColumn::Scores)));
+        QVERIFY(fewer.begin(dir.file(QStringLiteral("fewer")),
+                            exportHeadings(ExportColumn::Scores, subjects::exportHeadingTexts())));
         QVERIFY(fewer.addRow(row));
         QVERIFY(!fewer.finish());
         QVERIFY(fewer.errorString().contains(QLatin1String("changed")));
 
         ReadstatSheetWriter exact(format, dictionary, 1);
-        QVERIFY(exact.begin(dir.file(QStringLiteral("exact")), exportHeadings(ExportColumn::Scores)));
+        QVERIFY(exact.begin(dir.file(QStringLiteral("exact")),
+                            exportHeadings(ExportColumn::Scores, subjects::exportHeadingTexts())));
         QVERIFY(exact.addRow(row));
         QVERIFY2(exact.finish(), qPrintable(exact.errorString()));
     }
@@ -505,7 +518,7 @@ void TestStatisticsExport::longTexts()
     Subject s = fixture().first();
     s.fName = QString(1100, QChar(0x0639)); // 2200 bytes: more than a Stata text holds, not an SPSS one
     addSubject(s);
-    SubjectExport exporter(SubjectSelection::all(), AllColumns);
+    SubjectExport exporter(SubjectSelection::all(), AllColumns, subjects::exportHeadingTexts());
     exporter.setStatisticsTexts(texts());
     QCOMPARE(exporter.write(dir.file(QStringLiteral("long.dta"))), SubjectExport::Result::Failed);
     QVERIFY(exporter.errorString().contains(QLatin1String("fname")));
@@ -545,7 +558,7 @@ void TestStatisticsExport::cancelLeavesNoFile()
     const QString path = out.filePath(name);
 
     qint64 lastDone = -1;
-    SubjectExport exporter(SubjectSelection::all(), AllColumns);
+    SubjectExport exporter(SubjectSelection::all(), AllColumns, subjects::exportHeadingTexts());
     exporter.setStatisticsTexts(texts());
     const auto result = exporter.write(path, [&](qint64 done, qint64 total) {
         lastDone = done;
@@ -574,7 +587,7 @@ void TestStatisticsExport::failureLeavesNothing()
     QVERIFY(openDatabases().ok);
     for (const Subject& s : fixture())
         addSubject(s);
-    SubjectExport exporter(SubjectSelection::all(), AllColumns);
+    SubjectExport exporter(SubjectSelection::all(), AllColumns, subjects::exportHeadingTexts());
     QCOMPARE(exporter.write(dir.file(QStringLiteral("missing/") + name)), SubjectExport::Result::Failed);
     QVERIFY(!exporter.errorString().isEmpty());
     QVERIFY(!QFileInfo::exists(dir.file(QStringLiteral("missing"))));
@@ -582,10 +595,15 @@ void TestStatisticsExport::failureLeavesNothing()
     // The file system fills up: the write fails and nothing is left.
     QFile full(QStringLiteral("/dev/full"));
     if (full.exists()) {
-        ReadstatSheetWriter writer(name.endsWith(QLatin1String("sav")) ? ReadstatSheetWriter::Format::Sav
-                                                                       : ReadstatSheetWriter::Format::Dta,
-                                   StatisticsDictionary(ExportColumn::Scores, texts(), {}), 20000);
-        QVERIFY(writer.begin(full.fileName(), exportHeadings(ExportColumn::Scores)));
+        ReadstatSheetWriter writer(
+            name.endsWith(QLatin1String("sav")) ? ReadstatSheetWriter::Format::Sav
+                                                : ReadstatSheetWriter::Format::Dta,
+            StatisticsDictionary(ExportColumn::Scores,
+                                 exportHeadings(ExportColumn::Scores, subjects::exportHeadingTexts()),
+                                 texts(), {}),
+            20000);
+        QVERIFY(writer.begin(full.fileName(),
+                             exportHeadings(ExportColumn::Scores, subjects::exportHeadingTexts())));
         bool written = true;
         for (int row = 0; written && row < 20000; ++row)
             written = writer.addRow(std::vector<ExportCell>(ScaleCount, ExportCell::ofNumber(row % 31)));

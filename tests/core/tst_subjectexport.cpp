@@ -16,6 +16,7 @@
 #include "core/SubjectExport.h"
 #include "core/SubjectRowSource.h"
 #include "core/XlsxSheetWriter.h"
+#include "subjects/ExportHeadings.h"
 
 #include <QDir>
 #include <QFile>
@@ -197,7 +198,8 @@ QJsonArray headingRow()
 {
     QJsonArray row;
     for (const QString& h :
-         exportHeadings(ExportColumn::Identity | ExportColumn::Scores | ExportColumn::Responses))
+         exportHeadings(ExportColumn::Identity | ExportColumn::Scores | ExportColumn::Responses,
+                        subjects::exportHeadingTexts()))
         row.append(text(h));
     return row;
 }
@@ -316,20 +318,20 @@ void TestSubjectExport::csvFields()
 
 void TestSubjectExport::headings()
 {
-    const QStringList all = exportHeadings(AllColumns);
+    const QStringList all = exportHeadings(AllColumns, subjects::exportHeadingTexts());
     QCOMPARE(all.size(), 11 + ScaleCount + ItemCount);
     QCOMPARE(all.first(), QStringLiteral("کد آزمودني"));
     QCOMPARE(all.at(7), QStringLiteral("تاريخ"));
-    QCOMPARE(all.at(8), gregorianDateHeading());
+    QCOMPARE(all.at(GregorianDateColumn), QStringLiteral("تاريخ ميلادي"));
     QCOMPARE(all.at(11), QStringLiteral("محروميت هيجاني"));
     QCOMPARE(all.at(11 + 7), QStringLiteral("آسيب پذيري در برابر ضرر و بيماري"));
     QCOMPARE(all.at(11 + 14), QStringLiteral("خويشتن داري-خودانضباطي ناکافي"));
     QCOMPARE(all.at(11 + 15), QStringLiteral("سوال 1"));
     QCOMPARE(all.last(), QStringLiteral("سوال 75"));
-    QCOMPARE(exportHeadings(ExportColumn::Scores), all.mid(11, ScaleCount));
-    QCOMPARE(exportHeadings(ExportColumn::Identity | ExportColumn::Responses),
+    QCOMPARE(exportHeadings(ExportColumn::Scores, subjects::exportHeadingTexts()), all.mid(11, ScaleCount));
+    QCOMPARE(exportHeadings(ExportColumn::Identity | ExportColumn::Responses, subjects::exportHeadingTexts()),
              all.mid(0, 11) + all.mid(11 + ScaleCount));
-    QVERIFY(exportHeadings({}).isEmpty());
+    QVERIFY(exportHeadings({}, subjects::exportHeadingTexts()).isEmpty());
 }
 
 void TestSubjectExport::selections_data()
@@ -453,7 +455,7 @@ void TestSubjectExport::xlsxReadBack()
     old.write("an earlier file");
     old.close();
 
-    SubjectExport exporter(SubjectSelection::all(), AllColumns);
+    SubjectExport exporter(SubjectSelection::all(), AllColumns, subjects::exportHeadingTexts());
     QCOMPARE(exporter.write(path), SubjectExport::Result::Written);
     QCOMPARE(exporter.rowsWritten(), qint64(3));
 
@@ -505,7 +507,7 @@ void TestSubjectExport::csvReadBack()
         addSubject(s);
 
     const QString path = dir.file(QStringLiteral("export.CSV"));
-    SubjectExport exporter(SubjectSelection::all(), AllColumns);
+    SubjectExport exporter(SubjectSelection::all(), AllColumns, subjects::exportHeadingTexts());
     QCOMPARE(SubjectExport::formatOf(path), SubjectExport::Format::Csv);
     QCOMPARE(exporter.write(path), SubjectExport::Result::Written);
 
@@ -595,7 +597,7 @@ void TestSubjectExport::cancelLeavesNoFile()
 
     qint64 lastDone = -1;
     qint64 lastTotal = -1;
-    SubjectExport exporter(SubjectSelection::all(), AllColumns);
+    SubjectExport exporter(SubjectSelection::all(), AllColumns, subjects::exportHeadingTexts());
     const auto result = exporter.write(path, [&](qint64 done, qint64 total) {
         lastDone = done;
         lastTotal = total;
@@ -638,7 +640,7 @@ void TestSubjectExport::failureLeavesNothing()
     QVERIFY(openDatabases().ok);
     for (const Subject& s : fixture())
         addSubject(s);
-    SubjectExport exporter(SubjectSelection::all(), AllColumns);
+    SubjectExport exporter(SubjectSelection::all(), AllColumns, subjects::exportHeadingTexts());
 
     // A folder that does not exist.
     QCOMPARE(exporter.write(dir.file(QStringLiteral("missing/") + name)), SubjectExport::Result::Failed);
@@ -665,7 +667,8 @@ void TestSubjectExport::noSubjectWritesNothing()
     for (const Subject& s : fixture())
         addSubject(s);
     const QString path = dir.file(QStringLiteral("export.xlsx"));
-    SubjectExport exporter(SubjectSelection::ofGroup(QStringLiteral("G")), AllColumns);
+    SubjectExport exporter(SubjectSelection::ofGroup(QStringLiteral("G")), AllColumns,
+                           subjects::exportHeadingTexts());
     QCOMPARE(exporter.write(path), SubjectExport::Result::NoSubject);
     QVERIFY(!QFileInfo::exists(path));
 }
@@ -685,7 +688,7 @@ void TestSubjectExport::longTextCutInXlsx()
     SubjectBuilder(QStringLiteral("6")).names(QStringLiteral("مريم"), fullCell).store();
     SubjectBuilder(QStringLiteral("7")).names(QStringLiteral("سارا"), QStringLiteral("کريمي")).store();
 
-    SubjectExport exporter(SubjectSelection::all(), ExportColumn::Identity);
+    SubjectExport exporter(SubjectSelection::all(), ExportColumn::Identity, subjects::exportHeadingTexts());
     const QString path = dir.file(QStringLiteral("export.xlsx"));
     QCOMPARE(exporter.write(path), SubjectExport::Result::Written);
     QCOMPARE(exporter.cutCodes(), QStringList{QStringLiteral("5")});
@@ -777,7 +780,7 @@ void TestSubjectExport::destinations()
     const QStringList elsewhereBefore =
         elsewhere.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
 
-    SubjectExport exporter(SubjectSelection::all(), AllColumns);
+    SubjectExport exporter(SubjectSelection::all(), AllColumns, subjects::exportHeadingTexts());
     const SubjectExport::Result result = exporter.write(path);
 
     // The name itself is what it was: the same fifo, device or link.
@@ -831,7 +834,7 @@ void TestSubjectExport::newFileMode()
     }
     const mode_t previous = ::umask(mode_t(mask));
     const auto restore = qScopeGuard([&] { ::umask(previous); });
-    SubjectExport exporter(SubjectSelection::all(), AllColumns);
+    SubjectExport exporter(SubjectSelection::all(), AllColumns, subjects::exportHeadingTexts());
     QCOMPARE(exporter.write(path), SubjectExport::Result::Written);
     struct stat st {};
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
@@ -858,7 +861,7 @@ void TestSubjectExport::fullDiskIsNamed()
     QVERIFY(openDatabases().ok);
     SubjectBuilder::storeMany(3000);
     QVERIFY(disk.fill(16 * 1024));
-    SubjectExport exporter(SubjectSelection::all(), AllColumns);
+    SubjectExport exporter(SubjectSelection::all(), AllColumns, subjects::exportHeadingTexts());
     QCOMPARE(exporter.write(disk.file(name)), SubjectExport::Result::Failed);
     QCOMPARE(exporter.problem(), SubjectExport::Problem::DiskFull);
     QCOMPARE(QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),

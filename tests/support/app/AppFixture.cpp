@@ -36,6 +36,9 @@ bool AppFixture::start(Databases databases, AutoConfirm confirm)
 
 void AppFixture::stop()
 {
+    for (const QPointer<QWidget>& window : std::as_const(m_windows))
+        delete window.data();
+    m_windows.clear();
     m_guard.stop();
     Dialogs::reset();
     m_dir.reset();

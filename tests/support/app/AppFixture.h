@@ -3,9 +3,14 @@
 #include "ModalBoxGuard.h"
 #include "TestAppDir.h"
 
+#include <QList>
+#include <QPointer>
 #include <QString>
+#include <QTest>
+#include <QWidget>
 
 #include <optional>
+#include <utility>
 
 namespace quorvia::test {
 
@@ -43,7 +48,20 @@ public:
     QString path() const;
     QString file(const QString& name) const;
 
+    /// Makes a window for the case, shows it and waits until it is on screen. The fixture deletes
+    /// it when the case ends (stop()), before the databases close; a test may delete it sooner.
+    template <typename Window, typename... Args> Window* show(Args&&... args)
+    {
+        auto* window = new Window(std::forward<Args>(args)...);
+        m_windows.append(window);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window))
+            qWarning("%s did not show", window->metaObject()->className());
+        return window;
+    }
+
 private:
+    QList<QPointer<QWidget>> m_windows;
     std::optional<TestAppDir> m_dir;
     ModalBoxGuard m_guard;
 };
