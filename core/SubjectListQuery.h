@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/StoreResult.h"
+
 #include <QList>
 #include <QPair>
 #include <QSqlQuery>
@@ -7,32 +9,45 @@
 
 namespace quorvia {
 
+/// The parts of a subject's identity the subject directory lists and searches.
+enum class SubjectField { Code, FName, LName, Group };
+
+/// A subject's first and last name, as stored (empty for null).
+struct SubjectNames {
+    QString first;
+    QString last;
+};
+
 /// The reads behind the subject directory: its list of subjects (a few IDE columns in stored
-/// order) and the names of its drop-down boxes, on whichever store the program runs.
+/// order), the names of its drop-down boxes and a subject's names, on whichever store the
+/// program runs.
 class SubjectListQuery {
 public:
     using LetterFolds = QList<QPair<QChar, QChar>>;
 
-    explicit SubjectListQuery(const QStringList& columns);
+    explicit SubjectListQuery(const QList<SubjectField>& fields);
 
     /// Every subject.
     QSqlQuery all() const;
-    /// The subjects whose column is empty (an empty text is stored as null).
-    QSqlQuery withEmpty(const QString& column) const;
-    /// The subjects whose column holds one of the values exactly (a lookup on the column's index).
-    QSqlQuery withAnyOf(const QString& column, const QStringList& values) const;
-    /// The subjects whose column, with each letter pair's first letter read as its second (and in
+    /// The subjects whose field is empty (an empty text is stored as null).
+    QSqlQuery withEmpty(SubjectField field) const;
+    /// The subjects whose field holds one of the values exactly (a lookup on the column's index).
+    QSqlQuery withAnyOf(SubjectField field, const QStringList& values) const;
+    /// The subjects whose field, with each letter pair's first letter read as its second (and in
     /// lower case with `ignoreCase`), equals the folded value. Reads the whole table.
-    QSqlQuery withFolded(const QString& column, const QString& foldedValue, const LetterFolds& folds,
+    QSqlQuery withFolded(SubjectField field, const QString& foldedValue, const LetterFolds& folds,
                          bool ignoreCase) const;
 
-    /// The distinct non-empty values of an IDE column, sorted.
-    static QStringList distinctValues(const QString& column);
+    /// The distinct non-empty values of a field, sorted.
+    static QStringList distinctValues(SubjectField field);
+
+    /// The names of the subject whose IDE row holds the code; NotFound when no row holds it.
+    static StoreResult<SubjectNames> namesOf(const QString& storedCode);
 
 private:
     QSqlQuery run(const QString& where, const QStringList& values) const;
 
-    QStringList m_columns;
+    QList<SubjectField> m_fields;
 };
 
 } // namespace quorvia

@@ -207,7 +207,7 @@ void Frmp::chooseFile()
         return;
     }
     // The working copy holds the bytes just read: its values are the checked ones.
-    m_fileValues = checked->answers();
+    m_fileValues = checked->responses();
     Dialogs::message(this, FileLoaded, FileTitle, QMessageBox::Information);
     m_save->setEnabled(true);
     m_unstored = true;
@@ -219,7 +219,7 @@ void Frmp::readWorkingCopy()
     if (!copy)
         return; // cancelled: the values stay as they were
     if (copy->isValid()) {
-        m_fileValues = copy->answers();
+        m_fileValues = copy->responses();
         return;
     }
     // Nothing usable to import any more.
@@ -256,7 +256,7 @@ bool Frmp::import()
         RecordView answer(DatabaseKind::Main, Answer::Table);
         if (transaction.isActive() && answer.selectBy(Answer::Code, *m_code)) {
             for (int item = 1; item <= ItemCount; ++item)
-                answer.setValue(Answer::item(item), m_fileValues->at(item - 1));
+                answer.setValue(Answer::item(item), m_fileValues->at(item - 1).text());
             stored = answer.writeRow() && transaction.commit();
         }
     }

@@ -1,0 +1,171 @@
+#include "SubjectBuilder.h"
+#include "TestAppDir.h"
+#include "TestDatabases.h"
+#include "TestStore.h"
+#include "core/Database.h"
+#include "core/RecordView.h"
+#include "core/SubjectListQuery.h"
+#include "core/SubjectRemoval.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+
+#include <memory>
+#include <optional>
+
+using namespace quorvia;
+using quorvia::test::openDatabases;
+using quorvia::test::SubjectBuilder;
+using quorvia::test::TestAppDir;
+using quorvia::test::TestStore;
+
+Q_DECLARE_METATYPE(std::optional<FailureKind>)
+
+namespace {
+
+bool hasRow(const QString& table, const QString& code)
+{
+    RecordView view(DatabaseKind::Main, table);
+    return view.selectBy(QStringLiteral("Code"), code);
+}
+
+// Makes the store refuse every deletion from the table, in its own trigger language.
+void refuseDeletions(const QString& table)
+{
+    QSqlQuery q(Database::connection(DatabaseKind::Main));
+    if (TestStore::isServer()) {
+        QVERIFY2(q.exec(QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS "
+                                       "$$ BEGIN RAISE EXCEPTION 'refused'; END $$")),
+                 qPrintable(q.lastError().text()));
+        QVERIFY2(q.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON \"%1\" "
+                                       "FOR EACH ROW EXECUTE FUNCTION refuse()")
+                            .arg(table)),
+                 qPrintable(q.lastError().text()));
+    } else {
+        QVERIFY2(q.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON \"%1\" "
+                                       "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                            .arg(table)),
+                 qPrintable(q.lastError().text()));
+    }
+}
+
+} // namespace
+
+class TestSubjectRemoval : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void removesBothRowsOrNone_data();
+    void removesBothRowsOrNone();
+    void namesOf_data();
+    void namesOf();
+
+private:
+    std::unique_ptr<TestAppDir> m_dir;
+};
+
+void TestSubjectRemoval::init()
+{
+    m_dir = std::make_unique<TestAppDir>();
+    QVERIFY(openDatabases().ok);
+}
+
+void TestSubjectRemoval::cleanup()
+{
+    m_dir.reset();
+}
+
+void TestSubjectRemoval::removesBothRowsOrNone_data()
+{
+    QTest::addColumn<bool>("ideRow");
+    QTest::addColumn<bool>("answerRow");
+    QTest::addColumn<QString>("refusingTable");
+    QTest::addColumn<std::optional<FailureKind>>("failure");
+    QTest::addColumn<bool>("ideAfter");
+    QTest::addColumn<bool>("answerAfter");
+
+    const std::optional<FailureKind> none;
+    QTest::newRow("both rows") << true << true << "" << none << false << false;
+    QTest::newRow("never tested") << true << false << "" << none << false << false;
+    // Deleted meanwhile: an Answer row left without its subject is not a subject to delete.
+    QTest::newRow("answers only") << false << true << "" << std::optional(FailureKind::Gone) << false << true;
+    QTest::newRow("neither row") << false << false << "" << std::optional(FailureKind::Gone) << false
+                                 << false;
+    QTest::newRow("IDE row refused") << true << true << "IDE" << std::optional(FailureKind::WriteFailed)
+                                     << true << true;
+    QTest::newRow("Answer row refused")
+        << true << true << "Answer" << std::optional(FailureKind::WriteFailed) << true << true;
+}
+
+void TestSubjectRemoval::removesBothRowsOrNone()
+{
+    QFETCH(bool, ideRow);
+    QFETCH(bool, answerRow);
+    QFETCH(QString, refusingTable);
+    QFETCH(std::optional<FailureKind>, failure);
+    QFETCH(bool, ideAfter);
+    QFETCH(bool, answerAfter);
+    SubjectBuilder("5").store();
+    if (ideRow || answerRow) {
+        SubjectBuilder subject("12");
+        if (!ideRow)
+            subject.withoutIdentity();
+        if (!answerRow)
+            subject.withoutAnswers();
+        subject.store();
+    }
+    if (!refusingTable.isEmpty())
+        refuseDeletions(refusingTable);
+
+    const StoreOutcome removed = SubjectRemoval::remove(QStringLiteral("12"));
+    QCOMPARE(removed.failureKind(), failure);
+    QCOMPARE(hasRow(QStringLiteral("IDE"), QStringLiteral("12")), ideAfter);
+    QCOMPARE(hasRow(QStringLiteral("Answer"), QStringLiteral("12")), answerAfter);
+    // Another subject is never touched.
+    QVERIFY(hasRow(QStringLiteral("IDE"), QStringLiteral("5")));
+    QVERIFY(hasRow(QStringLiteral("Answer"), QStringLiteral("5")));
+}
+
+void TestSubjectRemoval::namesOf_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<std::optional<FailureKind>>("failure");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+
+    const std::optional<FailureKind> none;
+    QTest::newRow("both names") << "12" << none << QStringLiteral("Ali") << QStringLiteral("Rezaei");
+    QTest::newRow("no names stored") << "7" << none << ""
+                                     << "";
+    QTest::newRow("unknown code") << "99" << std::optional(FailureKind::NotFound) << ""
+                                  << "";
+    QTest::newRow("answers only") << "9" << std::optional(FailureKind::NotFound) << ""
+                                  << "";
+    QTest::newRow("quotes matching every row if spliced")
+        << "x' OR '1'='1" << std::optional(FailureKind::NotFound) << ""
+        << "";
+}
+
+void TestSubjectRemoval::namesOf()
+{
+    QFETCH(QString, code);
+    QFETCH(std::optional<FailureKind>, failure);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    SubjectBuilder("12").names(QStringLiteral("Ali"), QStringLiteral("Rezaei")).store();
+    SubjectBuilder("7").store();
+    SubjectBuilder("9").withoutIdentity().store();
+
+    const StoreResult<SubjectNames> names = SubjectListQuery::namesOf(code);
+    QCOMPARE(names.failureKind(), failure);
+    if (!names)
+        return;
+    QCOMPARE(names->first, first);
+    QCOMPARE(names->last, last);
+}
+
+QTEST_MAIN(TestSubjectRemoval)
+#include "tst_subjectremoval.moc"
