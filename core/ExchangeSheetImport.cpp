@@ -11,8 +11,12 @@ using Answer = Schema::Answer;
 StoreResult<bool> ExchangeSheetImport::hasStoredAnswers(const QString& storedCode)
 {
     RecordView answer(DatabaseKind::Main, Answer::Table);
-    if (!answer.selectBy(Answer::Code, storedCode))
+    if (!answer.selectBy(Answer::Code, storedCode)) {
+        // A fresh view has an error only when a read failed.
+        if (!answer.lastError().isEmpty())
+            return {FailureKind::ReadFailed, answer.lastError()};
         return false;
+    }
     // Any text counts, a value that is no response too: it would be replaced as well.
     for (int item = 1; item <= ItemCount; ++item)
         if (!answer.text(Answer::item(item)).isEmpty())

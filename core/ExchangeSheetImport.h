@@ -17,7 +17,7 @@ public:
     using Responses = std::array<Response, ItemCount>;
 
     /// Whether the subject's Answer row holds anything in an item's column, which an import
-    /// would replace; false when there is no such row.
+    /// would replace; false when there is no such row. ReadFailed when the store could not be read.
     static StoreResult<bool> hasStoredAnswers(const QString& storedCode);
 
     /// Stores the 75 responses as the subject's answers, in one transaction. Gone when the

@@ -97,8 +97,12 @@ QStringList SubjectListQuery::distinctValues(SubjectField field)
 StoreResult<SubjectNames> SubjectListQuery::namesOf(const QString& storedCode)
 {
     RecordView ide(DatabaseKind::Main, Schema::IDE::Table);
-    if (!ide.selectBy(Schema::IDE::Code, storedCode))
+    if (!ide.selectBy(Schema::IDE::Code, storedCode)) {
+        // A fresh view has an error only when a read failed.
+        if (!ide.lastError().isEmpty())
+            return {FailureKind::ReadFailed, ide.lastError()};
         return {FailureKind::NotFound, storedCode};
+    }
     return SubjectNames{ide.text(Schema::IDE::FName), ide.text(Schema::IDE::LName)};
 }
 

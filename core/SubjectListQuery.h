@@ -41,7 +41,8 @@ public:
     /// The distinct non-empty values of a field, sorted.
     static QStringList distinctValues(SubjectField field);
 
-    /// The names of the subject whose IDE row holds the code; NotFound when no row holds it.
+    /// The names of the subject whose IDE row holds the code; NotFound when no row holds it,
+    /// ReadFailed when the store could not be read.
     static StoreResult<SubjectNames> namesOf(const QString& storedCode);
 
 private:

@@ -15,8 +15,12 @@ StoreOutcome SubjectRemoval::remove(const QString& storedCode)
     Transaction transaction(DatabaseKind::Main);
     if (!transaction.isActive())
         return {FailureKind::WriteFailed, QStringLiteral("no transaction")};
-    if (!ide.selectBy(IDE::Code, storedCode))
+    if (!ide.selectBy(IDE::Code, storedCode)) {
+        // A fresh view has an error only when a read failed.
+        if (!ide.lastError().isEmpty())
+            return {FailureKind::ReadFailed, ide.lastError()};
         return {FailureKind::Gone, storedCode};
+    }
     if (!ide.deleteRow())
         return {FailureKind::WriteFailed, ide.lastError()};
     if (answer.selectBy(Answer::Code, storedCode) && !answer.deleteRow())

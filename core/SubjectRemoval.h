@@ -12,7 +12,8 @@ public:
     /// Deletes the first IDE row with the code and the first Answer row with it (a subject
     /// without one loses only its IDE row), in one transaction: when any step fails, both rows
     /// stay as they were. Gone when no IDE row holds the code (deleted meanwhile, perhaps by
-    /// another workstation); WriteFailed when the store refused a step or the commit.
+    /// another workstation); ReadFailed when the store could not be read; WriteFailed when it
+    /// refused a step or the commit.
     static StoreOutcome remove(const QString& storedCode);
 };
 

@@ -289,7 +289,8 @@ void FrmCode::deleteSubject()
 
     // Nothing was deleted: the list shows again what it showed.
     showList(m_search);
-    if (removed.failedWith(FailureKind::Gone))
+    // A read that failed has always been told as no such subject.
+    if (removed.failedWith(FailureKind::Gone) || removed.failedWith(FailureKind::ReadFailed))
         Dialogs::autoConfirm(this, NoSuchSubject);
     else
         Dialogs::message(this, DeleteFailed, MessageTitle, QMessageBox::Warning);

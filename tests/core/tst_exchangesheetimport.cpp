@@ -19,6 +19,7 @@ using quorvia::test::TestAppDir;
 using quorvia::test::TestStore;
 
 Q_DECLARE_METATYPE(std::optional<FailureKind>)
+Q_DECLARE_METATYPE(std::optional<bool>)
 
 namespace {
 
@@ -56,6 +57,14 @@ void refuseAnswerUpdates()
                                        "RAISE(ABORT, 'refused'); END")),
                  qPrintable(q.lastError().text()));
     }
+}
+
+// Takes the table out of reach under another name, so that every read of it fails.
+void renameAway(const QString& table)
+{
+    QSqlQuery q(Database::connection(DatabaseKind::Main));
+    QVERIFY2(q.exec(QStringLiteral("ALTER TABLE \"%1\" RENAME TO \"%1_elsewhere\"").arg(table)),
+             qPrintable(q.lastError().text()));
 }
 
 ExchangeSheetImport::Responses sheet()
@@ -99,30 +108,39 @@ void TestExchangeSheetImport::hasStoredAnswers_data()
 {
     QTest::addColumn<bool>("answerRow");
     QTest::addColumn<QString>("item40");
-    QTest::addColumn<bool>("answered");
+    QTest::addColumn<bool>("unreadable");
+    QTest::addColumn<std::optional<bool>>("answered"); // none: a failed read
 
-    QTest::newRow("one answer") << true << "3" << true;
-    QTest::newRow("none answered") << true << "" << false;
+    QTest::newRow("one answer") << true << "3" << false << std::optional(true);
+    QTest::newRow("none answered") << true << "" << false << std::optional(false);
     // Whatever an item's column holds would be replaced, so it counts as answered.
-    QTest::newRow("a value that is no response") << true << "9" << true;
-    QTest::newRow("no Answer row") << false << "" << false;
+    QTest::newRow("a value that is no response") << true << "9" << false << std::optional(true);
+    QTest::newRow("no Answer row") << false << "" << false << std::optional(false);
+    QTest::newRow("unreadable") << true << "3" << true << std::optional<bool>();
 }
 
 void TestExchangeSheetImport::hasStoredAnswers()
 {
     QFETCH(bool, answerRow);
     QFETCH(QString, item40);
-    QFETCH(bool, answered);
+    QFETCH(bool, unreadable);
+    QFETCH(std::optional<bool>, answered);
     SubjectBuilder("5").answerAll(QStringLiteral("2")).store();
     SubjectBuilder subject("12");
     subject.answer(40, item40);
     if (!answerRow)
         subject.withoutAnswers();
     subject.store();
+    if (unreadable)
+        renameAway(QStringLiteral("Answer"));
 
     const StoreResult<bool> found = ExchangeSheetImport::hasStoredAnswers(QStringLiteral("12"));
+    if (!answered) {
+        QCOMPARE(found.failureKind(), std::optional(FailureKind::ReadFailed));
+        return;
+    }
     QVERIFY(found.ok());
-    QCOMPARE(*found, answered);
+    QCOMPARE(*found, *answered);
 }
 
 void TestExchangeSheetImport::store_data()

@@ -50,6 +50,14 @@ void refuseDeletions(const QString& table)
     }
 }
 
+// Takes the table out of reach under another name, so that every read of it fails.
+void renameAway(const QString& table)
+{
+    QSqlQuery q(Database::connection(DatabaseKind::Main));
+    QVERIFY2(q.exec(QStringLiteral("ALTER TABLE \"%1\" RENAME TO \"%1_elsewhere\"").arg(table)),
+             qPrintable(q.lastError().text()));
+}
+
 } // namespace
 
 class TestSubjectRemoval : public QObject {
@@ -83,21 +91,26 @@ void TestSubjectRemoval::removesBothRowsOrNone_data()
     QTest::addColumn<bool>("ideRow");
     QTest::addColumn<bool>("answerRow");
     QTest::addColumn<QString>("refusingTable");
+    QTest::addColumn<bool>("unreadable");
     QTest::addColumn<std::optional<FailureKind>>("failure");
     QTest::addColumn<bool>("ideAfter");
     QTest::addColumn<bool>("answerAfter");
 
     const std::optional<FailureKind> none;
-    QTest::newRow("both rows") << true << true << "" << none << false << false;
-    QTest::newRow("never tested") << true << false << "" << none << false << false;
+    QTest::newRow("both rows") << true << true << "" << false << none << false << false;
+    QTest::newRow("never tested") << true << false << "" << false << none << false << false;
     // Deleted meanwhile: an Answer row left without its subject is not a subject to delete.
-    QTest::newRow("answers only") << false << true << "" << std::optional(FailureKind::Gone) << false << true;
-    QTest::newRow("neither row") << false << false << "" << std::optional(FailureKind::Gone) << false
+    QTest::newRow("answers only") << false << true << "" << false << std::optional(FailureKind::Gone) << false
+                                  << true;
+    QTest::newRow("neither row") << false << false << "" << false << std::optional(FailureKind::Gone) << false
                                  << false;
-    QTest::newRow("IDE row refused") << true << true << "IDE" << std::optional(FailureKind::WriteFailed)
-                                     << true << true;
+    QTest::newRow("IDE row refused") << true << true << "IDE" << false
+                                     << std::optional(FailureKind::WriteFailed) << true << true;
     QTest::newRow("Answer row refused")
-        << true << true << "Answer" << std::optional(FailureKind::WriteFailed) << true << true;
+        << true << true << "Answer" << false << std::optional(FailureKind::WriteFailed) << true << true;
+    // A read that failed is not taken for a subject deleted meanwhile.
+    QTest::newRow("unreadable") << true << true << "" << true << std::optional(FailureKind::ReadFailed)
+                                << true << true;
 }
 
 void TestSubjectRemoval::removesBothRowsOrNone()
@@ -105,6 +118,7 @@ void TestSubjectRemoval::removesBothRowsOrNone()
     QFETCH(bool, ideRow);
     QFETCH(bool, answerRow);
     QFETCH(QString, refusingTable);
+    QFETCH(bool, unreadable);
     QFETCH(std::optional<FailureKind>, failure);
     QFETCH(bool, ideAfter);
     QFETCH(bool, answerAfter);
@@ -119,9 +133,13 @@ void TestSubjectRemoval::removesBothRowsOrNone()
     }
     if (!refusingTable.isEmpty())
         refuseDeletions(refusingTable);
+    if (unreadable)
+        renameAway(QStringLiteral("IDE"));
 
     const StoreOutcome removed = SubjectRemoval::remove(QStringLiteral("12"));
     QCOMPARE(removed.failureKind(), failure);
+    if (unreadable)
+        return; // the table is not there to look at
     QCOMPARE(hasRow(QStringLiteral("IDE"), QStringLiteral("12")), ideAfter);
     QCOMPARE(hasRow(QStringLiteral("Answer"), QStringLiteral("12")), answerAfter);
     // Another subject is never touched.
@@ -147,6 +165,8 @@ void TestSubjectRemoval::namesOf_data()
     QTest::newRow("quotes matching every row if spliced")
         << "x' OR '1'='1" << std::optional(FailureKind::NotFound) << ""
         << "";
+    QTest::newRow("unreadable") << "12" << std::optional(FailureKind::ReadFailed) << ""
+                                << "";
 }
 
 void TestSubjectRemoval::namesOf()
@@ -158,6 +178,8 @@ void TestSubjectRemoval::namesOf()
     SubjectBuilder("12").names(QStringLiteral("Ali"), QStringLiteral("Rezaei")).store();
     SubjectBuilder("7").store();
     SubjectBuilder("9").withoutIdentity().store();
+    if (failure == FailureKind::ReadFailed)
+        renameAway(QStringLiteral("IDE"));
 
     const StoreResult<SubjectNames> names = SubjectListQuery::namesOf(code);
     QCOMPARE(names.failureKind(), failure);
