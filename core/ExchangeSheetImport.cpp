@@ -26,12 +26,17 @@ StoreResult<bool> ExchangeSheetImport::hasStoredAnswers(const QString& storedCod
 
 StoreOutcome ExchangeSheetImport::store(const QString& storedCode, const Responses& responses)
 {
+    // Only into the row the subject had when it was chosen: an Answer row removed since then is
+    // not made again (unlike a save of the answer sheet window).
     Transaction transaction(DatabaseKind::Main);
     RecordView answer(DatabaseKind::Main, Answer::Table);
     if (!transaction.isActive())
         return {FailureKind::WriteFailed, QStringLiteral("no transaction")};
-    if (!answer.selectBy(Answer::Code, storedCode))
+    if (!answer.selectBy(Answer::Code, storedCode)) {
+        if (!answer.lastError().isEmpty())
+            return {FailureKind::ReadFailed, answer.lastError()};
         return {FailureKind::Gone, storedCode};
+    }
     for (int item = 1; item <= ItemCount; ++item)
         answer.setValue(Answer::item(item), responses[item - 1].text());
     if (!answer.writeRow())

@@ -20,8 +20,9 @@ public:
     /// would replace; false when there is no such row. ReadFailed when the store could not be read.
     static StoreResult<bool> hasStoredAnswers(const QString& storedCode);
 
-    /// Stores the 75 responses as the subject's answers, in one transaction. Gone when the
-    /// subject's rows are no longer there; WriteFailed when the store refused the change.
+    /// Stores the 75 responses in the subject's Answer row, in one transaction. Gone when that
+    /// row is no longer there (it is not made again); WriteFailed when the store refused the
+    /// change.
     static StoreOutcome store(const QString& storedCode, const Responses& responses);
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/StoreResult.h"
+#include "core/SubjectField.h"
 
 #include <QList>
 #include <QPair>
@@ -8,9 +9,6 @@
 #include <QStringList>
 
 namespace quorvia {
-
-/// The parts of a subject's identity the subject directory lists and searches.
-enum class SubjectField { Code, FName, LName, Group };
 
 /// A subject's first and last name, as stored (empty for null).
 struct SubjectNames {

@@ -1,6 +1,7 @@
 #include "subjects/FrmCode.h"
 
 #include "common/Twips.h"
+#include "core/SubjectListQuery.h"
 #include "core/SubjectLookup.h"
 #include "core/SubjectRemoval.h"
 #include "core/TextLengths.h"

@@ -1,5 +1,6 @@
 #include "subjects/NameListModel.h"
 
+#include "core/SubjectListQuery.h"
 #include "subjects/LetterForms.h"
 
 #include <QMap>

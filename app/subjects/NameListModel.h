@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/SubjectListQuery.h"
+#include "core/SubjectField.h"
 
 #include <QAbstractListModel>
 #include <QStringList>

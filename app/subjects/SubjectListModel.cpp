@@ -1,5 +1,6 @@
 #include "subjects/SubjectListModel.h"
 
+#include "core/SubjectListQuery.h"
 #include "subjects/LetterForms.h"
 #include "subjects/SubjectTexts.h"
 

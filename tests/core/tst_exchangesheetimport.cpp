@@ -152,6 +152,8 @@ void TestExchangeSheetImport::store_data()
 
     QTest::newRow("answers replaced") << true << true << false << std::optional<FailureKind>();
     QTest::newRow("answers only") << false << true << false << std::optional<FailureKind>();
+    // The Answer row went after the subject was chosen (which gives a subject its row).
+    QTest::newRow("Answer row gone") << true << false << false << std::optional(FailureKind::Gone);
     // Deleted meanwhile, perhaps by another workstation.
     QTest::newRow("deleted") << false << false << false << std::optional(FailureKind::Gone);
     QTest::newRow("refused") << true << true << true << std::optional(FailureKind::WriteFailed);
