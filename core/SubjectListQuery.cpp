@@ -1,7 +1,6 @@
 #include "core/SubjectListQuery.h"
 
 #include "core/Database.h"
-#include "core/RecordView.h"
 #include "core/Schema.h"
 
 namespace quorvia {
@@ -92,18 +91,6 @@ QStringList SubjectListQuery::distinctValues(SubjectField field)
         while (query.next())
             values << query.value(0).toString();
     return values;
-}
-
-StoreResult<SubjectNames> SubjectListQuery::namesOf(const QString& storedCode)
-{
-    RecordView ide(DatabaseKind::Main, Schema::IDE::Table);
-    if (!ide.selectBy(Schema::IDE::Code, storedCode)) {
-        // A fresh view has an error only when a read failed.
-        if (!ide.lastError().isEmpty())
-            return {FailureKind::ReadFailed, ide.lastError()};
-        return {FailureKind::NotFound, storedCode};
-    }
-    return SubjectNames{ide.text(Schema::IDE::FName), ide.text(Schema::IDE::LName)};
 }
 
 } // namespace quorvia

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/StoreResult.h"
 #include "core/SubjectField.h"
 
 #include <QList>
@@ -10,15 +9,8 @@
 
 namespace quorvia {
 
-/// A subject's first and last name, as stored (empty for null).
-struct SubjectNames {
-    QString first;
-    QString last;
-};
-
 /// The reads behind the subject directory: its list of subjects (a few IDE columns in stored
-/// order), the names of its drop-down boxes and a subject's names, on whichever store the
-/// program runs.
+/// order) and the names of its drop-down boxes, on whichever store the program runs.
 class SubjectListQuery {
 public:
     using LetterFolds = QList<QPair<QChar, QChar>>;
@@ -38,10 +30,6 @@ public:
 
     /// The distinct non-empty values of a field, sorted.
     static QStringList distinctValues(SubjectField field);
-
-    /// The names of the subject whose IDE row holds the code; NotFound when no row holds it,
-    /// ReadFailed when the store could not be read.
-    static StoreResult<SubjectNames> namesOf(const QString& storedCode);
 
 private:
     QSqlQuery run(const QString& where, const QStringList& values) const;

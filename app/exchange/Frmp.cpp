@@ -4,8 +4,8 @@
 #include "core/AnswerSheetStore.h"
 #include "core/AppDir.h"
 #include "core/ExchangeSheetImport.h"
-#include "core/SubjectListQuery.h"
 #include "core/SubjectLookup.h"
+#include "core/SubjectRegistry.h"
 #include "core/WholeFileWriter.h"
 #include "exchange/ExchangeFileReading.h"
 #include "exchange/ExchangeTexts.h"
@@ -160,8 +160,8 @@ void Frmp::chooseSubject()
 
     m_code = found.code;
     m_unstored = false; // a file must be chosen again for this subject
-    const StoreResult<SubjectNames> names = SubjectListQuery::namesOf(found.code);
-    m_name->setText(names ? names->first + u' ' + names->last : QStringLiteral(" "));
+    const StoreResult<SubjectRecord> subject = SubjectRegistry::readIdentity(found.code);
+    m_name->setText(subject ? subject->fName + u' ' + subject->lName : QStringLiteral(" "));
     m_chooseFile->setEnabled(true);
     m_save->setEnabled(false);
 }

@@ -3,6 +3,7 @@
 #include "common/Twips.h"
 #include "core/SubjectListQuery.h"
 #include "core/SubjectLookup.h"
+#include "core/SubjectRegistry.h"
 #include "core/SubjectRemoval.h"
 #include "core/TextLengths.h"
 #include "kit/Dialogs.h"
@@ -268,8 +269,8 @@ void FrmCode::deleteSubject()
         return;
     }
     // Enter never deletes: No is the default, and the question names whom it is about.
-    const StoreResult<SubjectNames> names = SubjectListQuery::namesOf(code);
-    const QString name = names ? (names->first + QLatin1Char(' ') + names->last).trimmed() : QString();
+    const StoreResult<SubjectRecord> subject = SubjectRegistry::readIdentity(code);
+    const QString name = subject ? (subject->fName + QLatin1Char(' ') + subject->lName).trimmed() : QString();
     const QString question = ConfirmDeletion + QLatin1Char('\n') + DeletionSubject.arg(name, code);
     if (Dialogs::message(this, question, QString(), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
                          QMessageBox::No) != QMessageBox::Yes)

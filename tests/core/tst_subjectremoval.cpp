@@ -4,7 +4,6 @@
 #include "TestStore.h"
 #include "core/Database.h"
 #include "core/RecordView.h"
-#include "core/SubjectListQuery.h"
 #include "core/SubjectRemoval.h"
 
 #include <QSqlError>
@@ -68,8 +67,6 @@ private slots:
 
     void removesBothRowsOrNone_data();
     void removesBothRowsOrNone();
-    void namesOf_data();
-    void namesOf();
 
 private:
     std::unique_ptr<TestAppDir> m_dir;
@@ -145,48 +142,6 @@ void TestSubjectRemoval::removesBothRowsOrNone()
     // Another subject is never touched.
     QVERIFY(hasRow(QStringLiteral("IDE"), QStringLiteral("5")));
     QVERIFY(hasRow(QStringLiteral("Answer"), QStringLiteral("5")));
-}
-
-void TestSubjectRemoval::namesOf_data()
-{
-    QTest::addColumn<QString>("code");
-    QTest::addColumn<std::optional<FailureKind>>("failure");
-    QTest::addColumn<QString>("first");
-    QTest::addColumn<QString>("last");
-
-    const std::optional<FailureKind> none;
-    QTest::newRow("both names") << "12" << none << QStringLiteral("Ali") << QStringLiteral("Rezaei");
-    QTest::newRow("no names stored") << "7" << none << ""
-                                     << "";
-    QTest::newRow("unknown code") << "99" << std::optional(FailureKind::NotFound) << ""
-                                  << "";
-    QTest::newRow("answers only") << "9" << std::optional(FailureKind::NotFound) << ""
-                                  << "";
-    QTest::newRow("quotes matching every row if spliced")
-        << "x' OR '1'='1" << std::optional(FailureKind::NotFound) << ""
-        << "";
-    QTest::newRow("unreadable") << "12" << std::optional(FailureKind::ReadFailed) << ""
-                                << "";
-}
-
-void TestSubjectRemoval::namesOf()
-{
-    QFETCH(QString, code);
-    QFETCH(std::optional<FailureKind>, failure);
-    QFETCH(QString, first);
-    QFETCH(QString, last);
-    SubjectBuilder("12").names(QStringLiteral("Ali"), QStringLiteral("Rezaei")).store();
-    SubjectBuilder("7").store();
-    SubjectBuilder("9").withoutIdentity().store();
-    if (failure == FailureKind::ReadFailed)
-        renameAway(QStringLiteral("IDE"));
-
-    const StoreResult<SubjectNames> names = SubjectListQuery::namesOf(code);
-    QCOMPARE(names.failureKind(), failure);
-    if (!names)
-        return;
-    QCOMPARE(names->first, first);
-    QCOMPARE(names->last, last);
 }
 
 QTEST_MAIN(TestSubjectRemoval)
