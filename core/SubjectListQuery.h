@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SubjectField.h"
+
 #include <QList>
 #include <QPair>
 #include <QSqlQuery>
@@ -13,26 +15,26 @@ class SubjectListQuery {
 public:
     using LetterFolds = QList<QPair<QChar, QChar>>;
 
-    explicit SubjectListQuery(const QStringList& columns);
+    explicit SubjectListQuery(const QList<SubjectField>& fields);
 
     /// Every subject.
     QSqlQuery all() const;
-    /// The subjects whose column is empty (an empty text is stored as null).
-    QSqlQuery withEmpty(const QString& column) const;
-    /// The subjects whose column holds one of the values exactly (a lookup on the column's index).
-    QSqlQuery withAnyOf(const QString& column, const QStringList& values) const;
-    /// The subjects whose column, with each letter pair's first letter read as its second (and in
+    /// The subjects whose field is empty (an empty text is stored as null).
+    QSqlQuery withEmpty(SubjectField field) const;
+    /// The subjects whose field holds one of the values exactly (a lookup on the column's index).
+    QSqlQuery withAnyOf(SubjectField field, const QStringList& values) const;
+    /// The subjects whose field, with each letter pair's first letter read as its second (and in
     /// lower case with `ignoreCase`), equals the folded value. Reads the whole table.
-    QSqlQuery withFolded(const QString& column, const QString& foldedValue, const LetterFolds& folds,
+    QSqlQuery withFolded(SubjectField field, const QString& foldedValue, const LetterFolds& folds,
                          bool ignoreCase) const;
 
-    /// The distinct non-empty values of an IDE column, sorted.
-    static QStringList distinctValues(const QString& column);
+    /// The distinct non-empty values of a field, sorted.
+    static QStringList distinctValues(SubjectField field);
 
 private:
     QSqlQuery run(const QString& where, const QStringList& values) const;
 
-    QStringList m_columns;
+    QList<SubjectField> m_fields;
 };
 
 } // namespace quorvia

@@ -1,7 +1,7 @@
 #include "backup/MainDatabaseFile.h"
 
 #include "backup/BackupTexts.h"
-#include "core/Schema.h"
+#include "core/MainDatabaseShape.h"
 #include "kit/DatabaseProblemText.h"
 
 #include <QFile>
@@ -59,12 +59,12 @@ bool intact(QSqlDatabase& db)
 // Views or other objects under a table's name do not hold rows that can be restored.
 bool realTables(QSqlDatabase& db, QString* problem)
 {
-    for (const TableDef* table : Schema::tables(DatabaseKind::Main)) {
+    for (const QString& table : MainDatabaseShape::tableNames()) {
         QSqlQuery q(db);
         q.prepare(QStringLiteral("SELECT type FROM sqlite_master WHERE name = ? COLLATE NOCASE"));
-        q.addBindValue(table->name);
+        q.addBindValue(table);
         if (!q.exec() || !q.next() || q.value(0).toString() != QLatin1String("table"))
-            return refuse(problem, backup::NotATable.arg(table->name));
+            return refuse(problem, backup::NotATable.arg(table));
     }
     return true;
 }
@@ -86,7 +86,7 @@ bool MainDatabaseFile::check(const QString& path, QString* problem)
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (!db.open()) {
             refuse(problem, backup::SourceUnreadable);
-        } else if (SchemaProblem schema; !Schema::check(db, DatabaseKind::Main, &schema)) {
+        } else if (SchemaProblem schema; !MainDatabaseShape::check(db, &schema)) {
             refuse(problem, DatabaseProblemText::schema(schema));
         } else if (realTables(db, problem)) {
             ok = intact(db);

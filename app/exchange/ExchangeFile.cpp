@@ -1,8 +1,8 @@
 #include "exchange/ExchangeFile.h"
 
+#include "core/ExchangeSheetLayout.h"
 #include "core/FileKind.h"
 #include "core/JetReader.h"
-#include "core/Schema.h"
 #include "exchange/ExchangeTexts.h"
 
 #include <QDeadlineTimer>
@@ -23,11 +23,6 @@ namespace {
 
 using namespace exchange;
 
-bool isResponse(const QString& value)
-{
-    return value.isEmpty() || (value.size() == 1 && value[0] >= u'1' && value[0] <= u'6');
-}
-
 // A refused value is quoted in the message; a long one is cut so the box stays readable.
 QString shown(const QString& value)
 {
@@ -35,7 +30,7 @@ QString shown(const QString& value)
     return value.size() <= MaxShown ? value : value.left(MaxShown) + QStringLiteral("…");
 }
 
-const QString& AnswerTable = Schema::Answer::Table;
+const QString& AnswerTable = ExchangeSheetLayout::table();
 
 // Bounds on reading a SQLite file from outside. A response is one character: no value read may be
 // larger than this, whatever the file computes or stores.
@@ -118,18 +113,19 @@ ExchangeFile ExchangeFile::read(const QString& path, const std::atomic_bool* sto
 ExchangeFile ExchangeFile::fromFirstRow(const QStringList& columns, const std::optional<QStringList>& row)
 {
     for (int item = 1; item <= ItemCount; ++item)
-        if (!columns.contains(Schema::Answer::item(item)))
+        if (!columns.contains(ExchangeSheetLayout::itemColumn(item)))
             return refused(MissingColumn.arg(item));
     if (!row)
         return refused(NoAnswerRow);
     ExchangeFile file;
     bool answered = false;
     for (int item = 1; item <= ItemCount; ++item) {
-        const QString value = row->at(columns.indexOf(Schema::Answer::item(item))).trimmed();
-        if (!isResponse(value))
-            return refused(BadValue.arg(QString::number(item), shown(value)));
-        file.m_answers[item - 1] = value;
-        answered = answered || !value.isEmpty();
+        const QString& value = row->at(columns.indexOf(ExchangeSheetLayout::itemColumn(item)));
+        const std::optional<Response> response = Response::fromText(value);
+        if (!response)
+            return refused(BadValue.arg(QString::number(item), shown(value.trimmed())));
+        file.m_responses[item - 1] = *response;
+        answered = answered || response->isAnswered();
     }
     // Damage often reads as empty values; importing them would erase the subject's answers.
     if (!answered)
@@ -215,9 +211,9 @@ ExchangeFile ExchangeFile::readSqlite(const QString& connectionName, const QStri
     }
     QStringList items;
     for (int item = 1; item <= ItemCount; ++item) {
-        if (!columns.contains(Schema::Answer::item(item)))
+        if (!columns.contains(ExchangeSheetLayout::itemColumn(item)))
             return refused(MissingColumn.arg(item));
-        items << Schema::quote(Schema::Answer::item(item));
+        items << ExchangeSheetLayout::quote(ExchangeSheetLayout::itemColumn(item));
     }
 
     std::optional<QStringList> first;
@@ -225,7 +221,7 @@ ExchangeFile ExchangeFile::readSqlite(const QString& connectionName, const QStri
         QSqlQuery row(db);
         row.setForwardOnly(true);
         if (!row.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid LIMIT 1")
-                          .arg(items.join(u','), Schema::quote(AnswerTable))))
+                          .arg(items.join(u','), ExchangeSheetLayout::quote(AnswerTable))))
             return failed();
         if (row.next()) {
             first.emplace();
@@ -237,7 +233,7 @@ ExchangeFile ExchangeFile::readSqlite(const QString& connectionName, const QStri
     }
     QStringList itemNames;
     for (int item = 1; item <= ItemCount; ++item)
-        itemNames << Schema::Answer::item(item);
+        itemNames << ExchangeSheetLayout::itemColumn(item);
     return fromFirstRow(itemNames, first);
 }
 

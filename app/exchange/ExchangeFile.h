@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Questionnaire.h"
+#include "core/Response.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,7 +19,7 @@ namespace quorvia {
 /// through the Jet reader's helper process, which has bounds of its own.
 class ExchangeFile {
 public:
-    using Answers = std::array<QString, ItemCount>;
+    using Responses = std::array<Response, ItemCount>;
 
     /// Reads the file. An unusable file (another kind of file, a damaged one, no `Answer` table
     /// or item column, no row, a response other than "1" … "6" or empty, no response at all)
@@ -28,8 +29,8 @@ public:
 
     bool isValid() const { return m_problem.isEmpty(); }
     const QString& problem() const { return m_problem; }
-    /// Responses with surrounding spaces removed; all empty when the file is invalid.
-    const Answers& answers() const { return m_answers; }
+    /// The responses of items 1 … 75; all unanswered when the file is invalid.
+    const Responses& responses() const { return m_responses; }
 
 private:
     static ExchangeFile readSqlite(const QString& connectionName, const QString& path,
@@ -39,7 +40,7 @@ private:
     static ExchangeFile fromFirstRow(const QStringList& columns, const std::optional<QStringList>& row);
     static ExchangeFile refused(const QString& problem);
 
-    Answers m_answers;
+    Responses m_responses;
     QString m_problem;
 };
 

@@ -3,11 +3,9 @@
 #include "common/Twips.h"
 #include "core/AnswerSheetStore.h"
 #include "core/AppDir.h"
-#include "core/Database.h"
-#include "core/RecordView.h"
-#include "core/Schema.h"
+#include "core/ExchangeSheetImport.h"
 #include "core/SubjectLookup.h"
-#include "core/Transaction.h"
+#include "core/SubjectRegistry.h"
 #include "core/WholeFileWriter.h"
 #include "exchange/ExchangeFileReading.h"
 #include "exchange/ExchangeTexts.h"
@@ -29,9 +27,6 @@ namespace quorvia {
 namespace {
 
 using namespace exchange;
-
-using IDE = Schema::IDE;
-using Answer = Schema::Answer;
 
 constexpr ButtonStyle Buttons{.fontSize = 11, .minimumSize = {0, 32}, .autoDefault = false};
 
@@ -59,18 +54,6 @@ bool copyOver(const QString& from, const QString& to)
             return false;
     }
     return out.commit();
-}
-
-// True when the subject's Answer row holds at least one answer.
-bool hasStoredAnswers(const QString& code)
-{
-    RecordView answer(DatabaseKind::Main, Answer::Table);
-    if (!answer.selectBy(Answer::Code, code))
-        return false;
-    for (int item = 1; item <= ItemCount; ++item)
-        if (!answer.text(Answer::item(item)).isEmpty())
-            return true;
-    return false;
 }
 
 // Qt's form of the "name|pattern" filter.
@@ -177,9 +160,8 @@ void Frmp::chooseSubject()
 
     m_code = found.code;
     m_unstored = false; // a file must be chosen again for this subject
-    RecordView ide(DatabaseKind::Main, IDE::Table);
-    ide.selectBy(IDE::Code, found.code);
-    m_name->setText(ide.text(IDE::FName) + u' ' + ide.text(IDE::LName));
+    const StoreResult<SubjectRecord> subject = SubjectRegistry::readIdentity(found.code);
+    m_name->setText(subject ? subject->fName + u' ' + subject->lName : QStringLiteral(" "));
     m_chooseFile->setEnabled(true);
     m_save->setEnabled(false);
 }
@@ -207,7 +189,7 @@ void Frmp::chooseFile()
         return;
     }
     // The working copy holds the bytes just read: its values are the checked ones.
-    m_fileValues = checked->answers();
+    m_fileValues = checked->responses();
     Dialogs::message(this, FileLoaded, FileTitle, QMessageBox::Information);
     m_save->setEnabled(true);
     m_unstored = true;
@@ -219,7 +201,7 @@ void Frmp::readWorkingCopy()
     if (!copy)
         return; // cancelled: the values stay as they were
     if (copy->isValid()) {
-        m_fileValues = copy->answers();
+        m_fileValues = copy->responses();
         return;
     }
     // Nothing usable to import any more.
@@ -246,20 +228,12 @@ bool Frmp::import()
     if (!m_code || !m_fileValues)
         return false;
     // Answers already stored are replaced only when the user says so.
-    if (hasStoredAnswers(*m_code) &&
+    const StoreResult<bool> answered = ExchangeSheetImport::hasStoredAnswers(*m_code);
+    if (answered && *answered &&
         Dialogs::message(this, ReplaceQuestion, MessageTitle, QMessageBox::Question,
                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return false;
-    bool stored = false;
-    {
-        Transaction transaction(DatabaseKind::Main);
-        RecordView answer(DatabaseKind::Main, Answer::Table);
-        if (transaction.isActive() && answer.selectBy(Answer::Code, *m_code)) {
-            for (int item = 1; item <= ItemCount; ++item)
-                answer.setValue(Answer::item(item), m_fileValues->at(item - 1));
-            stored = answer.writeRow() && transaction.commit();
-        }
-    }
+    const bool stored = ExchangeSheetImport::store(*m_code, *m_fileValues).ok();
     if (stored) {
         m_unstored = false;
         Dialogs::message(this, Saved, MessageTitle, QMessageBox::Warning);

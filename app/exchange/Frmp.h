@@ -33,9 +33,9 @@ private:
     /// Reads the working copy into the file values; none when it is missing or unusable.
     void readWorkingCopy();
 
-    std::optional<QString> m_code;                     // the chosen subject
-    std::optional<ExchangeFile::Answers> m_fileValues; // the working copy's responses
-    bool m_unstored = false;                           // a file loaded for the subject, not stored
+    std::optional<QString> m_code;                       // the chosen subject
+    std::optional<ExchangeFile::Responses> m_fileValues; // the working copy's responses
+    bool m_unstored = false;                             // a file loaded for the subject, not stored
 
     QLabel* m_name = nullptr;
     QLineEdit* m_download = nullptr;

@@ -1,8 +1,10 @@
 #include "subjects/FrmCode.h"
 
 #include "common/Twips.h"
-#include "core/Schema.h"
+#include "core/SubjectListQuery.h"
 #include "core/SubjectLookup.h"
+#include "core/SubjectRegistry.h"
+#include "core/SubjectRemoval.h"
 #include "core/TextLengths.h"
 #include "kit/Dialogs.h"
 #include "kit/Fonts.h"
@@ -39,10 +41,6 @@ constexpr int WindowWidth = 800;
 constexpr int WindowHeight = 500;
 constexpr int SidePanelWidth = 290;
 
-const QString& FNameColumn = Schema::IDE::FName;
-const QString& LNameColumn = Schema::IDE::LName;
-const QString& GroupColumn = Schema::IDE::Group;
-
 // Enter belongs to the code box; no button presses itself on it.
 constexpr ButtonStyle Buttons{.fontSize = 12, .minimumSize = {0, 34}, .autoDefault = false};
 
@@ -66,8 +64,8 @@ FrmCode::FrmCode(QWidget* parent) : QDialog(parent)
     setModal(true);
 
     m_list = new SubjectListModel(this);
-    m_firstNames = new NameListModel(FNameColumn, this);
-    m_lastNames = new NameListModel(LNameColumn, this);
+    m_firstNames = new NameListModel(SubjectField::FName, this);
+    m_lastNames = new NameListModel(SubjectField::LName, this);
 
     auto* side = new QWidget(this);
     side->setFixedWidth(SidePanelWidth);
@@ -156,9 +154,9 @@ void FrmCode::buildSearchBoxes(QWidget* panel)
     }
     panel->layout()->addWidget(frame);
 
-    connectSearch(m_fName, FNameColumn);
-    connectSearch(m_lName, LNameColumn);
-    connectSearch(m_group, GroupColumn);
+    connectSearch(m_fName, SubjectField::FName);
+    connectSearch(m_lName, SubjectField::LName);
+    connectSearch(m_group, SubjectField::Group);
 }
 
 QComboBox* FrmCode::nameBox(const QString& name, NameListModel* names, QWidget* parent)
@@ -169,9 +167,9 @@ QComboBox* FrmCode::nameBox(const QString& name, NameListModel* names, QWidget* 
     return box;
 }
 
-void FrmCode::connectSearch(QComboBox* box, const QString& column)
+void FrmCode::connectSearch(QComboBox* box, SubjectField field)
 {
-    const auto run = [this, box, column] { search(box, column); };
+    const auto run = [this, box, field] { search(box, field); };
     connect(box, &QComboBox::editTextChanged, this, run);
     connect(box, &QComboBox::textActivated, this, run);
 }
@@ -209,9 +207,9 @@ void FrmCode::buildDeletionPanel(QWidget* panel)
     connect(m_code, &QLineEdit::returnPressed, this, &FrmCode::deleteSubject);
 }
 
-void FrmCode::search(QComboBox* box, const QString& column)
+void FrmCode::search(QComboBox* box, SubjectField field)
 {
-    const Search requested{column, box->currentText()};
+    const Search requested{field, box->currentText()};
     emptyOtherBoxes(box);
     if (m_search != requested) // else an entry picked again that the list already shows
         showList(requested);
@@ -230,7 +228,7 @@ void FrmCode::showList(const std::optional<Search>& search)
     if (!search)
         m_list->showAll();
     else // group letters are Latin: "b" means group B
-        m_list->showMatching(search->column, search->text, search->column == GroupColumn);
+        m_list->showMatching(search->field, search->text, search->field == SubjectField::Group);
 }
 
 void FrmCode::fitColumns()
@@ -271,16 +269,17 @@ void FrmCode::deleteSubject()
         return;
     }
     // Enter never deletes: No is the default, and the question names whom it is about.
-    const QString question =
-        ConfirmDeletion + QLatin1Char('\n') + DeletionSubject.arg(m_deletion.nameOf(code), code);
+    const StoreResult<SubjectRecord> subject = SubjectRegistry::readIdentity(code);
+    const QString name = subject ? (subject->fName + QLatin1Char(' ') + subject->lName).trimmed() : QString();
+    const QString question = ConfirmDeletion + QLatin1Char('\n') + DeletionSubject.arg(name, code);
     if (Dialogs::message(this, question, QString(), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
                          QMessageBox::No) != QMessageBox::Yes)
         return;
 
     // No read of the table stays open while its rows go.
     m_list->release();
-    const SubjectDeletion::Result result = m_deletion.remove(code);
-    if (result == SubjectDeletion::Result::Deleted) {
+    const StoreOutcome removed = SubjectRemoval::remove(code);
+    if (removed) {
         showList(std::nullopt);
         reloadNames(m_fName, m_firstNames);
         reloadNames(m_lName, m_lastNames);
@@ -292,7 +291,8 @@ void FrmCode::deleteSubject()
 
     // Nothing was deleted: the list shows again what it showed.
     showList(m_search);
-    if (result == SubjectDeletion::Result::NotFound)
+    // A read that failed has always been told as no such subject.
+    if (removed.failedWith(FailureKind::Gone) || removed.failedWith(FailureKind::ReadFailed))
         Dialogs::autoConfirm(this, NoSuchSubject);
     else
         Dialogs::message(this, DeleteFailed, MessageTitle, QMessageBox::Warning);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "subjects/SubjectDeletion.h"
+#include "core/SubjectField.h"
 
 #include <QDialog>
 
@@ -25,7 +25,7 @@ public:
 
 private:
     struct Search {
-        QString column;
+        SubjectField field;
         QString text;
         bool operator==(const Search&) const = default;
     };
@@ -33,16 +33,15 @@ private:
     void buildSearchBoxes(QWidget* panel);
     void buildDeletionPanel(QWidget* panel);
     QComboBox* nameBox(const QString& name, NameListModel* names, QWidget* parent);
-    void connectSearch(QComboBox* box, const QString& column);
+    void connectSearch(QComboBox* box, SubjectField field);
 
-    void search(QComboBox* box, const QString& column);
+    void search(QComboBox* box, SubjectField field);
     void emptyOtherBoxes(QComboBox* searched);
     void showList(const std::optional<Search>& search);
     void fitColumns();
     void reloadNames(QComboBox* box, NameListModel* names);
     void deleteSubject();
 
-    SubjectDeletion m_deletion;
     SubjectListModel* m_list = nullptr;
     NameListModel* m_firstNames = nullptr;
     NameListModel* m_lastNames = nullptr;

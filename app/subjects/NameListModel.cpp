@@ -7,8 +7,7 @@
 
 namespace quorvia {
 
-NameListModel::NameListModel(const QString& column, QObject* parent)
-    : QAbstractListModel(parent), m_column(column)
+NameListModel::NameListModel(SubjectField field, QObject* parent) : QAbstractListModel(parent), m_field(field)
 {
 }
 
@@ -51,7 +50,7 @@ QStringList NameListModel::readNames() const
     // The distinct values come off the column's index; folding a few thousand of them here is
     // cheaper than folding every row in SQL.
     QMap<QString, QString> byFolded;
-    for (const QString& name : SubjectListQuery::distinctValues(m_column)) {
+    for (const QString& name : SubjectListQuery::distinctValues(m_field)) {
         const QString folded = LetterForms::fold(name);
         auto it = byFolded.find(folded);
         if (it == byFolded.end())

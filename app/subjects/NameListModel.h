@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/SubjectField.h"
+
 #include <QAbstractListModel>
 #include <QStringList>
 
 namespace quorvia {
 
-/// The drop-down list of a name box: the distinct non-empty values of one IDE column, each name
+/// The drop-down list of a name box: the distinct non-empty values of one identity field, each name
 /// once however its yeh and kaf are written (the Persian spelling shown when one is stored),
 /// sorted. Nothing is read until the list is first needed, so that the directory opens at once
 /// however many names there are.
@@ -15,7 +17,7 @@ public:
     /// The name with the Arabic letter forms folded to the Persian ones, for completion.
     static constexpr int FoldedRole = Qt::UserRole + 1;
 
-    NameListModel(const QString& column, QObject* parent = nullptr);
+    NameListModel(SubjectField field, QObject* parent = nullptr);
 
     bool isLoaded() const { return m_loaded; }
     /// Reads the names when they have not been read yet.
@@ -30,7 +32,7 @@ private:
     void fill();
     QStringList readNames() const;
 
-    QString m_column;
+    SubjectField m_field;
     QStringList m_names;
     QStringList m_folded;
     bool m_loaded = false;

@@ -1,6 +1,5 @@
 #include "subjects/SubjectListModel.h"
 
-#include "core/Schema.h"
 #include "core/SubjectListQuery.h"
 #include "subjects/LetterForms.h"
 #include "subjects/SubjectTexts.h"
@@ -9,11 +8,11 @@ namespace quorvia {
 
 using namespace subjects;
 
-const QStringList& SubjectListModel::columns()
+const QList<SubjectField>& SubjectListModel::columns()
 {
-    static const QStringList names{Schema::IDE::Code, Schema::IDE::FName, Schema::IDE::LName,
-                                   Schema::IDE::Group};
-    return names;
+    static const QList<SubjectField> fields{SubjectField::Code, SubjectField::FName, SubjectField::LName,
+                                            SubjectField::Group};
+    return fields;
 }
 
 SubjectListModel::SubjectListModel(QObject* parent) : QSqlQueryModel(parent) {}
@@ -23,22 +22,22 @@ void SubjectListModel::showAll()
     setQuery(SubjectListQuery(columns()).all());
 }
 
-void SubjectListModel::showMatching(const QString& column, const QString& text, bool ignoreCase)
+void SubjectListModel::showMatching(SubjectField field, const QString& text, bool ignoreCase)
 {
     const SubjectListQuery query(columns());
     if (text.isEmpty()) {
         // An empty text is stored as null, so both mean an empty field.
-        setQuery(query.withEmpty(column));
+        setQuery(query.withEmpty(field));
         return;
     }
     const QStringList spellings = LetterForms::spellings(text, ignoreCase);
     if (!spellings.isEmpty()) {
         // A list of exact values keeps the lookup on the column's index.
-        setQuery(query.withAnyOf(column, spellings));
+        setQuery(query.withAnyOf(field, spellings));
         return;
     }
     // Too many spellings to list: compare folded text, which reads the whole table.
-    setQuery(query.withFolded(column, LetterForms::fold(text), LetterForms::folds(), ignoreCase));
+    setQuery(query.withFolded(field, LetterForms::fold(text), LetterForms::folds(), ignoreCase));
 }
 
 void SubjectListModel::release()

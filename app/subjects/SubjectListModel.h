@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/SubjectField.h"
+
+#include <QList>
 #include <QSqlQueryModel>
-#include <QStringList>
 
 namespace quorvia {
 
@@ -10,16 +12,16 @@ namespace quorvia {
 class SubjectListModel : public QSqlQueryModel {
     Q_OBJECT
 public:
-    /// The IDE columns the list shows, in order.
-    static const QStringList& columns();
+    /// The fields the list shows, in order.
+    static const QList<SubjectField>& columns();
 
     explicit SubjectListModel(QObject* parent = nullptr);
 
     /// Every subject.
     void showAll();
-    /// The subjects whose column equals the text, Arabic and Persian letter forms alike (and
-    /// letter case too with `ignoreCase`). An empty text finds the subjects with the column empty.
-    void showMatching(const QString& column, const QString& text, bool ignoreCase = false);
+    /// The subjects whose field equals the text, Arabic and Persian letter forms alike (and
+    /// letter case too with `ignoreCase`). An empty text finds the subjects with the field empty.
+    void showMatching(SubjectField field, const QString& text, bool ignoreCase = false);
 
     /// Drops the query, so that no read of the table stays open while rows are removed.
     void release();

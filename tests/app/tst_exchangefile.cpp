@@ -20,6 +20,15 @@ namespace {
 const QString JetFixtures = QStringLiteral(QUORVIA_SOURCE_DIR "/tests/fixtures/jet/");
 const QString Shared = QStringLiteral(QUORVIA_SOURCE_DIR "/../shared/fixtures/jet/");
 
+// The responses as they are stored: "1" … "6", empty when unanswered.
+QStringList answersOf(const ExchangeFile& file)
+{
+    QStringList texts;
+    for (const Response& response : file.responses())
+        texts << response.text();
+    return texts;
+}
+
 QByteArray bytesOf(const QString& path)
 {
     QFile f(path);
@@ -145,12 +154,12 @@ void TestExchangeFile::bothFormats()
     if (answers.isEmpty()) {
         QVERIFY(!file.isValid());
         QVERIFY2(file.problem().contains(problem), qPrintable(file.problem()));
-        for (const QString& value : file.answers())
+        for (const QString& value : answersOf(file))
             QVERIFY(value.isEmpty());
         return;
     }
     QVERIFY2(file.isValid(), qPrintable(file.problem()));
-    QCOMPARE(QStringList(file.answers().begin(), file.answers().end()), answers);
+    QCOMPARE(answersOf(file), answers);
 }
 
 void TestExchangeFile::otherKindsNamed_data()
@@ -264,7 +273,7 @@ void TestExchangeFile::damagedCopiesRefusedOrRead()
             QVERIFY(file.problem().contains(QStringLiteral("هيچ چيز بارگذاري نشد")));
             continue;
         }
-        for (const QString& value : file.answers())
+        for (const QString& value : answersOf(file))
             QVERIFY(value.isEmpty() || (value.size() == 1 && value[0] >= u'1' && value[0] <= u'6'));
     }
     qInfo("%d of 200 damaged copies refused", refused);
@@ -322,7 +331,7 @@ void TestExchangeFile::onlyItemColumnsRead()
     const ExchangeFile file = ExchangeFile::read(path);
     if (accepted) {
         QVERIFY2(file.isValid(), qPrintable(file.problem()));
-        QCOMPARE(QStringList(file.answers().begin(), file.answers().end()), filled(QStringLiteral("3")));
+        QCOMPARE(answersOf(file), filled(QStringLiteral("3")));
     } else {
         QVERIFY(!file.isValid());
         QVERIFY2(file.problem().contains(QStringLiteral("آسيب")), qPrintable(file.problem()));
@@ -343,7 +352,7 @@ void TestExchangeFile::walFileLeavesNothingBeside()
 
     const ExchangeFile file = ExchangeFile::read(path);
     QVERIFY2(file.isValid(), qPrintable(file.problem()));
-    QCOMPARE(QStringList(file.answers().begin(), file.answers().end()), filled(QStringLiteral("4")));
+    QCOMPARE(answersOf(file), filled(QStringLiteral("4")));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), before);
     QCOMPARE(bytesOf(path), bytes);
 }

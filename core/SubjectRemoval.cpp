@@ -1,0 +1,33 @@
+#include "core/SubjectRemoval.h"
+
+#include "core/RecordView.h"
+#include "core/Schema.h"
+#include "core/Transaction.h"
+
+namespace quorvia {
+
+StoreOutcome SubjectRemoval::remove(const QString& storedCode)
+{
+    using IDE = Schema::IDE;
+    using Answer = Schema::Answer;
+    RecordView ide(DatabaseKind::Main, IDE::Table);
+    RecordView answer(DatabaseKind::Main, Answer::Table);
+    Transaction transaction(DatabaseKind::Main);
+    if (!transaction.isActive())
+        return {FailureKind::WriteFailed, QStringLiteral("no transaction")};
+    if (!ide.selectBy(IDE::Code, storedCode)) {
+        // A fresh view has an error only when a read failed.
+        if (!ide.lastError().isEmpty())
+            return {FailureKind::ReadFailed, ide.lastError()};
+        return {FailureKind::Gone, storedCode};
+    }
+    if (!ide.deleteRow())
+        return {FailureKind::WriteFailed, ide.lastError()};
+    if (answer.selectBy(Answer::Code, storedCode) && !answer.deleteRow())
+        return {FailureKind::WriteFailed, answer.lastError()};
+    if (!transaction.commit())
+        return {FailureKind::WriteFailed, QStringLiteral("commit failed")};
+    return Done{};
+}
+
+} // namespace quorvia
