@@ -79,6 +79,7 @@ private slots:
 
     void load_data();
     void load();
+    void loadScoresStoredTextsAsBefore();
     void storeWritesOnlyWhatChanged();
     void nothingChangedTouchesNothing();
     void goneWhenDeletedMeanwhile_data();
@@ -139,6 +140,26 @@ void TestScoringStore::load()
         QCOMPARE(loaded->scores.high, (QList<int>{1, 75}));
         QVERIFY(loaded->row->record.scores[0].isNull()); // never scored
     }
+}
+
+// Texts no window writes (rows of other programs) are scored by their leading number, and only an
+// empty one is unanswered: the scores and lists the scoring window has always shown for them.
+void TestScoringStore::loadScoresStoredTextsAsBefore()
+{
+    SubjectBuilder("20")
+        .answerAll("1")
+        .answer(1, "x")
+        .answer(2, "7")
+        .answer(3, " ")
+        .answer(4, "")
+        .answer(5, "5")
+        .store();
+    const StoreResult<ScoringSubject> loaded = ScoringStore::load("20");
+    QVERIFY(loaded);
+    QCOMPARE(loaded->scores.scores[0], 0 + 7 + 0 + 0 + 5);
+    QCOMPARE(loaded->scores.unanswered, QList<int>{4});
+    QCOMPARE(loaded->scores.fives[0], QList<int>{5});
+    QCOMPARE(loaded->scores.high, QList<int>{5});
 }
 
 // Only the columns the window changed are written: what another workstation stored meanwhile in
