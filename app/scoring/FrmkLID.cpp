@@ -101,7 +101,7 @@ QFrame* FrmkLID::buildIdentityPanel()
 {
     QFrame* panel = hiddenPanel(QStringLiteral("Frame5"), this);
     struct Field {
-        QLatin1StringView column;
+        QLatin1StringView column; // the box's name, and what its length is bound by
         QString SubjectRecord::*field;
         const QString& label;
         int row;
@@ -132,7 +132,7 @@ QFrame* FrmkLID::buildIdentityPanel()
         labelBox(label, box);
         grid->addWidget(label, f.row, f.pair * 2);
         grid->addWidget(box, f.row, f.pair * 2 + 1);
-        m_identity[i] = {column, f.field, box};
+        m_identity[i] = {f.field, box};
     }
     // The code joins the IDE row to the Answer row: changing it here would split them.
     m_identity[0].box->setReadOnly(true);

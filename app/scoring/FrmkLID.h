@@ -98,9 +98,8 @@ private:
     QString m_group;
     QString m_ready;
 
-    // Identity boxes, by IDE column.
+    // Identity boxes and the part of a subject's identity each shows.
     struct IdentityBox {
-        QString column;
         QString SubjectRecord::*field;
         QLineEdit* box;
     };
