@@ -1,7 +1,7 @@
 #include "report/Frm3.h"
 
 #include "common/Twips.h"
-#include "core/ClinicSettingsReader.h"
+#include "core/ClinicSettingsStore.h"
 #include "kit/WindowKit.h"
 #include "report/ExportText.h"
 #include "report/ProfileReportPrint.h"
@@ -39,8 +39,7 @@ public:
 // read).
 int settingsRows()
 {
-    const auto settings = ClinicSettingsReader::read();
-    return settings.ok() && settings.value() ? 1 : 0;
+    return ClinicSettingsStore::read().ok() ? 1 : 0;
 }
 
 } // namespace
@@ -93,8 +92,8 @@ QPushButton* Frm3::barButton(const QString& name, const QString& caption, int x,
 void Frm3::readClinicSettings()
 {
     // No row, or none that can be read: nothing to print them from.
-    const auto read = ClinicSettingsReader::read();
-    const ClinicSettings settings = read.ok() ? read.value().value_or(ClinicSettings{}) : ClinicSettings{};
+    const StoreResult<ClinicSettings> read = ClinicSettingsStore::read();
+    const ClinicSettings settings = read.ok() ? read.value() : ClinicSettings{};
     m_clinicName = settings.name;
     m_clinicAddress = settings.adress;
 }

@@ -1,7 +1,7 @@
 #include "scoring/FrmkLID.h"
 
 #include "common/Twips.h"
-#include "core/ClinicSettingsReader.h"
+#include "core/ClinicSettingsStore.h"
 #include "core/SubjectLookup.h"
 #include "core/TextLengths.h"
 #include "kit/Dialogs.h"
@@ -190,8 +190,8 @@ void FrmkLID::setClinicData(const ClinicData& clinic)
 
 ClinicSettings FrmkLID::clinicSettings()
 {
-    const auto read = ClinicSettingsReader::read();
-    return read.ok() ? read.value().value_or(ClinicSettings{}) : ClinicSettings{};
+    const StoreResult<ClinicSettings> read = ClinicSettingsStore::read();
+    return read.ok() ? read.value() : ClinicSettings{};
 }
 
 SubjectRecord FrmkLID::subject() const

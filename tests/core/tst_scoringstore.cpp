@@ -2,7 +2,6 @@
 #include "TestAppDir.h"
 #include "TestDatabases.h"
 #include "TestStore.h"
-#include "core/ClinicSettingsReader.h"
 #include "core/Database.h"
 #include "core/RecordView.h"
 #include "core/ScoringStore.h"
@@ -87,7 +86,6 @@ private slots:
     void refusedWriteStoresNothing();
     void hasAnswerRow_data();
     void hasAnswerRow();
-    void clinicSettings();
 
 private:
     std::unique_ptr<TestAppDir> m_dir;
@@ -268,26 +266,6 @@ void TestScoringStore::hasAnswerRow()
     const StoreResult<bool> has = ScoringStore::hasAnswerRow(code);
     QVERIFY(has);
     QTEST(has.value(), "has");
-}
-
-void TestScoringStore::clinicSettings()
-{
-    RecordView theme(DatabaseKind::Settings, "Theme");
-    QVERIFY(theme.hasRow());
-    theme.setValue("Name", "Clinic");
-    theme.setValue("Adress", "Vanak");
-    theme.setValue("T6", "021-555");
-    QVERIFY(theme.writeRow());
-    StoreResult<std::optional<ClinicSettings>> read = ClinicSettingsReader::read();
-    QVERIFY(read && read.value());
-    QCOMPARE(read.value()->name, QStringLiteral("Clinic"));
-    QCOMPARE(read.value()->adress, QStringLiteral("Vanak"));
-    QCOMPARE(read.value()->contactText(), QStringLiteral("021-555\r\n"));
-
-    QVERIFY(theme.deleteRow());
-    read = ClinicSettingsReader::read();
-    QVERIFY(read);
-    QVERIFY(!read.value());
 }
 
 QTEST_MAIN(TestScoringStore)
