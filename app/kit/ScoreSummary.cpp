@@ -10,32 +10,34 @@ QString signedNumber(int item)
     return QLatin1Char(' ') + QString::number(item);
 }
 
+// The items, each as a signed number followed by `after`.
+QString itemList(const QList<int>& items, QLatin1StringView after, QLatin1StringView before = {})
+{
+    QString text;
+    for (int item : items)
+        text += before + signedNumber(item) + after;
+    return text;
+}
+
 } // namespace
+
+ScoreSummary ScoreSummary::of(const ScaleScores& scores)
+{
+    ScoreSummary s;
+    s.unansweredCount = QString::number(scores.unanswered.size());
+    s.unansweredList = itemList(scores.unanswered, QLatin1StringView("  "));
+    for (int k = 0; k < ScaleCount; ++k) {
+        s.scores[k] = QString::number(scores.scores[k]);
+        s.fives[k] = itemList(scores.fives[k], QLatin1StringView(","));
+        s.sixes[k] = itemList(scores.sixes[k], QLatin1StringView(","));
+    }
+    s.highList = itemList(scores.high, QLatin1StringView(","), QLatin1StringView(" "));
+    return s;
+}
 
 ScoreSummary ScoreSummary::fromAnswers(const std::array<QString, ItemCount>& answers)
 {
-    ScoreSummary s;
-    int unanswered = 0;
-    for (int item = 1; item <= ItemCount; ++item) {
-        const QString& text = answers[item - 1];
-        if (text.isEmpty()) {
-            s.unansweredList += signedNumber(item) + QStringLiteral("  ");
-            ++unanswered;
-            continue;
-        }
-        const int k = scaleOfItem(item);
-        const int value = responseValue(text);
-        if (value == 5)
-            s.fives[k] += signedNumber(item) + QLatin1Char(',');
-        else if (value == 6)
-            s.sixes[k] += signedNumber(item) + QLatin1Char(',');
-        if (isHighResponse(text))
-            s.highList += QLatin1Char(' ') + signedNumber(item) + QLatin1Char(',');
-    }
-    s.unansweredCount = QString::number(unanswered);
-    for (int k = 0; k < ScaleCount; ++k)
-        s.scores[k] = QString::number(scaleScore(k, answers));
-    return s;
+    return of(ScaleScores::fromStored(answers));
 }
 
 } // namespace quorvia

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Questionnaire.h"
+#include "core/ScaleScores.h"
 
 #include <QString>
 
@@ -31,6 +32,8 @@ struct ScoreSummary {
     /// Number of unanswered items as an integer.
     int unanswered() const { return unansweredCount.toInt(); }
 
+    /// The texts of computed scores.
+    static ScoreSummary of(const ScaleScores& scores);
     /// Scores a subject. `answers[i - 1]` is the stored text of item i: empty when unanswered,
     /// otherwise its leading number is the response (empty and non-numeric texts count 0).
     static ScoreSummary fromAnswers(const std::array<QString, ItemCount>& answers);

@@ -1,9 +1,7 @@
 #include "report/Frm3.h"
 
 #include "common/Twips.h"
-#include "core/ClinicSettings.h"
-#include "core/RecordView.h"
-#include "core/Schema.h"
+#include "core/ClinicSettingsStore.h"
 #include "kit/WindowKit.h"
 #include "report/ExportText.h"
 #include "report/ProfileReportPrint.h"
@@ -37,11 +35,11 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-// The clinic settings row, re-read; the reports print once for it.
+// The clinic settings row, re-read; the reports print once for it (not at all when it cannot be
+// read).
 int settingsRows()
 {
-    const RecordView theme(DatabaseKind::Settings, Schema::Theme::Table);
-    return theme.hasRow() ? 1 : 0;
+    return ClinicSettingsStore::read().ok() ? 1 : 0;
 }
 
 } // namespace
@@ -93,8 +91,9 @@ QPushButton* Frm3::barButton(const QString& name, const QString& caption, int x,
 
 void Frm3::readClinicSettings()
 {
-    const RecordView theme(DatabaseKind::Settings, Schema::Theme::Table);
-    const ClinicSettings settings = ClinicSettings::fromView(theme);
+    // No row, or none that can be read: nothing to print them from.
+    const StoreResult<ClinicSettings> read = ClinicSettingsStore::read();
+    const ClinicSettings settings = read.ok() ? read.value() : ClinicSettings{};
     m_clinicName = settings.name;
     m_clinicAddress = settings.adress;
 }

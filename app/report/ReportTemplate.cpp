@@ -1,6 +1,6 @@
 #include "report/ReportTemplate.h"
 
-#include "core/RecordView.h"
+#include <algorithm>
 
 namespace quorvia {
 
@@ -22,11 +22,6 @@ const ReportElement* ReportTemplate::element(const QString& band, const QString&
 {
     const ReportBand* b = this->band(band);
     return b ? b->element(name) : nullptr;
-}
-
-void ReportTemplate::setDataSource(const RecordView& view)
-{
-    m_rows = view.hasRow() ? 1 : 0;
 }
 
 void ReportTemplate::setDataSourceRows(int rows)

@@ -8,8 +8,6 @@
 
 namespace quorvia {
 
-class RecordView;
-
 /// A report layout made of bands (the detail band "Section1" and the page footer "Section3")
 /// holding named elements, and the operations that fill it: bind a data source, set the caption
 /// of a label, set the picture of a picture box. The detail band prints once per data-source
@@ -29,9 +27,6 @@ public:
     const ReportBand* band(const QString& name) const;
     const ReportElement* element(const QString& band, const QString& name) const;
 
-    /// Binds the report to a view: the detail band prints once for its current row, not at all
-    /// when it has none.
-    void setDataSource(const RecordView& view);
     /// Binds the report to a source of `rows` rows.
     void setDataSourceRows(int rows);
     int dataRows() const { return m_rows; }

@@ -1,12 +1,9 @@
 #include "scoring/FrmkLID.h"
 
 #include "common/Twips.h"
-#include "core/AnswerRecord.h"
-#include "core/ReadTransaction.h"
-#include "core/Schema.h"
+#include "core/ClinicSettingsStore.h"
 #include "core/SubjectLookup.h"
 #include "core/TextLengths.h"
-#include "core/Transaction.h"
 #include "kit/Dialogs.h"
 #include "kit/IdentityValues.h"
 #include "kit/KitTexts.h"
@@ -54,9 +51,7 @@ constexpr ButtonStyle Buttons{.minimumSize = {150, 40}};
 
 } // namespace
 
-FrmkLID::FrmkLID(QWidget* parent)
-    : QWidget(parent, Qt::Window), m_theme(DatabaseKind::Settings, Schema::Theme::Table),
-      m_subject(DatabaseKind::Main, Schema::IDE::Table)
+FrmkLID::FrmkLID(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setUpWindow(this, {.objectName = QStringLiteral("FrmkLID"),
                        .title = WindowCaption,
@@ -106,30 +101,38 @@ QFrame* FrmkLID::buildIdentityPanel()
 {
     QFrame* panel = hiddenPanel(QStringLiteral("Frame5"), this);
     struct Field {
-        const QString& column;
+        QLatin1StringView column; // the box's name, and what its length is bound by
+        QString SubjectRecord::*field;
         const QString& label;
         int row;
         int pair;
     };
-    using IDE = Schema::IDE;
+    using R = SubjectRecord;
     static const Field fields[] = {
-        {IDE::Code, CodeLabel, 0, 0},     {IDE::FName, FNameLabel, 0, 1}, {IDE::LName, LNameLabel, 0, 2},
-        {IDE::Jens, JensLabel, 0, 3},     {IDE::Sen, SenLabel, 0, 4},     {IDE::Taahol, TaaholLabel, 1, 0},
-        {IDE::Tahsil, TahsilLabel, 1, 1}, {IDE::Date, DateLabel, 1, 2},   {IDE::Time, TimeLabel, 1, 3},
+        {QLatin1StringView("Code"), &R::code, CodeLabel, 0, 0},
+        {QLatin1StringView("FName"), &R::fName, FNameLabel, 0, 1},
+        {QLatin1StringView("LName"), &R::lName, LNameLabel, 0, 2},
+        {QLatin1StringView("Jens"), &R::jens, JensLabel, 0, 3},
+        {QLatin1StringView("Sen"), &R::sen, SenLabel, 0, 4},
+        {QLatin1StringView("Taahol"), &R::taahol, TaaholLabel, 1, 0},
+        {QLatin1StringView("Tahsil"), &R::tahsil, TahsilLabel, 1, 1},
+        {QLatin1StringView("Date"), &R::date, DateLabel, 1, 2},
+        {QLatin1StringView("Time"), &R::time, TimeLabel, 1, 3},
     };
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(10);
     for (std::size_t i = 0; i < std::size(fields); ++i) {
         const Field& f = fields[i];
+        const QString column(f.column);
         auto* box = new QLineEdit(panel);
-        box->setObjectName(f.column);
-        SingleLineValidator::install(box, TextLength::ofIdentity(f.column));
+        box->setObjectName(column);
+        SingleLineValidator::install(box, TextLength::ofIdentity(column));
         auto* label = new QLabel(f.label, panel);
         labelBox(label, box);
         grid->addWidget(label, f.row, f.pair * 2);
         grid->addWidget(box, f.row, f.pair * 2 + 1);
-        m_identity[i] = {f.column, box};
+        m_identity[i] = {f.field, box};
     }
     // The code joins the IDE row to the Answer row: changing it here would split them.
     m_identity[0].box->setReadOnly(true);
@@ -165,7 +168,7 @@ QFrame* FrmkLID::buildScorePanel()
         const int column = k < 8 ? 0 : 3;
         auto* caption = new QLabel(scale.caption.toString(), panel);
         auto* box = new QLineEdit(panel);
-        box->setObjectName(Schema::IDE::score(scale.index));
+        box->setObjectName(scale.scoreColumn.toString());
         box->setReadOnly(true);
         box->setAlignment(Qt::AlignCenter);
         box->setFixedWidth(60);
@@ -187,23 +190,15 @@ void FrmkLID::setClinicData(const ClinicData& clinic)
 
 ClinicSettings FrmkLID::clinicSettings()
 {
-    m_theme.reread();
-    return ClinicSettings::fromView(m_theme);
+    const StoreResult<ClinicSettings> read = ClinicSettingsStore::read();
+    return read.ok() ? read.value() : ClinicSettings{};
 }
 
 SubjectRecord FrmkLID::subject() const
 {
     SubjectRecord r;
-    const auto text = [this](int i) { return m_identity[i].box->text(); };
-    r.code = text(0);
-    r.fName = text(1);
-    r.lName = text(2);
-    r.jens = text(3);
-    r.sen = text(4);
-    r.taahol = text(5);
-    r.tahsil = text(6);
-    r.date = text(7);
-    r.time = text(8);
+    for (const IdentityBox& field : m_identity)
+        r.*field.field = field.box->text();
     r.group = m_group;
     for (int k = 0; k < ScaleCount; ++k)
         r.scores[k] = m_scoreBoxes[k]->text().isEmpty() ? QVariant() : QVariant(m_scoreBoxes[k]->text());
@@ -230,16 +225,11 @@ ChartInput FrmkLID::chartInput() const
 void FrmkLID::selectSubject()
 {
     const QString typed = Dialogs::input(this, CodePrompt, CodePromptTitle).value_or(QString());
-    std::optional<AnswerRecord> answers;
+    std::optional<StoreResult<ScoringSubject>> loaded;
     const SubjectLookup::Result found = StoreInUse::find(this, [&] {
-        // The lookups share one read of the file; it ends before any message waits on the user.
-        ReadTransaction reads(DatabaseKind::Main);
         const SubjectLookup::Result lookedUp = SubjectLookup::find(typed, SubjectLookup::Needs::AnswerRow);
         if (lookedUp.found())
-            answers = AnswerRecord::read(lookedUp.code);
-        if (answers)
-            m_subject.selectBy(Schema::IDE::Code,
-                               lookedUp.code); // no IDE row: scores are shown but not stored
+            loaded = ScoringStore::load(lookedUp.code);
         return lookedUp;
     });
     if (found.outcome == SubjectLookup::Outcome::InUse)
@@ -248,13 +238,16 @@ void FrmkLID::selectSubject()
         Dialogs::autoConfirm(this, CodeMissing);
         return;
     }
-    // A code without an Answer row leaves the subject on display and in the IDE view as it was.
-    if (!answers) {
+    // A code without an Answer row leaves the subject on display and to be stored as it was.
+    if (!loaded || !loaded->ok()) {
         Dialogs::autoConfirm(this, NoSuchSubject);
         return;
     }
+    const ScoringSubject& subject = loaded->value();
     m_code = found.code;
-    m_summary = ScoreSummary::fromAnswers(answers->answers);
+    m_row = subject.row; // no IDE row: scores are shown but not stored
+    m_scores = subject.scores.scores;
+    m_summary = ScoreSummary::of(subject.scores);
     showIdentity();
     // The new subject's scores beside its name, also while the message below waits.
     for (const ScaleInfo& scale : ScaleTable())
@@ -272,20 +265,10 @@ void FrmkLID::selectSubject()
 
 void FrmkLID::showIdentity()
 {
-    const bool found = m_subject.hasRow();
+    const SubjectRecord shown = m_row ? m_row->record : SubjectRecord{};
     for (const IdentityBox& field : m_identity)
-        IdentityValues::showValue(field.box, found ? m_subject.text(field.column) : QString());
-    m_group = found ? m_subject.text(Schema::IDE::Group) : QString();
-}
-
-bool FrmkLID::writePendingIdentity()
-{
-    if (!m_subject.hasRow())
-        return false;
-    for (const IdentityBox& field : m_identity)
-        if (field.box->isModified())
-            m_subject.setValue(field.column, field.box->text());
-    return true;
+        IdentityValues::showValue(field.box, shown.*field.field);
+    m_group = shown.group;
 }
 
 void FrmkLID::computeAndStore()
@@ -294,36 +277,36 @@ void FrmkLID::computeAndStore()
     for (const ScaleInfo& scale : ScaleTable())
         kit::showText(m_scoreBoxes[scale.index], m_summary.scores[scale.index]);
 
-    if (writePendingIdentity()) {
-        for (const ScaleInfo& scale : ScaleTable())
-            m_subject.setValue(Schema::IDE::score(scale.index), m_summary.scores[scale.index].toInt());
-        storeSubject();
-    }
+    storeSubject();
     m_identityPanel->show();
     m_scorePanel->show();
 }
 
 void FrmkLID::saveChanges()
 {
-    if (!writePendingIdentity())
-        return;
     storeSubject();
 }
 
 bool FrmkLID::storeSubject()
 {
-    bool stored = false;
-    {
-        Transaction transaction(DatabaseKind::Main);
-        stored = m_subject.writeRow() && transaction.commit();
-    }
+    if (!m_row)
+        return false;
+    // The row as read, with the boxes the user edited and the scores computed at the selection.
+    SubjectRecord wanted = m_row->record;
+    for (const IdentityBox& field : m_identity)
+        if (field.box->isModified())
+            wanted.*field.field = field.box->text();
+    for (int k = 0; k < ScaleCount; ++k)
+        wanted.scores[k] = m_scores[k];
+    const StoreOutcome stored = ScoringStore::store(*m_row, wanted);
     if (!stored) {
-        // Scores and edited boxes stay pending in the view and on screen; "ذخيره تغييرات" stores
-        // them again.
-        Dialogs::message(this, m_subject.lastWriteFoundNoRow() ? kit::SubjectDeletedMeanwhile : StoreFailed,
+        // Scores and edited boxes stay pending on screen; "ذخيره تغييرات" stores them again.
+        Dialogs::message(this,
+                         stored.failedWith(FailureKind::Gone) ? kit::SubjectDeletedMeanwhile : StoreFailed,
                          kit::MessageTitle, QMessageBox::Warning);
         return false;
     }
+    m_row->record = wanted;
     for (const IdentityBox& field : m_identity)
         field.box->setModified(false);
     return true;
@@ -362,9 +345,9 @@ void FrmkLID::printScoreSheet()
         for (int k = 0; k < ScaleCount; ++k)
             input.scores[k] = m_scoreBoxes[k]->text();
         // The sheet prints once for the subject's Answer row, looked up afresh: a row removed
-        // meanwhile leaves nothing to print.
-        RecordView answer(DatabaseKind::Main, Schema::Answer::Table);
-        rows = answer.selectBy(Schema::Answer::Code, m_code) ? 1 : 0;
+        // meanwhile (or one that cannot be read) leaves nothing to print.
+        const StoreResult<bool> answers = ScoringStore::hasAnswerRow(m_code);
+        rows = answers.ok() && answers.value() ? 1 : 0;
     }
     ReportPreview* preview = nullptr;
     const auto outcome = ScoreSheetPrint::run(this, m_ready, rows, input, m_clinic,

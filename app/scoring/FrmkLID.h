@@ -1,10 +1,11 @@
 #pragma once
 
 #include "core/ClinicSettings.h"
-#include "core/RecordView.h"
+#include "core/ScoringStore.h"
 #include "core/SubjectRecord.h"
 #include "kit/ClinicData.h"
 #include "kit/ScoreSummary.h"
+#include "report/ReportPreview.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -18,7 +19,6 @@ class QPushButton;
 namespace quorvia {
 
 class Frm3;
-class ReportPreview;
 struct ChartInput;
 
 /// The scoring window: picks a subject by code, lists unanswered and high responses, computes
@@ -33,7 +33,7 @@ public:
     void setClinicData(const ClinicData& clinic);
     const ClinicData& clinicData() const { return m_clinic; }
     /// The clinic settings row as it is stored now (clinic name and address for the score sheet);
-    /// re-reads the window's view of it.
+    /// empty when there is none or it cannot be read.
     ClinicSettings clinicSettings();
 
     /// The subject selected last; "0" and empty lists before any selection.
@@ -41,7 +41,7 @@ public:
     /// The code typed in the last successful selection.
     QString subjectCode() const { return m_code; }
     /// False when the selected code has an Answer row but no IDE row (scores shown, not stored).
-    bool hasSubjectRow() const { return m_subject.hasRow(); }
+    bool hasSubjectRow() const { return m_row.has_value(); }
     /// The subject's identity as the boxes hold it, its group and the scores shown.
     SubjectRecord subject() const;
     /// What the draw-chart button hands the chart window.
@@ -85,20 +85,22 @@ private:
     QFrame* buildScorePanel();
     void showIdentity();
     void computeAndStore();
-    bool writePendingIdentity();
     bool storeSubject();
 
-    RecordView m_theme;
-    RecordView m_subject;
+    // The subject's IDE row as read at its selection, or as stored since; none: nowhere to store.
+    // What the window shows beyond it (edited boxes, new scores) is stored by storeSubject(),
+    // and stays to be stored when that fails.
+    std::optional<SubjectRow> m_row;
     ClinicData m_clinic;
     ScoreSummary m_summary;
+    std::array<int, ScaleCount> m_scores{};
     QString m_code;
     QString m_group;
     QString m_ready;
 
-    // Identity boxes, by IDE column.
+    // Identity boxes and the part of a subject's identity each shows.
     struct IdentityBox {
-        QString column;
+        QString SubjectRecord::*field;
         QLineEdit* box;
     };
     std::array<IdentityBox, 9> m_identity{};

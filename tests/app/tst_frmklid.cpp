@@ -14,6 +14,7 @@
 #include "report/ReportPreview.h"
 #include "scoring/FrmkLID.h"
 #include "scoring/ScoringLauncher.h"
+#include "scoring/ScoringTexts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace quorvia;
@@ -162,6 +164,7 @@ private slots:
     void warningShowsTheNewSubjectsScores();
     void answerRowWithoutSubjectRow();
     void savesIdentityEdits();
+    void refusedScoresAreStoredBySaving();
     void subjectDeletedMeanwhile_data();
     void subjectDeletedMeanwhile();
     void databaseInUseIsSaidSo();
@@ -448,6 +451,46 @@ void TestFrmkLID::savesIdentityEdits()
     QCOMPARE(ide.text(QStringLiteral("Sen")), QStringLiteral("341")); // at most three characters
     QCOMPARE(ide.text(QStringLiteral("FName")), QStringLiteral("مريم"));
     QCOMPARE(ide.text(QStringLiteral("mahroom")), QStringLiteral("5"));
+}
+
+// Scores the store refuses are said so and stay on screen: "save changes" stores them, with the
+// identity edited meanwhile, once the store takes them.
+void TestFrmkLID::refusedScoresAreStoredBySaving()
+{
+    addSubject(QStringLiteral("7"), PatternA);
+    QSqlQuery refuse(Database::connection(DatabaseKind::Main));
+    const bool server = test::TestStore::isServer();
+    if (server) {
+        QVERIFY(
+            refuse.exec("CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'no'; END $$ "
+                        "LANGUAGE plpgsql"));
+        QVERIFY(refuse.exec(
+            "CREATE TRIGGER refuse BEFORE UPDATE ON \"IDE\" FOR EACH ROW EXECUTE FUNCTION refuse()"));
+    } else {
+        QVERIFY(refuse.exec(
+            "CREATE TRIGGER refuse BEFORE UPDATE ON \"IDE\" BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    }
+    FrmkLID w;
+    w.show();
+    Dialogs::setNextAnswer(QMessageBox::Ok);
+    select(w, QStringLiteral("7"));
+    QCOMPARE(Dialogs::log().last().text, scoring::StoreFailed);
+    QCOMPARE(Dialogs::log().last().icon, QMessageBox::Warning);
+    QCOMPARE(shownScores(w), ScoresA);
+    QCOMPARE(storedScores(QStringLiteral("7")), QStringList(15, QString()));
+
+    QVERIFY(refuse.exec(server ? "DROP TRIGGER refuse ON \"IDE\"" : "DROP TRIGGER refuse"));
+    QLineEdit* name = box(w, "LName");
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Karimi"));
+    const qsizetype shownBefore = Dialogs::log().size();
+    button(w, "Command3")->click();
+    QCOMPARE(Dialogs::log().size(), shownBefore);
+    QCOMPARE(storedScores(QStringLiteral("7")), ScoresA);
+    RecordView ide(DatabaseKind::Main, QStringLiteral("IDE"));
+    QVERIFY(ide.selectBy(QStringLiteral("Code"), QStringLiteral("7")));
+    QCOMPARE(ide.text(QStringLiteral("LName")), QStringLiteral("Karimi"));
+    QCOMPARE(ide.text(QStringLiteral("FName")), QStringLiteral("مريم"));
 }
 
 void TestFrmkLID::subjectDeletedMeanwhile_data()
