@@ -1,5 +1,10 @@
 #pragma once
 
+// The store's own machinery: only the core's operations use it (ARCHITECTURE.md).
+#ifndef QUORVIA_CORE_INTERNALS
+#error "core/ServerSchema.h is private to the core: read and store records through the core's operations"
+#endif
+
 #include "core/Schema.h"
 
 #include <QSqlDatabase>
