@@ -176,17 +176,13 @@ void TestFrmCode::init()
 
 void TestFrmCode::cleanup()
 {
-    delete m_window;
-    m_window = nullptr;
+    m_window = nullptr; // the fixture deletes the window
     m_app.stop();
 }
 
 FrmCode* TestFrmCode::open()
 {
-    m_window = new FrmCode;
-    m_window->show();
-    if (!QTest::qWaitForWindowExposed(m_window))
-        qFatal("the subject directory did not show");
+    m_window = m_app.show<FrmCode>();
     return m_window;
 }
 

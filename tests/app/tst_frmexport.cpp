@@ -170,17 +170,13 @@ void TestFrmExport::init()
 
 void TestFrmExport::cleanup()
 {
-    delete m_window;
-    m_window = nullptr;
+    m_window = nullptr; // the fixture deletes the window
     m_app.stop();
 }
 
 FrmExport* TestFrmExport::open()
 {
-    m_window = new FrmExport;
-    m_window->show();
-    if (!QTest::qWaitForWindowExposed(m_window))
-        qFatal("the export window did not show");
+    m_window = m_app.show<FrmExport>();
     return m_window;
 }
 

@@ -152,8 +152,7 @@ void TestSubjectFile::init()
 
 void TestSubjectFile::cleanup()
 {
-    delete m_window;
-    m_window = nullptr;
+    m_window = nullptr; // the fixture deletes the window
     m_app.stop();
     for (const QString& f : QDir(m_files.path()).entryList(QDir::Files))
         QFile::remove(QDir(m_files.path()).filePath(f));
@@ -161,10 +160,7 @@ void TestSubjectFile::cleanup()
 
 Frmp* TestSubjectFile::open()
 {
-    m_window = new Frmp;
-    m_window->show();
-    if (!QTest::qWaitForWindowExposed(m_window))
-        qFatal("the subject file window did not show");
+    m_window = m_app.show<Frmp>();
     return m_window;
 }
 
