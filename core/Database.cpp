@@ -2,6 +2,7 @@
 
 #include "core/AppDir.h"
 #include "core/NewFileMode.h"
+#include "core/OwnTables.h"
 #include "core/Schema.h"
 #include "core/ServerSchema.h"
 #include "core/StoreSettings.h"
@@ -276,6 +277,12 @@ DatabaseStatus Database::open(DatabaseKind kind)
         drop(name);
         return busy ? inUse(file) : failure(file, DatabaseStatus::Cause::EngineError, problem);
     }
+    // An older file (a restored backup too) gets the tables of our own it lacks.
+    if (!OwnTables::ensureInFile(db, kind, &problem, &busy)) {
+        db = QSqlDatabase();
+        drop(name);
+        return busy ? inUse(file) : failure(file, DatabaseStatus::Cause::EngineError, problem);
+    }
     Schema::ensureIndexes(db, kind);
     db.driver()->setProperty(OpenedFor, appDir());
     return {};
@@ -320,6 +327,13 @@ DatabaseStatus Database::openServer(DatabaseKind kind, const StoreSettings& sett
         status.file = StoreSettings::path();
         status.details = QStringList{settings.serverName(), mismatch.table, mismatch.column};
         return status;
+    }
+    // Both kinds share the one database: the tables of our own are made once, by the first.
+    QString error;
+    if (kind == DatabaseKind::Main && !OwnTables::ensureOnServer(db, &error)) {
+        db = QSqlDatabase();
+        drop(name);
+        return serverFailure(settings, DatabaseStatus::Cause::EngineError, error);
     }
     db.driver()->setProperty(OpenedFor, appDir());
     return {};

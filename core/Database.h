@@ -58,8 +58,9 @@ public:
 
     /// Creates a missing database with its tables and rows, and checks an existing one.
     /// A file that is not a database or lacks a table or column is left untouched and reported.
-    /// A server is only checked: one that cannot be reached, refuses the login or lacks a table
-    /// is reported by name, and nothing is written.
+    /// A server is checked: one that cannot be reached, refuses the login or lacks a table is
+    /// reported by name, and nothing is written. Both then get the tables of our own they lack
+    /// (OwnTables).
     static DatabaseStatus openAll();
     static DatabaseStatus open(DatabaseKind kind);
 

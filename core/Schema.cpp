@@ -1,5 +1,6 @@
 #include "core/Schema.h"
 
+#include "core/OwnTables.h"
 #include "core/Questionnaire.h"
 #include "core/StatementCache.h"
 
@@ -307,9 +308,12 @@ bool Schema::dropForeignObjects(QSqlDatabase& db, DatabaseKind kind, QString* er
     QHash<QString, QString> ours; // by name in lower case
     for (const IndexDef& index : indexes(kind))
         ours.insert(index.name.toLower(), createIndexStatement(index, false));
+    ours.insert(OwnTables::fileObjects(kind));
     QSet<QString> tableNames;
     for (const TableDef* table : tables(kind))
         tableNames.insert(table->name.toLower());
+    for (const QString& table : OwnTables::fileTableNames(kind))
+        tableNames.insert(table);
 
     QSqlQuery objects(db);
     if (!objects.exec(
@@ -321,6 +325,8 @@ bool Schema::dropForeignObjects(QSqlDatabase& db, DatabaseKind kind, QString* er
     while (objects.next()) {
         const QString type = objects.value(0).toString();
         const QString name = objects.value(1).toString();
+        if (type == QLatin1String("trigger") && ours.value(name.toLower()) == objects.value(3).toString())
+            continue; // one of our own tables' triggers, as we make it
         if (type == QLatin1String("index")) {
             // Indexes a table's own constraints make have no statement and go with the table;
             // another's index on another's table touches nothing of ours.

@@ -109,7 +109,8 @@ public:
     static bool ensureIndexes(QSqlDatabase& db, DatabaseKind kind);
 
     /// Removes from a checked database every trigger and view, every index on its tables other
-    /// than the lookup indexes as this program makes them, and the query planner's statistics:
+    /// than the lookup indexes as this program makes them (the indexes and triggers of our own
+    /// tables, as OwnTables makes them, stay), and the query planner's statistics:
     /// objects that could rewrite or hide records, or slow every lookup, when a file made or
     /// changed elsewhere (a restored backup) carries them. Tables are left: they hold records
     /// and act on nothing. One transaction; false (with `error`) when they could not be removed.

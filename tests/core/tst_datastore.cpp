@@ -139,10 +139,22 @@ QStringList mainObjects()
     return found;
 }
 
-const QStringList OwnObjectsAndNotes{"index Answer_Code", "index IDE_Code",  "index IDE_FName",
-                                     "index IDE_Group",   "index IDE_LName", "index QUS_code",
-                                     "index notes_t",     "table Answer",    "table IDE",
-                                     "table QUS",         "table notes"};
+const QStringList OwnObjectsAndNotes{"index Answer_Code",
+                                     "index AuditTrail_At",
+                                     "index AuditTrail_Code",
+                                     "index IDE_Code",
+                                     "index IDE_FName",
+                                     "index IDE_Group",
+                                     "index IDE_LName",
+                                     "index QUS_code",
+                                     "index notes_t",
+                                     "table Answer",
+                                     "table AuditTrail",
+                                     "table IDE",
+                                     "table QUS",
+                                     "table notes",
+                                     "trigger AuditTrail_NoDelete",
+                                     "trigger AuditTrail_NoUpdate"};
 
 } // namespace
 
