@@ -1,10 +1,12 @@
 #include "core/AnswerSheetStore.h"
 
 #include "core/AnswerRecord.h"
+#include "core/AnswerRowWrite.h"
 #include "core/Database.h"
 #include "core/Digits.h"
 #include "core/RecordView.h"
 #include "core/Schema.h"
+#include "core/SheetVerificationRows.h"
 #include "core/StatementCache.h"
 #include "core/Transaction.h"
 
@@ -61,7 +63,7 @@ StoreOutcome writeFailure(const RecordView& view)
     return Failure{FailureKind::WriteFailed, view.lastError()};
 }
 
-// Stores the items into the subject's Answer row, adding the row when the subject has none.
+// Stores the items into the subject's Answer row inside its own transaction.
 StoreOutcome store(const QString& code, const QList<std::pair<int, Response>>& items)
 {
     if (code.isEmpty())
@@ -69,6 +71,17 @@ StoreOutcome store(const QString& code, const QList<std::pair<int, Response>>& i
     Transaction transaction(DatabaseKind::Main);
     if (!transaction.isActive())
         return Failure{FailureKind::WriteFailed, QStringLiteral("the transaction did not begin")};
+    if (const StoreOutcome written = writeAnswerItems(code, items); !written)
+        return written;
+    if (!transaction.commit())
+        return Failure{FailureKind::WriteFailed, QStringLiteral("the commit failed")};
+    return Done{};
+}
+
+} // namespace
+
+StoreOutcome writeAnswerItems(const QString& code, const QList<std::pair<int, Response>>& items)
+{
     RecordView answer(DatabaseKind::Main, Answer::Table);
     if (!answer.selectBy(Answer::Code, code)) {
         if (!answer.lastError().isEmpty())
@@ -81,16 +94,19 @@ StoreOutcome store(const QString& code, const QList<std::pair<int, Response>>& i
         answer.addRow();
         answer.setValue(Answer::Code, code);
     }
-    for (const auto& [item, response] : items)
-        answer.setValue(Answer::item(item), response.text());
+    bool changed = false;
+    for (const auto& [item, response] : items) {
+        const QString column = Answer::item(item);
+        changed = changed || answer.isNewRow() || answer.text(column) != response.text();
+        answer.setValue(column, response.text());
+    }
     if (!answer.writeRow())
         return writeFailure(answer);
-    if (!transaction.commit())
-        return Failure{FailureKind::WriteFailed, QStringLiteral("the commit failed")};
+    // A sheet whose responses changed is single entry again, in the same transaction.
+    if (changed)
+        return SheetVerificationRows::clear(Database::connection(DatabaseKind::Main), code);
     return Done{};
 }
-
-} // namespace
 
 StoreResult<AnswerSheet> AnswerSheetStore::load(const QString& storedCode)
 {

@@ -2,6 +2,7 @@
 
 #include "core/RecordView.h"
 #include "core/Schema.h"
+#include "core/SheetVerificationRows.h"
 #include "core/Transaction.h"
 
 namespace quorvia {
@@ -37,11 +38,20 @@ StoreOutcome ExchangeSheetImport::store(const QString& storedCode, const Respons
             return {FailureKind::ReadFailed, answer.lastError()};
         return {FailureKind::Gone, storedCode};
     }
-    for (int item = 1; item <= ItemCount; ++item)
+    bool changed = false;
+    for (int item = 1; item <= ItemCount; ++item) {
+        changed = changed || answer.text(Answer::item(item)) != responses[item - 1].text();
         answer.setValue(Answer::item(item), responses[item - 1].text());
+    }
     if (!answer.writeRow())
         return {answer.lastWriteFoundNoRow() ? FailureKind::Gone : FailureKind::WriteFailed,
                 answer.lastError()};
+    // Responses replaced from a file make the sheet single entry again.
+    if (changed)
+        if (const StoreOutcome cleared =
+                SheetVerificationRows::clear(Database::connection(DatabaseKind::Main), storedCode);
+            !cleared)
+            return cleared;
     if (!transaction.commit())
         return {FailureKind::WriteFailed, QStringLiteral("commit failed")};
     return Done{};

@@ -2,6 +2,7 @@
 
 #include "core/AuditTable.h"
 #include "core/Schema.h"
+#include "core/SheetVerificationRows.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -47,7 +48,7 @@ bool serverHas(QSqlDatabase& db, const QString& sql, const QStringList& values, 
 
 const std::vector<OwnTable>& OwnTables::all()
 {
-    static const std::vector<OwnTable> tables{AuditTable::definition()};
+    static const std::vector<OwnTable> tables{AuditTable::definition(), SheetVerificationRows::definition()};
     return tables;
 }
 

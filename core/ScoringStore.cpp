@@ -63,6 +63,7 @@ StoreResult<ScoringSubject> ScoringStore::load(const QString& code)
     ScoringSubject subject;
     subject.code = code;
     subject.scores = ScaleScores::fromStored(answers->answers);
+    subject.check = ResponseCheck::fromStored(answers->answers);
     RecordView ide(DatabaseKind::Main, IDE::Table);
     if (ide.selectBy(IDE::Code, code) && ide.rowId())
         subject.row = SubjectRow{*ide.rowId(), SubjectRecord::fromView(ide)};

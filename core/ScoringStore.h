@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ResponseCheck.h"
 #include "core/ScaleScores.h"
 #include "core/StoreResult.h"
 #include "core/SubjectRecord.h"
@@ -16,11 +17,13 @@ struct SubjectRow {
     SubjectRecord record;
 };
 
-/// A subject picked for scoring: its code as stored, the scores of its answer sheet, and its IDE
-/// row. Without an IDE row (an Answer row of its own) the scores have nowhere to be stored.
+/// A subject picked for scoring: its code as stored, the scores of its answer sheet, how the sheet
+/// was answered, and its IDE row. Without an IDE row (an Answer row of its own) the scores have
+/// nowhere to be stored.
 struct ScoringSubject {
     QString code;
     ScaleScores scores;
+    ResponseCheck check;
     std::optional<SubjectRow> row;
 };
 

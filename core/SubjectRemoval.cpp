@@ -2,6 +2,7 @@
 
 #include "core/RecordView.h"
 #include "core/Schema.h"
+#include "core/SheetVerificationRows.h"
 #include "core/Transaction.h"
 
 namespace quorvia {
@@ -25,6 +26,11 @@ StoreOutcome SubjectRemoval::remove(const QString& storedCode)
         return {FailureKind::WriteFailed, ide.lastError()};
     if (answer.selectBy(Answer::Code, storedCode) && !answer.deleteRow())
         return {FailureKind::WriteFailed, answer.lastError()};
+    // A subject registered later under the code starts with a sheet of single entry.
+    if (const StoreOutcome cleared =
+            SheetVerificationRows::clear(Database::connection(DatabaseKind::Main), storedCode);
+        !cleared)
+        return cleared;
     if (!transaction.commit())
         return {FailureKind::WriteFailed, QStringLiteral("commit failed")};
     return Done{};

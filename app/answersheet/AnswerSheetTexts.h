@@ -23,6 +23,24 @@ inline const QString SelectFirst =
 inline const QString Saved = u"تغييرات با موفقيت ذخيره گرديد"_s;
 inline const QString SaveChangesQuestion = u"تغييرات ذخيره شود؟"_s;
 
+// The blind second entry of a sheet.
+inline const QString SecondEntryCaption = u"ورود دوم"_s;
+inline const QString SecondEntryTitle = u"ورود دوم پاسخنامه (بدون ديدن ورود اول)"_s;
+inline const QString SecondEntryInstructions =
+    u"پاسخ هاي همين آزمودني را يک بار ديگر از روي برگه وارد کنيد. پاسخ هاي ورود اول ديده نمي شوند."_s;
+inline const QString DifferencesInstructions =
+    u"اين سوالات در دو ورود متفاوتند. براي هر کدام، با نگاه به برگه، پاسخ درست را انتخاب کنيد."_s;
+inline const QString NoDifferences = u"دو ورود يکسانند. پاسخنامه تأييد شد."_s;
+// %1: the item's number.
+inline const QString DifferingItem = u"سوال %1"_s;
+inline const QString FirstEntryChoice = u"ورود اول: %1"_s;
+inline const QString SecondEntryChoice = u"ورود دوم: %1"_s;
+inline const QString Unanswered = u"بي پاسخ"_s;
+inline const QString StoreChoicesCaption = u"ثبت و تأييد"_s;
+inline const QString Verified = u"پاسخنامه تأييد شد."_s;
+inline const QString ChangedMeanwhile =
+    u"پاسخنامه در اين فاصله تغيير کرده است. ورود دوم را دوباره انجام دهيد."_s;
+
 // Shown when a row could not be stored, so that a failure is never taken for a save.
 inline const QString StoreFailed = u"ذخيره اطلاعات انجام نشد"_s;
 

@@ -2,6 +2,7 @@
 
 #include "answersheet/AnswerBoxKeys.h"
 #include "answersheet/AnswerSheetTexts.h"
+#include "answersheet/SecondEntry.h"
 #include "common/Twips.h"
 #include "core/AnswerSheetStore.h"
 #include "core/Digits.h"
@@ -92,7 +93,9 @@ Frmpas2::Frmpas2(QWidget* parent) : QDialog(parent)
     auto* select = makeButton(QStringLiteral("Command3"), SelectCaption, this, Buttons);
     auto* saveButton = makeButton(QStringLiteral("Command1"), SaveCaption, this, Buttons);
     auto* exit = makeButton(QStringLiteral("Command2"), ExitCaption, this, Buttons);
-    for (QPushButton* b : {select, saveButton, exit})
+    auto* second = makeButton(QStringLiteral("SecondEntry"), SecondEntryCaption, this, Buttons);
+    connect(second, &QPushButton::clicked, this, &Frmpas2::secondEntry);
+    for (QPushButton* b : {select, saveButton, exit, second})
         b->setAutoDefault(false); // Enter in the code box selects, nothing else
     connect(select, &QPushButton::clicked, this, &Frmpas2::selectSubject);
     connect(saveButton, &QPushButton::clicked, this, &Frmpas2::save);
@@ -105,6 +108,7 @@ Frmpas2::Frmpas2(QWidget* parent) : QDialog(parent)
     bottom->addSpacing(8);
     bottom->addWidget(select);
     bottom->addWidget(saveButton);
+    bottom->addWidget(second);
     bottom->addWidget(exit);
 
     auto* layout = new QVBoxLayout(this);
@@ -297,6 +301,30 @@ void Frmpas2::save()
         Dialogs::autoConfirm(this, Saved);
     else
         storeFailed(stored.failure());
+}
+
+void Frmpas2::secondEntry()
+{
+    if (m_code->text().isEmpty() || !hasSubject()) {
+        Dialogs::autoConfirm(this, SelectFirst);
+        return;
+    }
+    // The second entry is compared with the sheet as stored: what was typed goes first.
+    if (const StoreOutcome stored = storeAnswers(); !stored) {
+        storeFailed(stored.failure());
+        return;
+    }
+    m_counter = 0;
+    SecondEntry verification(m_sheet, this);
+    if (verification.exec() != QDialog::Accepted)
+        return;
+    // The resolution may have changed items: show the sheet as stored now.
+    if (const StoreResult<AnswerSheet> loaded = AnswerSheetStore::load(m_sheet.code)) {
+        m_mode = Mode::Loading;
+        m_sheet = *loaded;
+        for (int item = 1; item <= ItemCount; ++item)
+            responseToBox(item);
+    }
 }
 
 void Frmpas2::reject()

@@ -36,6 +36,7 @@ private:
     void responseToBox(int item);
     void countChange();
     void save();
+    void secondEntry();
     StoreOutcome storeAnswers();
     void storeFailed(const Failure& failure);
     bool hasSubject() const;

@@ -180,6 +180,21 @@ QFrame* FrmkLID::buildScorePanel()
     grid->setColumnStretch(0, 1);
     grid->setColumnMinimumWidth(2, 30);
     grid->setColumnStretch(3, 1);
+
+    // How the sheet was answered, under the scores: the numbers, then the warning when it is unfit.
+    m_unansweredCount = new QLabel(panel);
+    m_unansweredCount->setObjectName(QStringLiteral("UnansweredCount"));
+    m_longestRun = new QLabel(panel);
+    m_longestRun->setObjectName(QStringLiteral("LongestRun"));
+    m_sheetWarning = new QLabel(panel);
+    m_sheetWarning->setObjectName(QStringLiteral("SheetWarning"));
+    m_sheetWarning->setWordWrap(true);
+    m_sheetWarning->setStyleSheet(
+        QStringLiteral("QLabel#SheetWarning { color: #b00000; font-weight: bold; }"));
+    m_sheetWarning->hide();
+    grid->addWidget(m_unansweredCount, 8, 0, 1, 2);
+    grid->addWidget(m_longestRun, 8, 3, 1, 2);
+    grid->addWidget(m_sheetWarning, 9, 0, 1, 5);
     return panel;
 }
 
@@ -248,7 +263,9 @@ void FrmkLID::selectSubject()
     m_row = subject.row; // no IDE row: scores are shown but not stored
     m_scores = subject.scores.scores;
     m_summary = ScoreSummary::of(subject.scores);
+    m_check = subject.check;
     showIdentity();
+    showResponseCheck();
     // The new subject's scores beside its name, also while the message below waits.
     for (const ScaleInfo& scale : ScaleTable())
         kit::showText(m_scoreBoxes[scale.index], m_summary.scores[scale.index]);
@@ -269,6 +286,23 @@ void FrmkLID::showIdentity()
     for (const IdentityBox& field : m_identity)
         IdentityValues::showValue(field.box, shown.*field.field);
     m_group = shown.group;
+}
+
+void FrmkLID::showResponseCheck()
+{
+    m_unansweredCount->setText(UnansweredCountLabel + QString::number(m_check.unanswered));
+    m_longestRun->setText(
+        LongestRunLabel +
+        (m_check.longestRun == 0
+             ? QStringLiteral("0")
+             : LongestRunValue.arg(m_check.longestRun).arg(m_check.runValue).arg(m_check.runFirstItem)));
+    QStringList rules;
+    if (m_check.tooManyUnanswered(m_limits))
+        rules << TooManyUnansweredRule.arg(m_limits.mostUnanswered);
+    if (m_check.runTooLong(m_limits))
+        rules << RunTooLongRule.arg(m_limits.longestRun);
+    m_sheetWarning->setText(rules.isEmpty() ? QString() : NotFitHeading + u'\n' + rules.join(u'\n'));
+    m_sheetWarning->setVisible(!rules.isEmpty());
 }
 
 void FrmkLID::computeAndStore()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ClinicSettings.h"
+#include "core/ResponseCheck.h"
 #include "core/ScoringStore.h"
 #include "core/SubjectRecord.h"
 #include "kit/ClinicData.h"
@@ -13,6 +14,7 @@
 #include <array>
 
 class QFrame;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -38,6 +40,9 @@ public:
 
     /// The subject selected last; "0" and empty lists before any selection.
     const ScoreSummary& scoreSummary() const { return m_summary; }
+    /// How the selected subject's sheet was answered, and the limits it was checked against.
+    const ResponseCheck& responseCheck() const { return m_check; }
+    const ResponseCheckLimits& responseCheckLimits() const { return m_limits; }
     /// The code typed in the last successful selection.
     QString subjectCode() const { return m_code; }
     /// False when the selected code has an Answer row but no IDE row (scores shown, not stored).
@@ -84,6 +89,7 @@ private:
     QFrame* buildIdentityPanel();
     QFrame* buildScorePanel();
     void showIdentity();
+    void showResponseCheck();
     void computeAndStore();
     bool storeSubject();
 
@@ -94,6 +100,8 @@ private:
     ClinicData m_clinic;
     ScoreSummary m_summary;
     std::array<int, ScaleCount> m_scores{};
+    ResponseCheck m_check;
+    ResponseCheckLimits m_limits;
     QString m_code;
     QString m_group;
     QString m_ready;
@@ -105,6 +113,9 @@ private:
     };
     std::array<IdentityBox, 9> m_identity{};
     std::array<QLineEdit*, ScaleCount> m_scoreBoxes{};
+    QLabel* m_unansweredCount = nullptr;
+    QLabel* m_longestRun = nullptr;
+    QLabel* m_sheetWarning = nullptr;
     QFrame* m_identityPanel = nullptr;
     QFrame* m_scorePanel = nullptr;
     QPushButton* m_print = nullptr;

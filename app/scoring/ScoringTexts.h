@@ -34,6 +34,18 @@ inline const QString Unanswered = u"شما به سوالات زير پاسخ ن�
 // The chart's note: followed by CR LF and the items answered 5 or 6.
 inline const QString HighResponsesNote = u"سوالات با نمره 5 يا 6 : "_s;
 
+// How the sheet was answered, shown beside the scores.
+inline const QString UnansweredCountLabel = u"سوالات بي پاسخ: "_s;
+inline const QString LongestRunLabel = u"بيشترين پاسخ يکسان پشت سر هم: "_s;
+// %1 answers %2 in a row from item %3.
+inline const QString LongestRunValue = u"%1 بار پاسخ %2 از سوال %3"_s;
+// The sheet is not fit to score: the heading, then each rule it breaks on a line of its own.
+inline const QString NotFitHeading = u"هشدار: اين پاسخنامه براي نمره گذاري مناسب نيست."_s;
+// %1: the most unanswered items the clinic's settings allow.
+inline const QString TooManyUnansweredRule = u"بيش از %1 سوال بي پاسخ مانده است."_s;
+// %1: the run of identical answers the clinic's settings do not allow.
+inline const QString RunTooLongRule = u"%1 سوال يا بيشتر پشت سر هم يک پاسخ دارند."_s;
+
 // Shown when a row could not be stored, so that a failure is never taken for a save.
 inline const QString StoreFailed = u"ذخيره اطلاعات انجام نشد"_s;
 

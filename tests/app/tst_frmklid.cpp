@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -160,6 +161,8 @@ private slots:
     void refusals();
     void unansweredWarning();
     void unansweredWarningWaitsForTheUser();
+    void responseCheck_data();
+    void responseCheck();
     void secondSubjectReplacesFirst();
     void warningShowsTheNewSubjectsScores();
     void answerRowWithoutSubjectRow();
@@ -332,6 +335,52 @@ void TestFrmkLID::unansweredWarning()
     QCOMPARE(storedScores(QStringLiteral("8")).first(), QStringLiteral("24"));
     QCOMPARE(storedScores(QStringLiteral("8")).at(2), QStringLiteral("24"));
     QCOMPARE(storedScores(QStringLiteral("8")).at(1), QStringLiteral("30"));
+}
+
+void TestFrmkLID::responseCheck_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("unanswered");
+    QTest::addColumn<QString>("run");
+    QTest::addColumn<QStringList>("rules"); // the warning's lines under its heading; none: fit
+
+    QTest::newRow("fit") << PatternA << QStringLiteral("0") << QStringLiteral("5 بار پاسخ 1 از سوال 1")
+                         << QStringList{};
+    QTest::newRow("one answer down the sheet")
+        << PatternB << QStringLiteral("2") << QStringLiteral("63 بار پاسخ 6 از سوال 13")
+        << QStringList{QStringLiteral("15 سوال يا بيشتر پشت سر هم يک پاسخ دارند.")};
+    QString eightBlank = PatternA;
+    for (int item = 2; item <= 16; item += 2)
+        eightBlank[item - 1] = u'.';
+    QTest::newRow("eight unanswered")
+        << eightBlank << QStringLiteral("8") << QStringLiteral("5 بار پاسخ 5 از سوال 21")
+        << QStringList{QStringLiteral("بيش از 7 سوال بي پاسخ مانده است.")};
+}
+
+// Beside the scores: the unanswered count, the longest run of one answer, and a warning naming
+// each of the clinic's limits the sheet passes.
+void TestFrmkLID::responseCheck()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, unanswered);
+    QFETCH(QString, run);
+    QFETCH(QStringList, rules);
+    addSubject(QStringLiteral("8"), pattern);
+    FrmkLID w;
+    w.show();
+    Dialogs::setNextAnswer(QMessageBox::Ok);
+    select(w, QStringLiteral("8"));
+    QCOMPARE(find<QLabel>(&w, QStringLiteral("UnansweredCount"))->text(),
+             QStringLiteral("سوالات بي پاسخ: ") + unanswered);
+    QCOMPARE(find<QLabel>(&w, QStringLiteral("LongestRun"))->text(),
+             QStringLiteral("بيشترين پاسخ يکسان پشت سر هم: ") + run);
+    QLabel* warning = find<QLabel>(&w, QStringLiteral("SheetWarning"));
+    QCOMPARE(warning->isVisible(), !rules.isEmpty());
+    if (!rules.isEmpty())
+        QCOMPARE(warning->text(),
+                 QStringLiteral("هشدار: اين پاسخنامه براي نمره گذاري مناسب نيست.\n") + rules.join(u'\n'));
+    // Scored and stored all the same: the warning informs, it does not refuse.
+    QVERIFY(!storedScores(QStringLiteral("8")).first().isEmpty());
 }
 
 void TestFrmkLID::unansweredWarningWaitsForTheUser()
