@@ -63,14 +63,50 @@ StoreOutcome writeFailure(const RecordView& view)
     return Failure{FailureKind::WriteFailed, view.lastError()};
 }
 
-// Stores the items into the subject's Answer row inside its own transaction.
-StoreOutcome store(const QString& code, const QList<std::pair<int, Response>>& items)
+// The items whose stored responses are no longer those of the sheet as read; none for a
+// subject without an Answer row when the sheet as read had none answered.
+QStringList changedSince(const AnswerSheet& asRead, const RecordView& answer)
+{
+    QStringList items;
+    for (int item = 1; item <= ItemCount; ++item) {
+        const Response now = answer.hasRow() ? storedResponse(answer.text(Answer::item(item))) : Response();
+        if (now != asRead.response(item))
+            items << QString::number(item);
+    }
+    return items;
+}
+
+// Stores the items into the subject's Answer row inside its own transaction, adding the row when
+// the subject has none, while the stored sheet is still the one read (when one is given).
+StoreOutcome store(const QString& code, const AnswerSheet* asRead,
+                   const QList<std::pair<int, Response>>& items)
 {
     if (code.isEmpty())
         return FailureKind::NoCode;
     Transaction transaction(DatabaseKind::Main);
     if (!transaction.isActive())
         return Failure{FailureKind::WriteFailed, QStringLiteral("the transaction did not begin")};
+    // The subject's rows stay as read until this store is committed (IDE first, as everywhere).
+    RecordView ide(DatabaseKind::Main, IDE::Table);
+    RecordView answer(DatabaseKind::Main, Answer::Table);
+    if (!ide.lockRowsWhere(IDE::Code, code))
+        return Failure{FailureKind::WriteFailed, ide.lastError()};
+    if (!answer.lockRowsWhere(Answer::Code, code))
+        return Failure{FailureKind::WriteFailed, answer.lastError()};
+    if (asRead) {
+        const bool hasAnswerRow = answer.selectBy(Answer::Code, code);
+        if (!hasAnswerRow && !answer.lastError().isEmpty())
+            return Failure{FailureKind::ReadFailed, answer.lastError()};
+        if (!hasAnswerRow) {
+            const StoreResult<bool> subject = hasRow(IDE::Table, code);
+            if (!subject)
+                return subject.failure();
+            if (!*subject)
+                return Failure{FailureKind::Gone, QStringLiteral("no row holds the code any more")};
+        }
+        if (const QStringList changed = changedSince(*asRead, answer); !changed.isEmpty())
+            return Failure{FailureKind::Changed, changed.join(QLatin1String(", "))};
+    }
     if (const StoreOutcome written = writeAnswerItems(code, items); !written)
         return written;
     if (!transaction.commit())
@@ -133,15 +169,16 @@ StoreResult<AnswerSheet> AnswerSheetStore::load(const QString& storedCode)
     return sheet;
 }
 
-StoreOutcome AnswerSheetStore::save(const AnswerSheet& sheet)
+StoreOutcome AnswerSheetStore::save(const AnswerSheet& asRead, const AnswerSheet& sheet)
 {
     QList<int> all;
     for (int item = 1; item <= ItemCount; ++item)
         all.append(item);
-    return save(sheet, all);
+    return save(asRead, sheet, all);
 }
 
-StoreOutcome AnswerSheetStore::save(const AnswerSheet& sheet, const QList<int>& items)
+StoreOutcome AnswerSheetStore::save(const AnswerSheet& asRead, const AnswerSheet& sheet,
+                                    const QList<int>& items)
 {
     QList<std::pair<int, Response>> values;
     for (int item : items) {
@@ -149,7 +186,7 @@ StoreOutcome AnswerSheetStore::save(const AnswerSheet& sheet, const QList<int>& 
             return Failure{FailureKind::Invalid, QStringLiteral("no such item"), item};
         values.append({item, sheet.response(item)});
     }
-    return store(sheet.code, values);
+    return store(asRead.code, &asRead, values);
 }
 
 StoreOutcome AnswerSheetStore::addMissingRow(const QString& storedCode)
@@ -161,7 +198,7 @@ StoreOutcome AnswerSheetStore::addMissingRow(const QString& storedCode)
         return answered.failure();
     if (*answered)
         return Done{};
-    const StoreOutcome stored = store(storedCode, {});
+    const StoreOutcome stored = store(storedCode, nullptr, {});
     return stored.failedWith(FailureKind::Gone) ? StoreOutcome(FailureKind::NotFound) : stored;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QLoggingCategory>
 #include <QScopeGuard>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -280,6 +281,23 @@ bool RecordView::selectBy(const QString& column, const QVariant& value)
     m_filterColumn = *name;
     m_filterValue = value;
     return moveFirst();
+}
+
+bool RecordView::lockRowsWhere(const QString& column, const QVariant& value)
+{
+    const std::optional<QString> name = knownColumn(column, "lockRowsWhere");
+    if (!name)
+        return false;
+    const QSqlDriver* driver = db().driver();
+    if (!driver || driver->dbmsType() != QSqlDriver::PostgreSQL)
+        return true;
+    QSqlQuery* q = run(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? FOR UPDATE")
+                           .arg(Schema::quote(m_table), Schema::quote(*name)),
+                       {value});
+    if (!q)
+        return false;
+    q->finish();
+    return true;
 }
 
 void RecordView::addRow()

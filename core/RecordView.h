@@ -57,6 +57,12 @@ public:
     /// Returns false (and leaves no current row) when none matches or the column is unknown.
     bool selectBy(const QString& column, const QVariant& value);
     bool isSelected() const { return m_filterColumn.has_value(); }
+    /// Inside a Transaction: keeps other connections from changing the rows whose column equals
+    /// the value until the transaction ends, so that what is read next is what a write replaces
+    /// (SELECT ... FOR UPDATE on a server; a SQLite file's transaction refuses a write over a row
+    /// committed by another connection after it read, so there is nothing to do). False, with
+    /// lastError(), when the lock could not be taken.
+    bool lockRowsWhere(const QString& column, const QVariant& value);
 
     /// Starts a new, empty row; nothing is stored until writeRow().
     void addRow();

@@ -13,44 +13,7 @@
 namespace quorvia {
 
 namespace {
-
 using IDE = Schema::IDE;
-
-// As a record view stores it: an empty text is null.
-QVariant stored(const QVariant& value)
-{
-    if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty()))
-        return QVariant();
-    return value;
-}
-
-bool same(const QVariant& a, const QVariant& b)
-{
-    const QVariant x = stored(a);
-    const QVariant y = stored(b);
-    return x.isNull() == y.isNull() && (x.isNull() || x.toString() == y.toString());
-}
-
-// The IDE columns whose values differ between the two records, with the wanted values.
-QList<std::pair<QString, QVariant>> changes(const SubjectRecord& from, const SubjectRecord& to)
-{
-    const std::pair<const QString&, QString SubjectRecord::*> identity[] = {
-        {IDE::Code, &SubjectRecord::code},     {IDE::FName, &SubjectRecord::fName},
-        {IDE::LName, &SubjectRecord::lName},   {IDE::Sen, &SubjectRecord::sen},
-        {IDE::Jens, &SubjectRecord::jens},     {IDE::Taahol, &SubjectRecord::taahol},
-        {IDE::Tahsil, &SubjectRecord::tahsil}, {IDE::Date, &SubjectRecord::date},
-        {IDE::Time, &SubjectRecord::time},     {IDE::Group, &SubjectRecord::group},
-    };
-    QList<std::pair<QString, QVariant>> changed;
-    for (const auto& [column, field] : identity)
-        if (!same(from.*field, to.*field))
-            changed.append({column, to.*field});
-    for (const ScaleInfo& s : ScaleTable())
-        if (!same(from.scores[s.index], to.scores[s.index]))
-            changed.append({IDE::score(s.index), to.scores[s.index]});
-    return changed;
-}
-
 } // namespace
 
 StoreResult<ScoringSubject> ScoringStore::load(const QString& code)
@@ -72,12 +35,14 @@ StoreResult<ScoringSubject> ScoringStore::load(const QString& code)
 
 StoreOutcome ScoringStore::store(const SubjectRow& asRead, const SubjectRecord& wanted)
 {
-    const QList<std::pair<QString, QVariant>> changed = changes(asRead.record, wanted);
+    const QList<std::pair<QString, QVariant>> changed = SubjectRecord::changedColumns(asRead.record, wanted);
     if (changed.isEmpty())
         return Done{};
 
     Transaction transaction(DatabaseKind::Main);
     RecordView ide(DatabaseKind::Main, IDE::Table);
+    if (!ide.lockRowsWhere(IDE::Code, asRead.record.code))
+        return Failure{FailureKind::WriteFailed, ide.lastError()};
     bool found = ide.selectBy(IDE::Code, asRead.record.code);
     while (found && ide.rowId() != asRead.rowId)
         found = ide.moveNext();
@@ -88,6 +53,11 @@ StoreOutcome ScoringStore::store(const SubjectRow& asRead, const SubjectRecord& 
                                               .arg(asRead.rowId)
                                               .arg(asRead.record.code)};
     }
+    // Another workstation's change of a column this one changes too is never overwritten.
+    if (const QStringList both =
+            SubjectRecord::changedMeanwhile(asRead.record, SubjectRecord::fromView(ide), changed);
+        !both.isEmpty())
+        return Failure{FailureKind::Changed, both.join(QLatin1String(", "))};
     for (const auto& [column, value] : changed)
         ide.setValue(column, value);
     if (!ide.writeRow()) {

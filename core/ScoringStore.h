@@ -38,7 +38,9 @@ public:
     /// Stores, in one transaction, the columns in which `wanted` (identity and scores) differs
     /// from the row as it was read, into that same row. With no difference nothing is done.
     /// Gone when the row was removed meanwhile or its row number now holds another code;
-    /// WriteFailed when the store refused the change (nothing of it was stored).
+    /// Changed (detail: the columns) when another workstation changed a column this store
+    /// changes since the row was read, and nothing is stored; WriteFailed when the store refused the change
+    /// (nothing of it was stored).
     static StoreOutcome store(const SubjectRow& asRead, const SubjectRecord& wanted);
 
     /// Whether the code still has an Answer row (looked up afresh). ReadFailed when the table

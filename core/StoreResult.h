@@ -19,6 +19,8 @@ enum class FailureKind {
     Invalid,     ///< a value the record cannot hold; `detail` names it
     ReadFailed,  ///< the store could not be read
     WriteFailed, ///< the store refused the change; nothing of it was stored
+    Changed,     ///< the stored record no longer holds what was read: another workstation changed
+                 ///< it meanwhile; nothing was stored (read it again to see what it holds now)
 };
 
 /// A failed operation: its kind and, for the log and for messages that show it on a line of its

@@ -2,10 +2,13 @@
 
 #include "core/Questionnaire.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <array>
+#include <utility>
 
 namespace quorvia {
 
@@ -31,6 +34,15 @@ struct SubjectRecord {
     void identityTo(RecordView& view) const;
     /// Sets the 15 score columns of the view's current row.
     void scoresTo(RecordView& view) const;
+
+    /// The IDE columns (code, identity, scores) in which `to` differs from `from`, with `to`'s
+    /// values. An empty text counts as null, as a record view stores it.
+    static QList<std::pair<QString, QVariant>> changedColumns(const SubjectRecord& from,
+                                                              const SubjectRecord& to);
+    /// Of the columns a save changes, those another save changed too since `asRead` was read,
+    /// the row now holding `now`: a save stores only when this is empty.
+    static QStringList changedMeanwhile(const SubjectRecord& asRead, const SubjectRecord& now,
+                                        const QList<std::pair<QString, QVariant>>& changes);
 };
 
 } // namespace quorvia

@@ -91,20 +91,35 @@ StoreResult<SubjectRecord> SubjectRegistry::readIdentity(const QString& storedCo
     return Failure{FailureKind::NotFound, storedCode};
 }
 
-StoreOutcome SubjectRegistry::saveIdentity(const SubjectRecord& identity)
+StoreOutcome SubjectRegistry::saveIdentity(const SubjectRecord& asRead, const SubjectRecord& wanted)
 {
+    SubjectRecord identity = wanted;
+    identity.code = asRead.code; // the code is the one selected by: never a write
+    identity.scores = asRead.scores;
+    const QList<std::pair<QString, QVariant>> changed = SubjectRecord::changedColumns(asRead, identity);
+
+    Transaction transaction(DatabaseKind::Main);
     RecordView ide(DatabaseKind::Main, IDE::Table);
-    if (!ide.selectBy(IDE::Code, identity.code)) {
+    if (!ide.lockRowsWhere(IDE::Code, asRead.code))
+        return Failure{FailureKind::WriteFailed, ide.lastError()};
+    if (!ide.selectBy(IDE::Code, asRead.code)) {
         if (readFailed(ide))
             return readFailure(ide);
-        return Failure{FailureKind::Gone, identity.code};
+        return Failure{FailureKind::Gone, asRead.code};
     }
-    Transaction transaction(DatabaseKind::Main);
-    identity.identityTo(ide); // the code is the one selected by: never a write
+    if (changed.isEmpty())
+        return Done{};
+    // Another workstation's change of a column this one changes too is never overwritten.
+    if (const QStringList both =
+            SubjectRecord::changedMeanwhile(asRead, SubjectRecord::fromView(ide), changed);
+        !both.isEmpty())
+        return Failure{FailureKind::Changed, both.join(QLatin1String(", "))};
+    for (const auto& [column, value] : changed)
+        ide.setValue(column, value);
     if (ide.writeRow() && transaction.commit())
         return Done{};
     if (ide.lastWriteFoundNoRow())
-        return Failure{FailureKind::Gone, identity.code};
+        return Failure{FailureKind::Gone, asRead.code};
     return Failure{FailureKind::WriteFailed,
                    ide.lastError().isEmpty() ? QStringLiteral("commit failed") : ide.lastError()};
 }

@@ -22,11 +22,13 @@ public:
     /// NotFound when there is none; ReadFailed when the table could not be read.
     static StoreResult<SubjectRecord> readIdentity(const QString& storedCode);
 
-    /// Stores the nine identity columns (all but the code) of the subject stored with
-    /// `identity.code`. Only the columns whose value differs from the stored one are written, so
-    /// a caller passes the stored value for what the user did not change. Gone when the subject
-    /// is no longer there; WriteFailed when the store refused the change.
-    static StoreOutcome saveIdentity(const SubjectRecord& identity);
+    /// Stores the identity columns (all but the code) of the subject as `asRead` (readIdentity)
+    /// in which `wanted` differs from it, into the row of `asRead.code`; scores are not stored.
+    /// Changed (detail: the columns) when another workstation changed one of those columns since
+    /// `asRead` was read: nothing is stored, and a save with the row as it is now as `asRead`
+    /// stores over it on purpose. Gone when the subject is no longer there (never stored anew);
+    /// WriteFailed when the store refused the change.
+    static StoreOutcome saveIdentity(const SubjectRecord& asRead, const SubjectRecord& wanted);
 
     /// The code proposed for the next subject: one more than the number the last registered
     /// subject's code begins with, or one more again when that code is taken. Empty when no

@@ -10,6 +10,7 @@
 #include "core/SubjectRecord.h"
 #include "core/SubjectRegistry.h"
 #include "core/TextLengths.h"
+#include "kit/ChangedElsewhere.h"
 #include "kit/Dialogs.h"
 #include "kit/Fonts.h"
 #include "kit/KitTexts.h"
@@ -27,6 +28,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace quorvia {
 
@@ -219,6 +222,7 @@ void Frmpas2::selectSubject()
         return;
     }
     m_sheet = *loaded;
+    m_asRead = *loaded;
     m_pending.clear();
     for (int item = 1; item <= ItemCount; ++item)
         responseToBox(item);
@@ -264,6 +268,8 @@ void Frmpas2::countChange()
 
 void Frmpas2::storeFailed(const Failure& failure)
 {
+    if (failure.kind == FailureKind::Changed)
+        return; // the user was asked what to do when it was refused
     Dialogs::message(this, failure.kind == FailureKind::Gone ? kit::SubjectDeletedMeanwhile : StoreFailed,
                      kit::MessageTitle, QMessageBox::Warning);
 }
@@ -272,9 +278,14 @@ StoreOutcome Frmpas2::storeAnswers()
 {
     if (m_pending.isEmpty())
         return Done{};
-    StoreOutcome stored = AnswerSheetStore::save(m_sheet, m_pending);
-    if (stored)
-        m_pending.clear();
+    const StoreOutcome stored = ChangedElsewhere::saveSheet(this, m_asRead, m_sheet, m_pending);
+    if (stored.failedWith(FailureKind::Changed)) {
+        // Reloaded, or kept as typed: shown without counting as typing.
+        const Mode mode = std::exchange(m_mode, Mode::Loading);
+        for (int item = 1; item <= ItemCount; ++item)
+            responseToBox(item);
+        m_mode = mode;
+    }
     return stored;
 }
 

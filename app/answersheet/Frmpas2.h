@@ -44,6 +44,8 @@ private:
 
     /// The sheet on screen, with the entries typed; no code before a subject is selected.
     AnswerSheet m_sheet;
+    /// The sheet as stored when last loaded or saved: a save stores only while it is still so.
+    AnswerSheet m_asRead;
     /// Items typed since the sheet was last stored, in the order first typed.
     QList<int> m_pending;
     Mode m_mode = Mode::Loading;

@@ -21,6 +21,33 @@ inline const QString TextTooLong =
 inline const QString SubjectDeletedMeanwhile =
     u"اين آزمودني در اين فاصله (از پنجره ديگر يا رايانه ديگري) حذف شده است و تغييرات ذخيره نشد"_s;
 
+// A save refused because another workstation changed the subject since the window read it:
+// nothing was stored; the fields that differ follow, then the choice.
+inline const QString ChangedMeanwhile =
+    u"از وقتي اين پنجره اطلاعات اين آزمودني را خواند، اين اطلاعات در جاي ديگري (پنجره يا رايانه ديگري) تغيير کرده است و چيزي ذخيره نشد."_s;
+inline const QString ChangedFieldsHeading = u"موارد تغيير کرده (ثبت شده در بانک / وارد شده در اين پنجره):"_s;
+// %1: the field, %2: as stored now, %3: as on screen.
+inline const QString ChangedFieldLine = u"%1: «%2» / «%3»"_s;
+inline const QString ChangedWhatNow =
+    u"مي توانيد اطلاعات ثبت شده را دوباره بخوانيد (آنچه وارد کرده ايد کنار گذاشته مي شود) يا اطلاعات خود را به جاي آن ذخيره کنيد."_s;
+inline const QString ReloadCaption = u"خواندن دوباره"_s;
+inline const QString StoreMineCaption = u"ذخيره اطلاعات من"_s;
+inline const QString KeepCaption = u"انصراف"_s;
+inline const QString EmptyValue = u"خالي"_s;
+inline const QString FieldFirstName = u"نام"_s;
+inline const QString FieldLastName = u"نام خانوادگي"_s;
+inline const QString FieldAge = u"سن"_s;
+inline const QString FieldGender = u"جنس"_s;
+inline const QString FieldMarital = u"وضعيت تأهل"_s;
+inline const QString FieldEducation = u"تحصيلات"_s;
+inline const QString FieldDate = u"تاريخ"_s;
+inline const QString FieldTime = u"ساعت"_s;
+inline const QString FieldGroup = u"گروه"_s;
+// %1: the scale's caption.
+inline const QString FieldScore = u"نمره %1"_s;
+// %1: the item's number.
+inline const QString FieldItem = u"سؤال %1"_s;
+
 // A lookup while another program holds the database: nothing could be read; the user may try
 // again once that program let go of it.
 inline const QString DatabaseInUse =

@@ -4,6 +4,7 @@
 #include "core/ClinicSettingsStore.h"
 #include "core/SubjectLookup.h"
 #include "core/TextLengths.h"
+#include "kit/ChangedElsewhere.h"
 #include "kit/Dialogs.h"
 #include "kit/IdentityValues.h"
 #include "kit/KitTexts.h"
@@ -325,14 +326,36 @@ bool FrmkLID::storeSubject()
 {
     if (!m_row)
         return false;
-    // The row as read, with the boxes the user edited and the scores computed at the selection.
-    SubjectRecord wanted = m_row->record;
-    for (const IdentityBox& field : m_identity)
-        if (field.box->isModified())
-            wanted.*field.field = field.box->text();
-    for (int k = 0; k < ScaleCount; ++k)
-        wanted.scores[k] = m_scores[k];
-    const StoreOutcome stored = ScoringStore::store(*m_row, wanted);
+    // A row, with the boxes the user edited and the scores computed at the selection.
+    const auto edited = [this](SubjectRecord record) {
+        for (const IdentityBox& field : m_identity)
+            if (field.box->isModified())
+                record.*field.field = field.box->text();
+        for (int k = 0; k < ScaleCount; ++k)
+            record.scores[k] = m_scores[k];
+        return record;
+    };
+    SubjectRecord wanted = edited(m_row->record);
+    StoreOutcome stored = ScoringStore::store(*m_row, wanted);
+    // Changed on another workstation since it was read: the user says whose values stay.
+    while (stored.failedWith(FailureKind::Changed)) {
+        const StoreResult<ScoringSubject> now = ScoringStore::load(m_code);
+        if (!now || !now->row) {
+            stored = StoreOutcome(FailureKind::Gone);
+            break;
+        }
+        const ChangedElsewhere::Choice choice =
+            ChangedElsewhere::ask(this, ChangedElsewhere::between(m_row->record, now->row->record, wanted));
+        if (choice == ChangedElsewhere::Choice::Keep)
+            return false;
+        m_row = now->row;
+        if (choice == ChangedElsewhere::Choice::Reload) {
+            showIdentity();
+            return false;
+        }
+        wanted = edited(m_row->record);
+        stored = ScoringStore::store(*m_row, wanted);
+    }
     if (!stored) {
         // Scores and edited boxes stay pending on screen; "ذخيره تغييرات" stores them again.
         Dialogs::message(this,

@@ -8,6 +8,7 @@
 #include "core/SubjectLookup.h"
 #include "core/SubjectRegistry.h"
 #include "core/TextLengths.h"
+#include "kit/ChangedElsewhere.h"
 #include "kit/Dialogs.h"
 #include "kit/Fonts.h"
 #include "kit/IdentityValues.h"
@@ -282,6 +283,7 @@ bool FrmTest::loadSubject(const QString& typed)
     if (!sheet)
         return false;
     m_sheet = std::move(sheet).value();
+    m_asRead = m_sheet;
     m_pending.clear();
     const QString& code = found.code;
     m_code = code;
@@ -324,11 +326,11 @@ bool FrmTest::storeAnswers()
 {
     if (m_sheet.code.isEmpty())
         return true; // no subject loaded: nobody's answers to store
-    const StoreOutcome stored =
-        m_pending.isEmpty() ? StoreOutcome(Done{}) : AnswerSheetStore::save(m_sheet, m_pending);
+    const StoreOutcome stored = ChangedElsewhere::saveSheet(this, m_asRead, m_sheet, m_pending);
     m_answersGone = stored.failedWith(FailureKind::Gone);
-    if (stored)
-        m_pending.clear();
+    m_answersChanged = stored.failedWith(FailureKind::Changed);
+    if (m_answersChanged)
+        syncOptions(); // reloaded, or kept as chosen
     return stored.ok();
 }
 
@@ -341,8 +343,12 @@ bool FrmTest::storeSubject()
     });
     if (!changed)
         return true;
-    const StoreOutcome stored = SubjectRegistry::saveIdentity(identityToStore());
+    const SubjectRecord asRead = *m_subjectIdentity;
+    const StoreOutcome stored = ChangedElsewhere::saveIdentity(this, *m_subjectIdentity, identityToStore());
     m_subjectGone = stored.failedWith(FailureKind::Gone);
+    m_subjectChanged = stored.failedWith(FailureKind::Changed);
+    if (m_subjectChanged && SubjectRecord::changedColumns(asRead, *m_subjectIdentity).size() > 0)
+        fillIdentity(); // reloaded: what is stored now, in place of what was typed
     return stored.ok();
 }
 
@@ -453,6 +459,8 @@ void FrmTest::step(int delta)
 void FrmTest::storeFailed()
 {
     const bool deleted = m_answersGone || m_subjectGone;
+    if (!deleted && (m_answersChanged || m_subjectChanged))
+        return; // the user was asked what to do when it was refused
     Dialogs::message(this, deleted ? kit::SubjectDeletedMeanwhile : StoreFailed, kit::MessageTitle,
                      QMessageBox::Warning);
 }

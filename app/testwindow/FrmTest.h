@@ -64,6 +64,12 @@ private:
     std::optional<SubjectRecord> m_subjectIdentity;
     /// Whether the last store of the identity found the subject gone.
     bool m_subjectGone = false;
+    /// Whether the last store of the identity or of the answers was refused because another
+    /// workstation changed the subject meanwhile (the user was asked then).
+    bool m_subjectChanged = false;
+    bool m_answersChanged = false;
+    /// The answers as stored when last loaded or stored: a store stores only while they are so.
+    AnswerSheet m_asRead;
     QString m_code;
     /// The subject's answers with the choices made; no code before a subject is taken.
     AnswerSheet m_sheet;

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "DatabaseHolder.h"
 #include "ModalWidgetTimer.h"
+#include "OtherWorkstation.h"
 #include "SubjectBuilder.h"
 #include "TestStore.h"
 #include "WidgetAccess.h"
@@ -24,6 +25,7 @@ using quorvia::test::AppFixture;
 using quorvia::test::DatabaseHolder;
 using quorvia::test::find;
 using quorvia::test::ModalWidgetTimer;
+using quorvia::test::OtherWorkstation;
 using quorvia::test::SubjectBuilder;
 using quorvia::test::typeChars;
 
@@ -82,6 +84,8 @@ private slots:
     void subjectWithoutAnswerRow();
     void selectAndSaveMessages();
     void subjectDeletedMeanwhile();
+    void changedElsewhereMeanwhile_data();
+    void changedElsewhereMeanwhile();
     void exitAsksWhenEntriesArePending_data();
     void exitAsksWhenEntriesArePending();
     void exitAsksForEntriesNoAutosaveStored_data();
@@ -400,6 +404,57 @@ void TestFrmpas2::subjectDeletedMeanwhile()
     QCOMPARE(stored("801", 2), QStringLiteral("1"));
     QCOMPARE(stored("800", 2), QStringLiteral("<no row>"));
     QCOMPARE(box(2)->text(), QStringLiteral("4"));
+}
+
+// Another workstation stored answers of the subject after this window loaded it: the save
+// stores nothing, names the items that differ (theirs / yours), and does what the user chose.
+void TestFrmpas2::changedElsewhereMeanwhile_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("item2After"); // stored and on screen
+    QTest::addColumn<QString>("item7After"); // stored
+    QTest::addColumn<QString>("box2After");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("reload: theirs") << int(QMessageBox::Reset) << "5"
+                                    << "1"
+                                    << "5" << false;
+    QTest::newRow("store mine over theirs") << int(QMessageBox::Save) << "4"
+                                            << ""
+                                            << "4" << true;
+    QTest::newRow("cancel: nothing stored, typing kept") << int(QMessageBox::Cancel) << "5"
+                                                         << "1"
+                                                         << "4" << false;
+}
+
+void TestFrmpas2::changedElsewhereMeanwhile()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, saved);
+    storeSubject("800", {{2, "3"}});
+    open();
+    select("800");
+    type(2, "4");
+    {
+        OtherWorkstation other;
+        QVERIFY(other.exec(R"(UPDATE "Answer" SET "2" = '5', "7" = '1' WHERE "Code" = '800')"));
+    }
+    Dialogs::setNextAnswer(QMessageBox::StandardButton(answer));
+    save();
+    const QString conflict = QStringLiteral(
+        u"از وقتي اين پنجره اطلاعات اين آزمودني را خواند، اين اطلاعات در جاي ديگري (پنجره يا رايانه ديگري) "
+        u"تغيير کرده است و چيزي ذخيره نشد.\n\n"
+        u"موارد تغيير کرده (ثبت شده در بانک / وارد شده در اين پنجره):\n"
+        u"سؤال 2: «5» / «4»\n"
+        u"سؤال 7: «1» / «خالي»\n\n"
+        u"مي توانيد اطلاعات ثبت شده را دوباره بخوانيد (آنچه وارد کرده ايد کنار گذاشته مي شود) يا اطلاعات خود "
+        u"را به جاي آن ذخيره کنيد.");
+    QStringList said{conflict};
+    if (saved)
+        said << Saved;
+    QCOMPARE(Dialogs::loggedTexts(), said);
+    QTEST(stored("800", 2), "item2After");
+    QTEST(stored("800", 7), "item7After");
+    QTEST(box(2)->text(), "box2After");
 }
 
 void TestFrmpas2::exitAsksWhenEntriesArePending_data()

@@ -75,6 +75,17 @@ void refuseAnswerWrites()
         "CREATE TRIGGER refuse_update AFTER UPDATE ON \"Answer\" BEGIN SELECT RAISE(ABORT, 'no'); END"));
 }
 
+// The sheet as a window loads it; an empty one of the code when there is nothing to load.
+AnswerSheet asLoaded(const QString& code)
+{
+    const StoreResult<AnswerSheet> loaded = AnswerSheetStore::load(code);
+    if (loaded)
+        return *loaded;
+    AnswerSheet sheet;
+    sheet.code = code;
+    return sheet;
+}
+
 Response r(int value)
 {
     return *Response::fromValue(value);
@@ -194,7 +205,7 @@ void TestAnswerSheetStore::saveWritesOnlyTheListedItems()
     changed.setResponse(5, Response());
     changed.setResponse(9, r(3));
     changed.setResponse(2, r(4)); // not listed: not stored
-    QCOMPARE(AnswerSheetStore::save(changed, {1, 5, 9}).failureKind(), std::nullopt);
+    QCOMPARE(AnswerSheetStore::save(*sheet, changed, {1, 5, 9}).failureKind(), std::nullopt);
 
     const std::map<int, QString> expected{{1, "6"},      {2, "2"},      {3, "x"}, {4, ""},
                                           {5, "<null>"}, {6, "<null>"}, {9, "3"}};
@@ -211,7 +222,7 @@ void TestAnswerSheetStore::saveAllWritesEveryItem()
     AnswerSheet sheet;
     sheet.code = "12";
     sheet.setResponse(10, r(5));
-    QVERIFY(AnswerSheetStore::save(sheet).ok());
+    QVERIFY(AnswerSheetStore::save(asLoaded("12"), sheet).ok());
     // An empty text already stored is unanswered as it is, and stays.
     for (int item = 1; item <= 75; ++item)
         QCOMPARE(storedText("12", item), item == 10  ? QStringLiteral("5")
@@ -240,7 +251,7 @@ void TestAnswerSheetStore::saveByTheRowsThereAre()
     AnswerSheet sheet;
     sheet.code = "12";
     sheet.setResponse(7, r(1));
-    QCOMPARE(AnswerSheetStore::save(sheet, {7}).failureKind(), failure);
+    QCOMPARE(AnswerSheetStore::save(asLoaded("12"), sheet, {7}).failureKind(), failure);
     QCOMPARE(answerRows("12"), answerRowsAfter);
     if (failure)
         return;
@@ -264,7 +275,7 @@ void TestAnswerSheetStore::saveRefusesAnItemOutOfRange()
     storeSubject(Rows::Both, {{1, "3"}});
     AnswerSheet sheet;
     sheet.code = "12";
-    const StoreOutcome saved = AnswerSheetStore::save(sheet, {1, item});
+    const StoreOutcome saved = AnswerSheetStore::save(asLoaded("12"), sheet, {1, item});
     QCOMPARE(saved.failureKind(), std::optional(FailureKind::Invalid));
     QCOMPARE(saved.failure().where, item);
     QCOMPARE(storedText("12", 1), QStringLiteral("3")); // nothing of it stored
@@ -309,10 +320,12 @@ void TestAnswerSheetStore::refusedWritesAreReportedAndLeaveNothing()
     AnswerSheet sheet;
     sheet.code = "12";
     sheet.setResponse(1, r(5));
-    QCOMPARE(AnswerSheetStore::save(sheet, {1}).failureKind(), std::optional(FailureKind::WriteFailed));
+    QCOMPARE(AnswerSheetStore::save(asLoaded("12"), sheet, {1}).failureKind(),
+             std::optional(FailureKind::WriteFailed));
     QCOMPARE(answerRows("12"), 0);
     sheet.code = "13";
-    QCOMPARE(AnswerSheetStore::save(sheet).failureKind(), std::optional(FailureKind::WriteFailed));
+    QCOMPARE(AnswerSheetStore::save(asLoaded("13"), sheet).failureKind(),
+             std::optional(FailureKind::WriteFailed));
     QCOMPARE(storedText("13", 1), QStringLiteral("3"));
 }
 

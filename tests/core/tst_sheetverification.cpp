@@ -153,7 +153,7 @@ void TestSheetVerification::sheetChangedMeanwhileIsRefused()
     const AnswerSheet first = storeSubject();
     AnswerSheet meanwhile = first;
     meanwhile.setResponse(50, r(6) == first.response(50) ? r(1) : r(6));
-    QVERIFY(AnswerSheetStore::save(meanwhile, {50}).ok());
+    QVERIFY(AnswerSheetStore::save(first, meanwhile, {50}).ok());
     AnswerSheet second = first;
     second.setResponse(10, r(6) == first.response(10) ? r(1) : r(6));
     const StoreResult<SheetVerification> done =
@@ -174,10 +174,10 @@ void TestSheetVerification::changedSheetLosesItsMark_data()
     QTest::newRow("an item saved with another value") << Change([](const AnswerSheet& s) {
         AnswerSheet changed = s;
         changed.setResponse(7, Response());
-        return AnswerSheetStore::save(changed, {7}).ok();
+        return AnswerSheetStore::save(s, changed, {7}).ok();
     }) << false;
     QTest::newRow("the whole sheet saved as it is")
-        << Change([](const AnswerSheet& s) { return AnswerSheetStore::save(s).ok(); }) << true;
+        << Change([](const AnswerSheet& s) { return AnswerSheetStore::save(s, s).ok(); }) << true;
     QTest::newRow("responses imported from a file") << Change([](const AnswerSheet& s) {
         ExchangeSheetImport::Responses responses = s.responses;
         responses[0] = r(responses[0] == r(6) ? 1 : 6);

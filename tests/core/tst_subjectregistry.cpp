@@ -181,7 +181,9 @@ void TestSubjectRegistry::readsAndSavesIdentity()
         QCOMPARE(found->fName, QStringLiteral("علي"));
 
     SubjectRecord changed = newSubject(code);
-    QCOMPARE(SubjectRegistry::saveIdentity(changed).failureKind(), saved);
+    SubjectRecord asRead;
+    asRead.code = code;
+    QCOMPARE(SubjectRegistry::saveIdentity(found ? *found : asRead, changed).failureKind(), saved);
     const StoreResult<SubjectRecord> after = SubjectRegistry::readIdentity(code);
     if (!saved)
         QCOMPARE(identityText(*after), identityText(changed));
