@@ -2,6 +2,7 @@
 
 #include "core/AnswerRecord.h"
 #include "core/AnswerRowWrite.h"
+#include "core/AuditTrail.h"
 #include "core/Database.h"
 #include "core/Digits.h"
 #include "core/RecordView.h"
@@ -130,14 +131,26 @@ StoreOutcome writeAnswerItems(const QString& code, const QList<std::pair<int, Re
         answer.addRow();
         answer.setValue(Answer::Code, code);
     }
+    QStringList columns;
+    for (const auto& [item, response] : items)
+        columns << Answer::item(item);
+    AuditChanges changes;
+    changes.before(answer, columns);
     bool changed = false;
     for (const auto& [item, response] : items) {
         const QString column = Answer::item(item);
         changed = changed || answer.isNewRow() || answer.text(column) != response.text();
         answer.setValue(column, response.text());
     }
+    changes.after(answer);
+    const bool added = answer.isNewRow();
     if (!answer.writeRow())
         return writeFailure(answer);
+    // Every change of the responses (a row added without them too) is one row of the trail.
+    QString auditError;
+    if ((added || !changes.isEmpty()) &&
+        !AuditTrail::write(DatabaseKind::Main, AuditAction::Answers, code, changes, &auditError))
+        return Failure{FailureKind::WriteFailed, auditError};
     // A sheet whose responses changed is single entry again, in the same transaction.
     if (changed)
         return SheetVerificationRows::clear(Database::connection(DatabaseKind::Main), code);

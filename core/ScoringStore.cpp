@@ -1,6 +1,7 @@
 #include "core/ScoringStore.h"
 
 #include "core/AnswerRecord.h"
+#include "core/AuditTrail.h"
 #include "core/ReadTransaction.h"
 #include "core/RecordView.h"
 #include "core/Schema.h"
@@ -58,13 +59,22 @@ StoreOutcome ScoringStore::store(const SubjectRow& asRead, const SubjectRecord& 
             SubjectRecord::changedMeanwhile(asRead.record, SubjectRecord::fromView(ide), changed);
         !both.isEmpty())
         return Failure{FailureKind::Changed, both.join(QLatin1String(", "))};
+    QStringList columns;
+    for (const auto& [column, value] : changed)
+        columns << column;
+    AuditChanges audit;
+    audit.before(ide, columns);
     for (const auto& [column, value] : changed)
         ide.setValue(column, value);
+    audit.after(ide);
     if (!ide.writeRow()) {
         if (ide.lastWriteFoundNoRow())
             return Failure{FailureKind::Gone, ide.lastError()};
         return Failure{FailureKind::WriteFailed, ide.lastError()};
     }
+    QString auditError;
+    if (!AuditTrail::write(DatabaseKind::Main, AuditAction::Scores, asRead.record.code, audit, &auditError))
+        return Failure{FailureKind::WriteFailed, auditError};
     if (!transaction.commit())
         return Failure{FailureKind::WriteFailed, QStringLiteral("the scores could not be committed")};
     return Done{};

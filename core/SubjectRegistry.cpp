@@ -1,5 +1,6 @@
 #include "core/SubjectRegistry.h"
 
+#include "core/AuditTrail.h"
 #include "core/Digits.h"
 #include "core/RecordView.h"
 #include "core/Schema.h"
@@ -69,11 +70,19 @@ StoreResult<QString> SubjectRegistry::registerSubject(const SubjectRecord& subje
     // Both rows of the subject or neither.
     Transaction transaction(DatabaseKind::Main);
     ide.addRow();
+    AuditChanges changes;
+    changes.before(ide, IDE::identity());
     stored.identityTo(ide);
+    changes.after(ide);
     answer.addRow();
     answer.setValue(Answer::Code, stored.code);
-    if (ide.writeRow() && answer.writeRow() && transaction.commit())
+    QString auditError;
+    if (ide.writeRow() && answer.writeRow() &&
+        AuditTrail::write(DatabaseKind::Main, AuditAction::Register, stored.code, changes, &auditError) &&
+        transaction.commit())
         return stored.code;
+    if (!auditError.isEmpty())
+        return Failure{FailureKind::WriteFailed, auditError};
     // Another workstation may store the code between the lookup above and this store.
     if (ide.lastWriteWasDuplicate() || answer.lastWriteWasDuplicate())
         return Failure{FailureKind::Duplicate, stored.code};
@@ -114,10 +123,23 @@ StoreOutcome SubjectRegistry::saveIdentity(const SubjectRecord& asRead, const Su
             SubjectRecord::changedMeanwhile(asRead, SubjectRecord::fromView(ide), changed);
         !both.isEmpty())
         return Failure{FailureKind::Changed, both.join(QLatin1String(", "))};
+    QStringList columns;
+    for (const auto& [column, value] : changed)
+        columns << column;
+    AuditChanges changes;
+    changes.before(ide, columns);
     for (const auto& [column, value] : changed)
         ide.setValue(column, value);
-    if (ide.writeRow() && transaction.commit())
+    changes.after(ide);
+    if (changes.isEmpty())
         return Done{};
+    QString auditError;
+    if (ide.writeRow() &&
+        AuditTrail::write(DatabaseKind::Main, AuditAction::Identity, asRead.code, changes, &auditError) &&
+        transaction.commit())
+        return Done{};
+    if (!auditError.isEmpty())
+        return Failure{FailureKind::WriteFailed, auditError};
     if (ide.lastWriteFoundNoRow())
         return Failure{FailureKind::Gone, asRead.code};
     return Failure{FailureKind::WriteFailed,

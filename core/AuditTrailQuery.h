@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/AuditEntry.h"
+#include "core/StoreResult.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace quorvia {
+
+/// Reads the audit trail: one subject's rows, or the rows of a time span, oldest first.
+class AuditTrailQuery {
+public:
+    struct Filter {
+        QString code;   ///< empty: every subject
+        QDateTime from; ///< invalid: from the first row
+        QDateTime to;   ///< invalid: to the last row (exclusive)
+    };
+    static StoreResult<QList<AuditEntry>> read(const Filter& filter);
+};
+
+} // namespace quorvia
