@@ -1,5 +1,6 @@
 #include "core/ClinicSettingsStore.h"
 
+#include "core/AuditTrail.h"
 #include "core/ClinicLogo.h"
 #include "core/RecordView.h"
 #include "core/Schema.h"
@@ -31,9 +32,23 @@ template <typename Set> StoreOutcome storeRow(Set set)
     if (const std::optional<Failure> failure = openRow(theme))
         return *failure;
     Transaction transaction(DatabaseKind::Settings);
+    // Every column but the row's key can be set; those that changed are noted.
+    QStringList columns = Schema::theme().columnNames();
+    columns.removeAll(Theme::ID);
+    AuditChanges changes;
+    changes.before(theme, columns);
     set(theme);
-    if (theme.writeRow() && transaction.commit())
+    changes.after(theme);
+    if (changes.isEmpty())
         return Done{};
+    // On the files the trail of the settings is kept with them, in the same transaction.
+    QString auditError;
+    if (theme.writeRow() &&
+        AuditTrail::write(DatabaseKind::Settings, AuditAction::ClinicSettings, {}, changes, &auditError) &&
+        transaction.commit())
+        return Done{};
+    if (!auditError.isEmpty())
+        return Failure{FailureKind::WriteFailed, auditError};
     if (theme.lastWriteFoundNoRow())
         return Failure{FailureKind::Gone, Theme::Table};
     return Failure{FailureKind::WriteFailed,

@@ -1,5 +1,6 @@
 #include "core/QuestionTextStore.h"
 
+#include "core/AuditTrail.h"
 #include "core/QuestionRecord.h"
 #include "core/Questionnaire.h"
 #include "core/RecordView.h"
@@ -17,6 +18,20 @@ Failure writeFailure(const RecordView& view)
 {
     return {FailureKind::WriteFailed,
             view.lastError().isEmpty() ? QStringLiteral("commit failed") : view.lastError()};
+}
+
+// Sets the item's text in the view, noting it in the changes (by item number) when it differs.
+void setText(RecordView& view, int item, const QString& text, AuditChanges* changes)
+{
+    const std::optional<QString> before = view.value(Schema::QUS::QU).isNull()
+                                              ? std::nullopt
+                                              : std::optional<QString>(view.text(Schema::QUS::QU));
+    QuestionRecord{item, text}.textTo(view);
+    const std::optional<QString> after = view.value(Schema::QUS::QU).isNull()
+                                             ? std::nullopt
+                                             : std::optional<QString>(view.text(Schema::QUS::QU));
+    if (before != after)
+        changes->note(QString::number(item), before, after);
 }
 
 } // namespace
@@ -51,13 +66,18 @@ StoreOutcome QuestionTextStore::writeAll(const QStringList& texts)
     if (!transaction.isActive())
         return Failure{FailureKind::WriteFailed, QStringLiteral("no transaction")};
     RecordView view(DatabaseKind::Main, Table);
+    AuditChanges changes;
     for (int item = 1; item <= ItemCount; ++item) {
         if (!view.selectBy(CodeColumn, item))
             return Failure{FailureKind::NotFound, QStringLiteral("no row for item %1").arg(item), item};
-        QuestionRecord{item, texts.at(item - 1)}.textTo(view);
+        setText(view, item, texts.at(item - 1), &changes);
         if (!view.writeRow())
             return writeFailure(view);
     }
+    QString auditError;
+    if (!changes.isEmpty() &&
+        !AuditTrail::write(DatabaseKind::Main, AuditAction::QuestionText, {}, changes, &auditError))
+        return Failure{FailureKind::WriteFailed, auditError};
     if (!transaction.commit())
         return writeFailure(view);
     return Done{};
@@ -82,9 +102,17 @@ StoreOutcome QuestionTextStore::save(int item, const QString& text)
         return Failure{FailureKind::Gone, QStringLiteral("no row for item %1").arg(item), item};
     }
     Transaction transaction(DatabaseKind::Main);
-    QuestionRecord{item, text}.textTo(view);
-    if (view.writeRow() && transaction.commit())
+    AuditChanges changes;
+    setText(view, item, text, &changes);
+    if (changes.isEmpty())
         return Done{};
+    QString auditError;
+    if (view.writeRow() &&
+        AuditTrail::write(DatabaseKind::Main, AuditAction::QuestionText, {}, changes, &auditError) &&
+        transaction.commit())
+        return Done{};
+    if (!auditError.isEmpty())
+        return Failure{FailureKind::WriteFailed, auditError};
     if (view.lastWriteFoundNoRow())
         return Failure{FailureKind::Gone, QStringLiteral("no row for item %1").arg(item), item};
     return writeFailure(view);

@@ -1,11 +1,14 @@
 #include "core/StoreBackup.h"
 
 #include "core/AppDir.h"
+#include "core/AuditTrail.h"
 #include "core/Database.h"
 #include "core/ServerFileCopy.h"
+#include "core/Transaction.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QUuid>
@@ -39,9 +42,21 @@ StoreBackup::Result StoreBackup::backUpThrough(const QString& destination, const
 StoreBackup::Result StoreBackup::restore(const QString& source, const FileCopy& fileCopy,
                                          const BetweenBlocks& betweenBlocks)
 {
-    if (Database::isServer())
-        return onServer(false, source, betweenBlocks);
-    return onFile(source, Database::path(DatabaseKind::Main), fileCopy, betweenBlocks);
+    Result result = Database::isServer()
+                        ? onServer(false, source, betweenBlocks)
+                        : onFile(source, Database::path(DatabaseKind::Main), fileCopy, betweenBlocks);
+    if (result.outcome != Outcome::Copied)
+        return result;
+    // The restored records carry the trail of the backup; it goes on with the restore itself.
+    Transaction transaction(DatabaseKind::Main);
+    AuditChanges changes;
+    changes.note(QStringLiteral("backup"), std::nullopt, QFileInfo(source).absoluteFilePath());
+    QString error;
+    if (!AuditTrail::write(DatabaseKind::Main, AuditAction::Restore, {}, changes, &error) ||
+        !transaction.commit())
+        qWarning("the restore of %s was not written into the audit trail: %s", qPrintable(source),
+                 qPrintable(error));
+    return result;
 }
 
 StoreBackup::Result StoreBackup::onFile(const QString& source, const QString& destination,

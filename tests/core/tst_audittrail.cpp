@@ -4,7 +4,10 @@
 #include "TestStore.h"
 #include "core/AnswerSheetStore.h"
 #include "core/AuditTrailQuery.h"
+#include "core/ClinicSettingsStore.h"
 #include "core/Database.h"
+#include "core/QuestionTextStore.h"
+#include "core/Schema.h"
 #include "core/ScoringStore.h"
 #include "core/SubjectRegistry.h"
 #include "core/SubjectRemoval.h"
@@ -133,6 +136,17 @@ void TestAuditTrail::everyChangeWritesOneRow_data()
         return ScoringStore::store(*subject->row, wanted).ok();
     }) << AuditAction::Scores
                             << "7" << QList<FieldChange>{change("mahroom", "4", "9")};
+    QTest::newRow("question text") << Operation([] {
+        return QuestionTextStore::save(3, QStringLiteral("متن تازه")).ok();
+    }) << AuditAction::QuestionText << ""
+                                   << QList<FieldChange>{{QStringLiteral("3"), Schema::placeholderQuestion(3),
+                                                          QStringLiteral("متن تازه")}};
+    QTest::newRow("clinic settings") << Operation([] {
+        ClinicSettings settings = *ClinicSettingsStore::read();
+        settings.name = QStringLiteral("درمانگاه");
+        return ClinicSettingsStore::saveDetails(settings).ok();
+    }) << AuditAction::ClinicSettings << ""
+                                     << QList<FieldChange>{change("Name", nullptr, "درمانگاه")};
     QList<FieldChange> removed{change("Code", "7", nullptr), change("FName", "علي", nullptr),
                                change("LName", "رضايي", nullptr), change("mahroom", "4", nullptr),
                                change("1", "3", nullptr)};
@@ -164,7 +178,8 @@ void TestAuditTrail::everyChangeWritesOneRow()
     QCOMPARE(row.dbRole.isEmpty(), !TestStore::isServer());
 
     // Stored again unchanged, nothing changes and nothing is written.
-    if (action == AuditAction::Identity || action == AuditAction::Answers) {
+    if (action == AuditAction::Identity || action == AuditAction::Answers ||
+        action == AuditAction::QuestionText || action == AuditAction::ClinicSettings) {
         QVERIFY(operation());
         QCOMPARE(trail().size(), 1);
     }
