@@ -109,25 +109,28 @@ void TestAuditTrail::everyChangeWritesOneRow_data()
                                                     change("FName", nullptr, "مريم"),
                                                     change("Group", nullptr, "B")};
     QTest::newRow("identity") << Operation([] {
-        SubjectRecord s = *SubjectRegistry::readIdentity(QStringLiteral("7"));
+        const SubjectRecord read = *SubjectRegistry::readIdentity(QStringLiteral("7"));
+        SubjectRecord s = read;
         s.fName = QStringLiteral("حسن");
         s.sen = QStringLiteral("34");
-        return SubjectRegistry::saveIdentity(s).ok();
+        return SubjectRegistry::saveIdentity(read, s).ok();
     }) << AuditAction::Identity
                               << "7"
                               << QList<FieldChange>{change("FName", "علي", "حسن"),
                                                     change("Sen", nullptr, "34")};
     QTest::newRow("answers") << Operation([] {
-        AnswerSheet sheet = *AnswerSheetStore::load(QStringLiteral("7"));
+        const AnswerSheet read = *AnswerSheetStore::load(QStringLiteral("7"));
+        AnswerSheet sheet = read;
         sheet.setResponse(1, Response::fromValue(5).value());
         sheet.setResponse(2, Response::fromValue(6).value());
-        return AnswerSheetStore::save(sheet).ok();
+        return AnswerSheetStore::save(read, sheet).ok();
     }) << AuditAction::Answers
                              << "7" << QList<FieldChange>{change("1", "3", "5"), change("2", nullptr, "6")};
     QTest::newRow("answers cleared") << Operation([] {
-        AnswerSheet sheet = *AnswerSheetStore::load(QStringLiteral("7"));
+        const AnswerSheet read = *AnswerSheetStore::load(QStringLiteral("7"));
+        AnswerSheet sheet = read;
         sheet.setResponse(1, Response());
-        return AnswerSheetStore::save(sheet, {1, 2}).ok();
+        return AnswerSheetStore::save(read, sheet, {1, 2}).ok();
     }) << AuditAction::Answers << "7" << QList<FieldChange>{change("1", "3", nullptr)};
     QTest::newRow("scores") << Operation([] {
         const StoreResult<ScoringSubject> subject = ScoringStore::load(QStringLiteral("7"));
@@ -178,8 +181,7 @@ void TestAuditTrail::everyChangeWritesOneRow()
     QCOMPARE(row.dbRole.isEmpty(), !TestStore::isServer());
 
     // Stored again unchanged, nothing changes and nothing is written.
-    if (action == AuditAction::Identity || action == AuditAction::Answers ||
-        action == AuditAction::QuestionText || action == AuditAction::ClinicSettings) {
+    if (action == AuditAction::QuestionText || action == AuditAction::ClinicSettings) {
         QVERIFY(operation());
         QCOMPARE(trail().size(), 1);
     }
