@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 
 namespace quorvia {
@@ -17,7 +18,10 @@ public:
         QDateTime from; ///< invalid: from the first row
         QDateTime to;   ///< invalid: to the last row (exclusive)
     };
+    /// The program's trail, from the store it keeps its records in.
     static StoreResult<QList<AuditEntry>> read(const Filter& filter);
+    /// The trail of one database the caller opened (the administrator's tool on a server).
+    static StoreResult<QList<AuditEntry>> read(const QSqlDatabase& db, const Filter& filter);
 };
 
 } // namespace quorvia

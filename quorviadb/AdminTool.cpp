@@ -2,6 +2,8 @@
 
 #include "AdminTexts.h"
 #include "PassphraseInput.h"
+#include "core/AuditTable.h"
+#include "core/AuditTrailQuery.h"
 #include "core/EncryptedBackup.h"
 #include "core/PassphraseStrength.h"
 #include "core/RecordsCheck.h"
@@ -11,6 +13,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -62,6 +65,14 @@ const QCommandLineOption PassphraseFdOption(
                    "of file descriptor FD instead of the terminal."),
     QStringLiteral("FD"));
 
+const QCommandLineOption CodeOption(QStringLiteral("code"),
+                                    QStringLiteral("audit: only the changes of this subject's code."),
+                                    QStringLiteral("C"));
+const QCommandLineOption
+    SinceOption(QStringLiteral("since"),
+                QStringLiteral("audit: only the changes from this UTC date (YYYY-MM-DD) or time on."),
+                QStringLiteral("DATE"));
+
 const char* const Epilog =
     "Commands:\n"
     "  init         Create the tables, the 75 question rows and the settings row in an\n"
@@ -76,6 +87,10 @@ const char* const Epilog =
     "  check        Count the rows and report every subject without its answer row, code\n"
     "               taken twice, missing question item or settings row, and response other\n"
     "               than 1 to 6.\n"
+    "  audit        Print the audit trail, oldest first: a heading, then one line per changed\n"
+    "               field, tab-separated: time (UTC), workstation, system user, server role,\n"
+    "               action, code, field, old value, new value (empty: none). A tab, line break\n"
+    "               or backslash inside a value is written as \\t, \\n or \\\\.\n"
     "\n"
     "Without connection options or --config, libpq's environment applies (PGHOST, PGPORT, PGDATABASE,\n"
     "PGUSER, PGSERVICE, PGSSLMODE). The password is never given on the command line: libpq\n"
@@ -166,9 +181,10 @@ AdminTool::AdminTool(QTextStream& out, QTextStream& err) : m_out(out), m_err(err
     m_parser.addHelpOption();
     m_parser.addVersionOption();
     m_parser.addOptions({ConfigOption, HostOption, PortOption, DbnameOption, UserOption, SslModeOption,
-                         RecordsOnlyOption, SettingsOption, ForceOption, EncryptOption, PassphraseFdOption});
+                         RecordsOnlyOption, SettingsOption, ForceOption, EncryptOption, PassphraseFdOption,
+                         CodeOption, SinceOption});
     m_parser.addPositionalArgument(QStringLiteral("command"),
-                                   QStringLiteral("init, import, export or check."),
+                                   QStringLiteral("init, import, export, check or audit."),
                                    QStringLiteral("COMMAND [FILE]"));
 }
 
@@ -225,7 +241,9 @@ int AdminTool::run(const QStringList& arguments)
     const QStringList positional = m_parser.positionalArguments();
     const QString command = positional.value(0);
     const bool takesFile = command == QLatin1String("import") || command == QLatin1String("export");
-    const bool known = takesFile || command == QLatin1String("init") || command == QLatin1String("check");
+    const bool audit = command == QLatin1String("audit");
+    const bool known =
+        takesFile || audit || command == QLatin1String("init") || command == QLatin1String("check");
     if (!known)
         return fail(Usage, command.isEmpty()
                                ? QStringLiteral("no command given (see --help)")
@@ -250,6 +268,12 @@ int AdminTool::run(const QStringList& arguments)
                                           "--settings, or export the settings on their own"));
     if (m_parser.isSet(PassphraseFdOption) && passphraseFd() < 0)
         return fail(Usage, QStringLiteral("--passphrase-fd needs a file descriptor number"));
+    if (!audit && (m_parser.isSet(CodeOption) || m_parser.isSet(SinceOption)))
+        return fail(Usage, QStringLiteral("--code and --since are for audit only"));
+    if (m_parser.isSet(SinceOption) && !since().isValid())
+        return fail(Usage, QStringLiteral("--since needs a date as YYYY-MM-DD (or a time as "
+                                          "YYYY-MM-DDTHH:MM:SS), not \"%1\"")
+                               .arg(m_parser.value(SinceOption)));
 
     if (const int exit = connectToServer(); exit != Done)
         return exit;
@@ -259,6 +283,8 @@ int AdminTool::run(const QStringList& arguments)
         return importFile(positional.at(1));
     if (command == QLatin1String("export"))
         return exportFile(positional.at(1));
+    if (audit)
+        return printAudit();
     return check();
 }
 
@@ -509,6 +535,76 @@ int AdminTool::check()
     for (const QString& problem : report.problems)
         m_out << "  " << problem << Qt::endl;
     return Refused;
+}
+
+QDateTime AdminTool::since() const
+{
+    // Strictly ISO: Qt's parser takes any separator, and 1403/05/12 (a solar date) would pass.
+    static const QRegularExpression Iso(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}(T\\d{2}:\\d{2}(:\\d{2})?Z?)?$"));
+    const QString given = m_parser.value(SinceOption).trimmed();
+    if (!Iso.match(given).hasMatch())
+        return {};
+    if (const QDate day = QDate::fromString(given, Qt::ISODate); day.isValid())
+        return QDateTime(day, QTime(0, 0), Qt::UTC);
+    QDateTime time = QDateTime::fromString(given, Qt::ISODate);
+    if (time.isValid() && time.timeSpec() == Qt::LocalTime)
+        time.setTimeSpec(Qt::UTC); // written without a zone: UTC, as the trail prints it
+    return time;
+}
+
+int AdminTool::printAudit()
+{
+    if (const int exit = needTables(); exit != Done)
+        return exit;
+    // The trail's table is made by the first workstation that opens the database.
+    QSqlQuery present(m_db);
+    if (!present.prepare(QStringLiteral("SELECT to_regclass(quote_ident(current_schema()) || '.' || "
+                                        "quote_ident(?)) IS NOT NULL")))
+        return fail(Unusable, present.lastError().text());
+    present.addBindValue(AuditTable::Table);
+    if (!present.exec() || !present.next())
+        return fail(Unusable,
+                    QStringLiteral("the audit trail could not be read: %1").arg(present.lastError().text()));
+    if (!present.value(0).toBool()) {
+        m_out << "No audit trail in " << database()
+              << " yet: no workstation has opened it since the trail was added." << Qt::endl;
+        return Done;
+    }
+    AuditTrailQuery::Filter filter;
+    filter.code = m_parser.value(CodeOption).trimmed();
+    if (m_parser.isSet(SinceOption))
+        filter.from = since();
+    const StoreResult<QList<AuditEntry>> trail = AuditTrailQuery::read(m_db, filter);
+    if (!trail)
+        return fail(Unusable,
+                    QStringLiteral("the audit trail could not be read: %1").arg(trail.failure().detail));
+    // One line per field, so that a value never spills onto the next line.
+    const auto cell = [](const QString& value) {
+        QString escaped = value;
+        escaped.replace(u'\\', QStringLiteral("\\\\"));
+        escaped.replace(u'\t', QStringLiteral("\\t"));
+        escaped.replace(u'\n', QStringLiteral("\\n"));
+        escaped.replace(u'\r', QStringLiteral("\\r"));
+        return escaped;
+    };
+    m_out << "time (UTC)\tworkstation\tsystem user\tserver role\taction\tcode\tfield\told\tnew" << '\n';
+    for (const AuditEntry& entry : *trail) {
+        const QString head = QStringList{entry.at.toUTC().toString(Qt::ISODate),
+                                         cell(entry.workstation),
+                                         cell(entry.osUser),
+                                         cell(entry.dbRole),
+                                         AuditEntry::actionName(entry.action),
+                                         cell(entry.code)}
+                                 .join(u'\t');
+        if (entry.changes.isEmpty())
+            m_out << head << "\t\t\t" << '\n';
+        for (const FieldChange& change : entry.changes)
+            m_out << head << '\t' << cell(change.field) << '\t' << cell(change.before.value_or(QString()))
+                  << '\t' << cell(change.after.value_or(QString())) << '\n';
+    }
+    m_out.flush();
+    return Done;
 }
 
 } // namespace quorvia

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCommandLineParser>
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QTextStream>
 
@@ -32,6 +33,9 @@ private:
     int importFile(const QString& file);
     int exportFile(const QString& file);
     int check();
+    int printAudit();
+    /// The time --since names, in UTC; invalid when it names none.
+    QDateTime since() const;
     /// The descriptor --passphrase-fd names, or -1.
     int passphraseFd() const;
     /// A backup's passphrase from --passphrase-fd or the terminal; nullopt once told why not.

@@ -5,6 +5,7 @@
 #include "core/Database.h"
 #include "core/EncryptedBackup.h"
 #include "core/Schema.h"
+#include "core/SubjectRegistry.h"
 #include "kit/DatabaseProblemText.h"
 
 #include <QProcess>
@@ -581,6 +582,67 @@ private slots:
                  qPrintable(result.err));
     }
 
+    // Changes a workstation made on the server come out one line per field, with the Persian
+    // values as typed, filtered by code and by time.
+    void auditPrintsTheTrail()
+    {
+        ServerDatabase server;
+        QUORVIA_REQUIRE_SERVER(server);
+        QCOMPARE(tool(server, {QStringLiteral("init")}).exit, 0);
+        const Result before = tool(server, {QStringLiteral("audit")});
+        QCOMPARE(before.exit, 0);
+        QVERIFY2(before.out.contains(QStringLiteral("No audit trail")), qPrintable(before.out));
+        {
+            TestAppDir workstation;
+            QVERIFY(server.writeStoreFile(workstation.path()));
+            const DatabaseStatus status = Database::openAll();
+            QVERIFY2(status.ok, qPrintable(DatabaseProblemText::unusable(status)));
+            SubjectRecord s;
+            s.code = QStringLiteral("12");
+            s.fName = QStringLiteral("مريم");
+            QVERIFY(SubjectRegistry::registerSubject(s).ok());
+            s.code = QStringLiteral("13");
+            s.fName = QStringLiteral("ناهيد\tكاظمي"); // a tab typed into a name stays in its cell
+            QVERIFY(SubjectRegistry::registerSubject(s).ok());
+            const SubjectRecord read = *SubjectRegistry::readIdentity(QStringLiteral("12"));
+            SubjectRecord changed = read;
+            changed.fName = QStringLiteral("زهرا");
+            QVERIFY(SubjectRegistry::saveIdentity(read, changed).ok());
+            Database::closeAll();
+        }
+
+        const Result all = tool(server, {QStringLiteral("audit")});
+        QCOMPARE(all.exit, 0);
+        const QStringList lines = all.out.split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY2(lines.size() == 6, qPrintable(all.out)); // the heading, two fields, two, one
+        QVERIFY2(lines[0].startsWith(QStringLiteral("time (UTC)\t")), qPrintable(all.out));
+        for (const QString& line : lines)
+            QVERIFY2(line.count(u'\t') == 8, qPrintable(line));
+        const QStringList last = lines.last().split(u'\t');
+        QCOMPARE(last.mid(4),
+                 (QStringList{QStringLiteral("identity"), QStringLiteral("12"), QStringLiteral("FName"),
+                              QStringLiteral("مريم"), QStringLiteral("زهرا")}));
+        QCOMPARE(last[2], qEnvironmentVariable("USER", last[2]));
+        QCOMPARE(last[3], server.address().user);
+        QVERIFY2(QDateTime::fromString(last[0], Qt::ISODate).isValid(), qPrintable(last[0]));
+        QVERIFY2(all.out.contains(QStringLiteral("\t13\tFName\t\tناهيد\\tكاظمي\n")), qPrintable(all.out));
+
+        const Result one =
+            tool(server, {QStringLiteral("audit"), QStringLiteral("--code"), QStringLiteral("12")});
+        QCOMPARE(one.exit, 0);
+        QCOMPARE(one.out.split(u'\n', Qt::SkipEmptyParts).size(), 4);
+        QVERIFY2(!one.out.contains(QStringLiteral("\t13\t")), qPrintable(one.out));
+
+        const QString today = QDateTime::currentDateTimeUtc().date().toString(Qt::ISODate);
+        const QString tomorrow = QDateTime::currentDateTimeUtc().date().addDays(1).toString(Qt::ISODate);
+        const Result sinceToday = tool(server, {QStringLiteral("audit"), QStringLiteral("--since"), today});
+        QCOMPARE(sinceToday.out, all.out);
+        const Result sinceTomorrow =
+            tool(server, {QStringLiteral("audit"), QStringLiteral("--since"), tomorrow});
+        QCOMPARE(sinceTomorrow.exit, 0);
+        QCOMPARE(sinceTomorrow.out.split(u'\n', Qt::SkipEmptyParts).size(), 1);
+    }
+
     void commandLineMistakesAndUnusableDatabases_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -630,6 +692,12 @@ private slots:
                            QStringLiteral("--passphrase-fd"), QStringLiteral("0"),
                            QStringLiteral("/nonexistent-f")}
             << true << 2 << QStringLiteral("no passphrase on file descriptor 0");
+        QTest::newRow("audit since a day that is no date")
+            << QStringList{QStringLiteral("audit"), QStringLiteral("--since"), QStringLiteral("1403/05/12")}
+            << true << 2 << QStringLiteral("--since needs a date");
+        QTest::newRow("a code filter on another command")
+            << QStringList{QStringLiteral("check"), QStringLiteral("--code"), QStringLiteral("7")} << true
+            << 2 << QStringLiteral("for audit only");
         QTest::newRow("import of a file that is not there")
             << QStringList{QStringLiteral("import"), QStringLiteral("/nonexistent/quorvia.adz")} << true << 3
             << QStringLiteral("/nonexistent/quorvia.adz");
