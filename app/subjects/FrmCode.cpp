@@ -14,6 +14,7 @@
 #include "kit/StoreInUse.h"
 #include "kit/WindowKit.h"
 #include "subjects/FrmExport.h"
+#include "subjects/Frmaudit.h"
 #include "subjects/NameBox.h"
 #include "subjects/NameListModel.h"
 #include "subjects/SubjectListModel.h"
@@ -82,6 +83,9 @@ FrmCode::FrmCode(QWidget* parent) : QDialog(parent)
         window.setCurrentList(m_list);
         window.exec();
     });
+    auto* auditButton = makeButton(QStringLiteral("CommandAudit"), AuditCaption, side, Buttons);
+    sideLayout->addWidget(auditButton);
+    connect(auditButton, &QPushButton::clicked, this, &FrmCode::openAudit);
     m_exit = makeButton(QStringLiteral("Command6"), ExitCaption, side, Buttons);
     sideLayout->addWidget(m_exit);
     connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
@@ -251,6 +255,17 @@ void FrmCode::reloadNames(QComboBox* box, NameListModel* names)
     names->reload();
     box->setCurrentIndex(-1);
     box->setEditText(typed);
+}
+
+void FrmCode::openAudit()
+{
+    // The subject whose code is typed, else the one selected in the list.
+    QString code = m_code->text().trimmed();
+    if (code.isEmpty() && m_grid->currentIndex().isValid())
+        code = m_list->index(m_grid->currentIndex().row(), 0).data().toString();
+    Frmaudit window(this);
+    window.showSubject(code);
+    window.exec();
 }
 
 void FrmCode::deleteSubject()

@@ -41,6 +41,7 @@ private:
     void fitColumns();
     void reloadNames(QComboBox* box, NameListModel* names);
     void deleteSubject();
+    void openAudit();
 
     SubjectListModel* m_list = nullptr;
     NameListModel* m_firstNames = nullptr;

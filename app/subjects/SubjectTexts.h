@@ -69,6 +69,33 @@ inline const QString ExportNotAFile =
 inline const QString ExportCut = u"متن %1 آزمودني از 32767 نويسه، بيشترين اندازه يک خانه اکسل، بلندتر بود و "
                                  u"کوتاه شد؛ پايان آن «[…]» است. کد آزمودني: %2"_s;
 
+// The audit trail: who changed what, and when.
+inline const QString AuditCaption = u"سابقه تغييرات"_s;
+inline const QString AuditBySubject = u"آزمودني با کد"_s;
+inline const QString AuditByDates = u"تغييرات از تاريخ"_s;
+inline const QString AuditDatesTo = u"تا"_s;
+inline const QString AuditShow = u"نمايش"_s;
+inline const QString AuditExport = u"ذخيره CSV"_s;
+inline const QString AuditFilter = u"CSV (*.csv)"_s;
+inline const QString AuditNone = u"تغييري با اين انتخاب ثبت نشده است"_s;
+inline const QString AuditReadFailed = u"سابقه تغييرات خوانده نشد. دوباره امتحان کنيد."_s;
+inline const QString AuditInUse = u"پايگاه داده در حال استفاده است. کمي بعد دوباره امتحان کنيد."_s;
+inline const QString AuditExportDone = u"فايل CSV با موفقيت ذخيره شد"_s;
+inline const QString AuditExportFailed = u"فايل CSV ذخيره نشد؛ فايل قبلي دست نخورده ماند."_s;
+inline const QString AuditNothingToExport = u"اول سابقه تغييرات را نمايش دهيد"_s;
+// The columns of the list and of the CSV file.
+inline const QStringList AuditHeadings = {
+    u"تاريخ و ساعت"_s, u"رايانه"_s, u"کاربر"_s,      u"نقش در سرور"_s, u"کار"_s,
+    u"کد آزمودني"_s,   u"مورد"_s,   u"مقدار قبلي"_s, u"مقدار جديد"_s,
+};
+// The CSV file also has the time in UTC, for sorting and for other programs.
+inline const QString AuditUtcHeading = u"زمان (UTC)"_s;
+// What each change did, in the order of AuditAction.
+inline const QStringList AuditActionNames = {
+    u"ثبت آزمودني"_s,  u"پاسخ ها"_s,           u"نمره ها"_s,  u"مشخصات"_s,         u"حذف آزمودني"_s,
+    u"ورود پاسخ ها"_s, u"بازگرداني پشتيبان"_s, u"متن سوال"_s, u"تنظيمات کلينيک"_s,
+};
+
 // SPSS and Stata files code the education 1 … 6 by these levels (each with the other spellings
 // clinics type for it) and keep the text as typed beside the code, under its own heading.
 inline const QList<QStringList> ExportEducationLevels = {

@@ -15,6 +15,7 @@
 #include "scoring/FrmkLID.h"
 #include "subjects/FrmCode.h"
 #include "subjects/FrmExport.h"
+#include "subjects/Frmaudit.h"
 #include "testwindow/FrmTest.h"
 #include "update/FrmUpdate.h"
 
@@ -65,6 +66,7 @@ void TestScreenFit::everyWindowFits_data()
     QTest::newRow("chart window") << WindowMaker([] { return new Frm3; }) << true;
     QTest::newRow("subject directory") << WindowMaker([] { return new FrmCode; }) << false;
     QTest::newRow("research export") << WindowMaker([] { return new FrmExport; }) << false;
+    QTest::newRow("audit trail") << WindowMaker([] { return new Frmaudit; }) << false;
     QTest::newRow("subject file") << WindowMaker([] { return new Frmp; }) << false;
     QTest::newRow("backup window") << WindowMaker([] { return new Frmbackup; }) << false;
     QTest::newRow("exit window") << WindowMaker([] {
