@@ -114,7 +114,7 @@ FrmCode::FrmCode(QWidget* parent) : QDialog(parent)
     layout->addWidget(m_grid, 1);
 
     showList(std::nullopt);
-    const QWidget* const order[] = {m_fName, m_lName, m_group, m_code, m_delete, m_exit, m_grid};
+    const QWidget* const order[] = {m_fName, m_lName, m_group, m_code, m_delete, auditButton, m_exit, m_grid};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
 
