@@ -4,6 +4,7 @@
 #include "core/AuditTrailQuery.h"
 #include "core/CsvSheetWriter.h"
 #include "core/PersianCalendar.h"
+#include "core/Questionnaire.h"
 #include "core/TextLengths.h"
 #include "core/WholeFileWriter.h"
 #include "kit/Dialogs.h"
@@ -44,6 +45,27 @@ QString localTime(const QDateTime& utc)
 {
     const QDateTime local = utc.toLocalTime();
     return FormatPersianDate(local.date()) + u' ' + local.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+// A changed field as the clinic knows it: an identity box's label, a question, a scale; what has
+// no caption of its own (a setting, the backup's file) as stored.
+QString fieldCaption(AuditAction action, const QString& field)
+{
+    const bool subjectRow =
+        action == AuditAction::Register || action == AuditAction::Identity || action == AuditAction::Delete;
+    // The identity columns in the order of the export's headings (which also have the ordinary date).
+    static const QStringList IdentityColumns{u"Code"_s, u"FName"_s,  u"LName"_s,  u"Sen"_s,
+                                             u"Jens"_s, u"Taahol"_s, u"Tahsil"_s, u"Date"_s,
+                                             QString(), u"Time"_s,   u"Group"_s};
+    if (const qsizetype at = IdentityColumns.indexOf(field); subjectRow && at >= 0 && !field.isEmpty())
+        return ExportIdentityHeadings.value(at, field);
+    bool number = false;
+    if (const int item = field.toInt(&number); number && item >= 1 && item <= ItemCount)
+        return ExportItemHeading + QString::number(item);
+    for (const ScaleInfo& scale : ScaleTable())
+        if (field == scale.scoreColumn)
+            return scale.caption.toString();
+    return field;
 }
 
 } // namespace
@@ -117,7 +139,8 @@ Frmaudit::Frmaudit(QWidget* parent) : QDialog(parent)
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setAlternatingRowColors(true);
     m_table->verticalHeader()->setVisible(false);
-    m_table->horizontalHeader()->setStretchLastSection(true);
+    // The new value takes what the other columns leave, however wide they grow.
+    m_table->horizontalHeader()->setSectionResizeMode(AuditHeadings.size() - 1, QHeaderView::Stretch);
     m_table->setWordWrap(false);
 
     auto* bottom = new QHBoxLayout;
@@ -220,7 +243,7 @@ QStringList Frmaudit::cells(const AuditEntry& entry, const FieldChange* change) 
             action < AuditActionNames.size() ? AuditActionNames.at(action)
                                              : AuditEntry::actionName(entry.action),
             entry.code,
-            change ? change->field : QString(),
+            change ? fieldCaption(entry.action, change->field) : QString(),
             change ? change->before.value_or(QString()) : QString(),
             change ? change->after.value_or(QString()) : QString()};
 }

@@ -101,9 +101,10 @@ void TestFrmaudit::listsBySubjectOrDays_data()
     QTest::addColumn<QString>("to");
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QStringList>("messages");
-    const QStringList seven{QStringLiteral("7 Code  7"), QStringLiteral("7 FName  علي"),
-                            QStringLiteral("7 FName علي ") + QuotedName};
-    const QStringList eight{QStringLiteral("8 Code  8"), QStringLiteral("8 FName  حسن")};
+    // Fields by the labels the clinic types them under.
+    const QStringList seven{QStringLiteral("7 کد آزمودني  7"), QStringLiteral("7 نام  علي"),
+                            QStringLiteral("7 نام علي ") + QuotedName};
+    const QStringList eight{QStringLiteral("8 کد آزمودني  8"), QStringLiteral("8 نام  حسن")};
     QTest::newRow("one subject") << "7" << QString() << QString() << seven << QStringList();
     QTest::newRow("a code nobody has")
         << "70" << QString() << QString() << QStringList() << QStringList{None};
@@ -140,6 +141,9 @@ void TestFrmaudit::listsBySubjectOrDays()
     QTest::mouseClick(find<QPushButton>(window, QStringLiteral("CommandShow")), Qt::LeftButton);
     QCOMPARE(shownTexts(), messages);
     QCOMPARE(shownLines(window), lines);
+    const QString dir = qEnvironmentVariable("QUORVIA_SCREENSHOTS");
+    if (!dir.isEmpty() && QTest::currentDataTag() == QLatin1String("today"))
+        window->grab().save(QDir(dir).filePath(QStringLiteral("Frmaudit.png")));
 }
 
 void TestFrmaudit::exportsCsv()
@@ -165,7 +169,7 @@ void TestFrmaudit::exportsCsv()
     const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
     QCOMPARE(lines.size(), 5); // the headings, three changes, the empty end
     QVERIFY2(lines[0].startsWith(QStringLiteral("زمان (UTC),تاريخ و ساعت,")), qPrintable(lines[0]));
-    QVERIFY2(lines[3].endsWith(QStringLiteral(",7,FName,علي,\"مريم, \"\"ميم\"\"\"")), qPrintable(lines[3]));
+    QVERIFY2(lines[3].endsWith(QStringLiteral(",7,نام,علي,\"مريم, \"\"ميم\"\"\"")), qPrintable(lines[3]));
     QVERIFY2(QDateTime::fromString(lines[1].section(u',', 0, 0), Qt::ISODate).isValid(),
              qPrintable(lines[1]));
 
@@ -194,7 +198,7 @@ void TestFrmaudit::opensFromTheDirectoryWithTheTypedCode()
     look.start();
     QTest::mouseClick(find<QPushButton>(directory, QStringLiteral("CommandAudit")), Qt::LeftButton);
     QVERIFY(look.fired());
-    QCOMPARE(lines, (QStringList{QStringLiteral("8 Code  8"), QStringLiteral("8 FName  حسن")}));
+    QCOMPARE(lines, (QStringList{QStringLiteral("8 کد آزمودني  8"), QStringLiteral("8 نام  حسن")}));
 }
 
 QTEST_MAIN(TestFrmaudit)
