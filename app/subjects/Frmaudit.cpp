@@ -140,7 +140,7 @@ Frmaudit::Frmaudit(QWidget* parent) : QDialog(parent)
     m_table->setAlternatingRowColors(true);
     m_table->verticalHeader()->setVisible(false);
     // The new value takes what the other columns leave, however wide they grow.
-    m_table->horizontalHeader()->setSectionResizeMode(AuditHeadings.size() - 1, QHeaderView::Stretch);
+    m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->setWordWrap(false);
 
     auto* bottom = new QHBoxLayout;
@@ -228,7 +228,8 @@ void Frmaudit::showTrail()
         for (const FieldChange& change : entry.changes)
             addLine(&change);
     }
-    m_table->resizeColumnsToContents();
+    for (int column = 0; column + 1 < m_table->columnCount(); ++column)
+        m_table->resizeColumnToContents(column);
     if (m_entries.isEmpty())
         Dialogs::autoConfirm(this, AuditNone);
 }

@@ -142,7 +142,8 @@ void TestFrmaudit::listsBySubjectOrDays()
     QCOMPARE(shownTexts(), messages);
     QCOMPARE(shownLines(window), lines);
     const QString dir = qEnvironmentVariable("QUORVIA_SCREENSHOTS");
-    if (!dir.isEmpty() && QTest::currentDataTag() == QLatin1String("today"))
+    if (!dir.isEmpty() && QTest::currentDataTag() == QLatin1String("today") &&
+        QTest::qWaitForWindowExposed(window))
         window->grab().save(QDir(dir).filePath(QStringLiteral("Frmaudit.png")));
 }
 
