@@ -3,6 +3,9 @@
 #include "core/Database.h"
 #include "core/Schema.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+
 namespace quorvia {
 
 namespace {
@@ -26,57 +29,91 @@ const QString& columnOf(SubjectField field)
 
 SubjectListQuery::SubjectListQuery(const QList<SubjectField>& fields) : m_fields(fields) {}
 
-QSqlQuery SubjectListQuery::all() const
+SubjectListQuery::Selection SubjectListQuery::all()
 {
-    return run(QString(), {});
+    return {};
 }
 
-QSqlQuery SubjectListQuery::withEmpty(SubjectField field) const
+SubjectListQuery::Selection SubjectListQuery::withEmpty(SubjectField field)
 {
-    return run(QStringLiteral("%1 IS NULL OR %1 = ''").arg(Schema::quote(columnOf(field))), {});
+    Selection s;
+    s.m_where = QStringLiteral("%1 IS NULL OR %1 = ''").arg(Schema::quote(columnOf(field)));
+    return s;
 }
 
-QSqlQuery SubjectListQuery::withAnyOf(SubjectField field, const QStringList& values) const
+SubjectListQuery::Selection SubjectListQuery::withAnyOf(SubjectField field, const QStringList& values)
 {
-    return run(
+    Selection s;
+    s.m_where =
         QStringLiteral("%1 IN (%2)")
-            .arg(Schema::quote(columnOf(field)), QStringList(values.size(), QStringLiteral("?")).join(u',')),
-        values);
+            .arg(Schema::quote(columnOf(field)), QStringList(values.size(), QStringLiteral("?")).join(u','));
+    s.m_values = values;
+    return s;
 }
 
-QSqlQuery SubjectListQuery::withFolded(SubjectField field, const QString& foldedValue,
-                                       const LetterFolds& folds, bool ignoreCase) const
+SubjectListQuery::Selection SubjectListQuery::withFolded(SubjectField field, const QString& foldedValue,
+                                                         const LetterFolds& folds, bool ignoreCase)
 {
     // The letters are bound like the value, so the expression is the same text for any letters.
     QString folded = Schema::quote(columnOf(field));
-    QStringList values;
+    Selection s;
     for (const auto& [from, to] : folds) {
         folded = QStringLiteral("replace(%1, ?, ?)").arg(folded);
-        values << QString(from) << QString(to);
+        s.m_values << QString(from) << QString(to);
     }
     QString value = foldedValue;
     if (ignoreCase) {
         folded = QStringLiteral("lower(%1)").arg(folded);
         value = value.toLower();
     }
-    values << value;
-    return run(QStringLiteral("%1 = ?").arg(folded), values);
+    s.m_values << value;
+    s.m_where = QStringLiteral("%1 = ?").arg(folded);
+    return s;
 }
 
-QSqlQuery SubjectListQuery::run(const QString& where, const QStringList& values) const
+StoreResult<QList<SubjectListRow>> SubjectListQuery::page(const Selection& selection,
+                                                          std::optional<qint64> afterId, int limit) const
 {
-    QStringList quoted;
+    const QString id = Schema::quote(Schema::IDE::ID);
+    QStringList columns{id};
     for (const SubjectField f : m_fields)
-        quoted << Schema::quote(columnOf(f));
-    QSqlQuery query(Database::connection(DatabaseKind::Main));
-    query.prepare(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
-                      .arg(quoted.join(u','), Schema::quote(Schema::ide().name),
-                           where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where,
-                           Schema::quote(Schema::IDE::ID)));
-    for (const QString& v : values)
+        columns << Schema::quote(columnOf(f));
+    QStringList conditions;
+    if (!selection.m_where.isEmpty())
+        conditions << QStringLiteral("(%1)").arg(selection.m_where);
+    if (afterId)
+        conditions << QStringLiteral("%1 > ?").arg(id);
+    // A page is a walk along the key's index from where the last page ended: a server sends
+    // only these rows, where a query of every row would be sent whole before the first shows.
+    const QSqlDatabase db = Database::connection(DatabaseKind::Main);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(
+        QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT %5")
+            .arg(columns.join(u','), Schema::quote(Schema::ide().name),
+                 conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(" AND "), id,
+                 QString::number(qMax(1, limit))));
+    for (const QString& v : selection.m_values)
         query.addBindValue(v);
-    query.exec();
-    return query;
+    if (afterId)
+        query.addBindValue(*afterId);
+    if (!query.exec()) {
+        const QSqlError e = query.lastError();
+        return Failure{Database::isBusy(db, e) ? FailureKind::InUse : FailureKind::ReadFailed, e.text()};
+    }
+    QList<SubjectListRow> rows;
+    while (query.next()) {
+        SubjectListRow row;
+        row.id = query.value(0).toLongLong();
+        for (int c = 1; c <= m_fields.size(); ++c)
+            row.values << query.value(c);
+        rows << row;
+    }
+    if (query.lastError().isValid()) {
+        const QSqlError e = query.lastError();
+        return Failure{Database::isBusy(db, e) ? FailureKind::InUse : FailureKind::ReadFailed, e.text()};
+    }
+    return rows;
 }
 
 QStringList SubjectListQuery::distinctValues(SubjectField field)
