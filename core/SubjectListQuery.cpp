@@ -2,6 +2,8 @@
 
 #include "core/Database.h"
 #include "core/Schema.h"
+#include "core/ServerSchema.h"
+#include "core/StatementCache.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -74,7 +76,8 @@ SubjectListQuery::Selection SubjectListQuery::withFolded(SubjectField field, con
 StoreResult<QList<SubjectListRow>> SubjectListQuery::page(const Selection& selection,
                                                           std::optional<qint64> afterId, int limit) const
 {
-    const QString id = Schema::quote(Schema::IDE::ID);
+    // On a server the row key is rowid, which ID copies: only rowid has the index.
+    const QString id = Database::isServer() ? ServerSchema::rowIdColumn() : Schema::quote(Schema::IDE::ID);
     QStringList columns{id};
     for (const SubjectField f : m_fields)
         columns << Schema::quote(columnOf(f));
@@ -85,34 +88,45 @@ StoreResult<QList<SubjectListRow>> SubjectListQuery::page(const Selection& selec
         conditions << QStringLiteral("%1 > ?").arg(id);
     // A page is a walk along the key's index from where the last page ended: a server sends
     // only these rows, where a query of every row would be sent whole before the first shows.
+    // Kept prepared, each page is one exchange with a server.
     const QSqlDatabase db = Database::connection(DatabaseKind::Main);
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    query.prepare(
+    const QString sql =
         QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT %5")
             .arg(columns.join(u','), Schema::quote(Schema::ide().name),
                  conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(" AND "), id,
-                 QString::number(qMax(1, limit))));
-    for (const QString& v : selection.m_values)
-        query.addBindValue(v);
-    if (afterId)
-        query.addBindValue(*afterId);
-    if (!query.exec()) {
-        const QSqlError e = query.lastError();
+                 QString::number(qMax(1, limit)));
+    const auto failure = [&db](const QSqlError& e) {
         return Failure{Database::isBusy(db, e) ? FailureKind::InUse : FailureKind::ReadFailed, e.text()};
+    };
+    QString error;
+    QSqlQuery* query = StatementCache::prepared(db, sql, &error);
+    if (!query) {
+        QSqlQuery again(db);
+        again.prepare(sql);
+        return failure(again.lastError());
+    }
+    int bound = 0;
+    for (const QString& v : selection.m_values)
+        query->bindValue(bound++, v);
+    if (afterId)
+        query->bindValue(bound++, *afterId);
+    if (!query->exec()) {
+        const QSqlError e = query->lastError();
+        query->finish();
+        return failure(e);
     }
     QList<SubjectListRow> rows;
-    while (query.next()) {
+    while (query->next()) {
         SubjectListRow row;
-        row.id = query.value(0).toLongLong();
+        row.id = query->value(0).toLongLong();
         for (int c = 1; c <= m_fields.size(); ++c)
-            row.values << query.value(c);
+            row.values << query->value(c);
         rows << row;
     }
-    if (query.lastError().isValid()) {
-        const QSqlError e = query.lastError();
-        return Failure{Database::isBusy(db, e) ? FailureKind::InUse : FailureKind::ReadFailed, e.text()};
-    }
+    const QSqlError e = query->lastError();
+    query->finish();
+    if (e.isValid())
+        return failure(e);
     return rows;
 }
 
