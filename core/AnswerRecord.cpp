@@ -4,7 +4,9 @@
 #include "core/RecordView.h"
 #include "core/Schema.h"
 #include "core/StatementCache.h"
+#include "core/StoreResult.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace quorvia {
@@ -42,16 +44,27 @@ AnswerRecord AnswerRecord::fromView(const RecordView& view)
     return r;
 }
 
-std::optional<AnswerRecord> AnswerRecord::read(const QString& code)
+std::optional<AnswerRecord> AnswerRecord::read(const QString& code, std::optional<Failure>* failure)
 {
     QString error;
-    QSqlQuery* q =
-        StatementCache::prepared(Database::connection(DatabaseKind::Main), joinedAnswersStatement(), &error);
-    if (!q)
+    const QSqlDatabase db = Database::connection(DatabaseKind::Main);
+    const auto failed = [&db, failure](const QSqlError& e) {
+        if (failure)
+            *failure =
+                Failure{Database::isBusy(db, e) ? FailureKind::InUse : FailureKind::ReadFailed, e.text()};
+    };
+    QSqlQuery* q = StatementCache::prepared(db, joinedAnswersStatement(), &error);
+    if (!q) {
+        QSqlQuery again(db);
+        again.prepare(joinedAnswersStatement());
+        failed(again.lastError());
         return std::nullopt;
+    }
     q->bindValue(0, code);
     const bool found = q->exec() && q->next();
     const QString joined = found ? q->value(0).toString() : QString();
+    if (!found && q->lastError().isValid())
+        failed(q->lastError());
     q->finish();
     if (!found)
         return std::nullopt;

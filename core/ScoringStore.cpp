@@ -21,7 +21,10 @@ StoreResult<ScoringSubject> ScoringStore::load(const QString& code)
 {
     // The answers and the identity in one read of the file.
     ReadTransaction reads(DatabaseKind::Main);
-    const std::optional<AnswerRecord> answers = AnswerRecord::read(code);
+    std::optional<Failure> failure;
+    const std::optional<AnswerRecord> answers = AnswerRecord::read(code, &failure);
+    if (failure)
+        return *failure;
     if (!answers)
         return Failure{FailureKind::NotFound, QStringLiteral("no Answer row of code %1").arg(code)};
     ScoringSubject subject;

@@ -31,8 +31,8 @@ struct ScoringSubject {
 class ScoringStore {
 public:
     /// Scores the Answer row of a code as stored (the first in stored order) and reads the
-    /// subject's IDE row. NotFound when the code has no Answer row or it cannot be read; an IDE
-    /// row that cannot be read counts as none.
+    /// subject's IDE row. NotFound when the code has no Answer row; InUse or ReadFailed when it
+    /// could not be read; an IDE row that cannot be read counts as none.
     static StoreResult<ScoringSubject> load(const QString& code);
 
     /// Stores, in one transaction, the columns in which `wanted` (identity and scores) differs

@@ -2,6 +2,11 @@
 
 #include "core/Database.h"
 #include "core/Schema.h"
+#include "core/ServerSchema.h"
+#include "core/StatementCache.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace quorvia {
 
@@ -26,57 +31,103 @@ const QString& columnOf(SubjectField field)
 
 SubjectListQuery::SubjectListQuery(const QList<SubjectField>& fields) : m_fields(fields) {}
 
-QSqlQuery SubjectListQuery::all() const
+SubjectListQuery::Selection SubjectListQuery::all()
 {
-    return run(QString(), {});
+    return {};
 }
 
-QSqlQuery SubjectListQuery::withEmpty(SubjectField field) const
+SubjectListQuery::Selection SubjectListQuery::withEmpty(SubjectField field)
 {
-    return run(QStringLiteral("%1 IS NULL OR %1 = ''").arg(Schema::quote(columnOf(field))), {});
+    Selection s;
+    s.m_where = QStringLiteral("%1 IS NULL OR %1 = ''").arg(Schema::quote(columnOf(field)));
+    return s;
 }
 
-QSqlQuery SubjectListQuery::withAnyOf(SubjectField field, const QStringList& values) const
+SubjectListQuery::Selection SubjectListQuery::withAnyOf(SubjectField field, const QStringList& values)
 {
-    return run(
+    Selection s;
+    s.m_where =
         QStringLiteral("%1 IN (%2)")
-            .arg(Schema::quote(columnOf(field)), QStringList(values.size(), QStringLiteral("?")).join(u',')),
-        values);
+            .arg(Schema::quote(columnOf(field)), QStringList(values.size(), QStringLiteral("?")).join(u','));
+    s.m_values = values;
+    return s;
 }
 
-QSqlQuery SubjectListQuery::withFolded(SubjectField field, const QString& foldedValue,
-                                       const LetterFolds& folds, bool ignoreCase) const
+SubjectListQuery::Selection SubjectListQuery::withFolded(SubjectField field, const QString& foldedValue,
+                                                         const LetterFolds& folds, bool ignoreCase)
 {
     // The letters are bound like the value, so the expression is the same text for any letters.
     QString folded = Schema::quote(columnOf(field));
-    QStringList values;
+    Selection s;
     for (const auto& [from, to] : folds) {
         folded = QStringLiteral("replace(%1, ?, ?)").arg(folded);
-        values << QString(from) << QString(to);
+        s.m_values << QString(from) << QString(to);
     }
     QString value = foldedValue;
     if (ignoreCase) {
         folded = QStringLiteral("lower(%1)").arg(folded);
         value = value.toLower();
     }
-    values << value;
-    return run(QStringLiteral("%1 = ?").arg(folded), values);
+    s.m_values << value;
+    s.m_where = QStringLiteral("%1 = ?").arg(folded);
+    return s;
 }
 
-QSqlQuery SubjectListQuery::run(const QString& where, const QStringList& values) const
+StoreResult<QList<SubjectListRow>> SubjectListQuery::page(const Selection& selection,
+                                                          std::optional<qint64> afterId, int limit) const
 {
-    QStringList quoted;
+    // On a server the row key is rowid, which ID copies: only rowid has the index.
+    const QString id = Database::isServer() ? ServerSchema::rowIdColumn() : Schema::quote(Schema::IDE::ID);
+    QStringList columns{id};
     for (const SubjectField f : m_fields)
-        quoted << Schema::quote(columnOf(f));
-    QSqlQuery query(Database::connection(DatabaseKind::Main));
-    query.prepare(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
-                      .arg(quoted.join(u','), Schema::quote(Schema::ide().name),
-                           where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where,
-                           Schema::quote(Schema::IDE::ID)));
-    for (const QString& v : values)
-        query.addBindValue(v);
-    query.exec();
-    return query;
+        columns << Schema::quote(columnOf(f));
+    QStringList conditions;
+    if (!selection.m_where.isEmpty())
+        conditions << QStringLiteral("(%1)").arg(selection.m_where);
+    if (afterId)
+        conditions << QStringLiteral("%1 > ?").arg(id);
+    // A page is a walk along the key's index from where the last page ended: a server sends
+    // only these rows, where a query of every row would be sent whole before the first shows.
+    // Kept prepared, each page is one exchange with a server.
+    const QSqlDatabase db = Database::connection(DatabaseKind::Main);
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT %5")
+            .arg(columns.join(u','), Schema::quote(Schema::ide().name),
+                 conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(" AND "), id,
+                 QString::number(qMax(1, limit)));
+    const auto failure = [&db](const QSqlError& e) {
+        return Failure{Database::isBusy(db, e) ? FailureKind::InUse : FailureKind::ReadFailed, e.text()};
+    };
+    QString error;
+    QSqlQuery* query = StatementCache::prepared(db, sql, &error);
+    if (!query) {
+        QSqlQuery again(db);
+        again.prepare(sql);
+        return failure(again.lastError());
+    }
+    int bound = 0;
+    for (const QString& v : selection.m_values)
+        query->bindValue(bound++, v);
+    if (afterId)
+        query->bindValue(bound++, *afterId);
+    if (!query->exec()) {
+        const QSqlError e = query->lastError();
+        query->finish();
+        return failure(e);
+    }
+    QList<SubjectListRow> rows;
+    while (query->next()) {
+        SubjectListRow row;
+        row.id = query->value(0).toLongLong();
+        for (int c = 1; c <= m_fields.size(); ++c)
+            row.values << query->value(c);
+        rows << row;
+    }
+    const QSqlError e = query->lastError();
+    query->finish();
+    if (e.isValid())
+        return failure(e);
+    return rows;
 }
 
 QStringList SubjectListQuery::distinctValues(SubjectField field)

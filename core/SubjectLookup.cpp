@@ -8,6 +8,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <optional>
+
 namespace quorvia {
 
 namespace {
@@ -15,26 +17,35 @@ namespace {
 using IDE = Schema::IDE;
 using Answer = Schema::Answer;
 
+enum class Presence { Yes, No, Busy, Failed };
+
 // Whether the table holds a row of the code, without reading the row (a record view would read
-// its first row and then the found one, every column of both). `busy` is set when the database
-// could not be read because another program holds it.
-bool hasRow(const QString& table, const QString& code, bool* busy)
+// its first row and then the found one, every column of both). A read that failed says so: it
+// is never taken for a row that is not there.
+Presence hasRow(const QString& table, const QString& code)
 {
     const QString column = table == Answer::Table ? Answer::Code : IDE::Code;
     QString error;
     const QSqlDatabase db = Database::connection(DatabaseKind::Main);
-    QSqlQuery* q = StatementCache::prepared(db,
-                                            QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
-                                                .arg(Schema::quote(table), Schema::quote(column)),
-                                            &error);
-    if (!q)
-        return false;
+    const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
+                            .arg(Schema::quote(table), Schema::quote(column));
+    QSqlQuery* q = StatementCache::prepared(db, sql, &error);
+    if (!q) {
+        // The cache keeps only the text of why; the error's code tells a held database apart.
+        QSqlQuery again(db);
+        again.prepare(sql);
+        return Database::isBusy(db, again.lastError()) ? Presence::Busy : Presence::Failed;
+    }
     q->bindValue(0, code);
-    const bool found = q->exec() && q->next();
-    if (!found && Database::isBusy(db, q->lastError()))
-        *busy = true;
+    Presence presence = Presence::No;
+    if (!q->exec())
+        presence = Database::isBusy(db, q->lastError()) ? Presence::Busy : Presence::Failed;
+    else if (q->next())
+        presence = Presence::Yes;
+    else if (q->lastError().isValid())
+        presence = Database::isBusy(db, q->lastError()) ? Presence::Busy : Presence::Failed;
     q->finish();
-    return found;
+    return presence;
 }
 
 } // namespace
@@ -50,25 +61,43 @@ SubjectLookup::Result SubjectLookup::find(const QString& typed, Needs needs)
 
     const QString neededTable = needs == Needs::AnswerRow ? Answer::Table : IDE::Table;
     QString code = normalized;
-    bool busy = false;
-    const auto inUse = [&result] {
-        result = Result{};
-        result.outcome = Outcome::InUse;
-        return result;
+    // The first read that could not be done decides the outcome: nothing is known after it.
+    std::optional<Outcome> failed;
+    const auto look = [&failed](const QString& table, const QString& c) {
+        if (failed)
+            return false;
+        switch (hasRow(table, c)) {
+        case Presence::Yes:
+            return true;
+        case Presence::No:
+            return false;
+        case Presence::Busy:
+            failed = Outcome::InUse;
+            return false;
+        case Presence::Failed:
+            failed = Outcome::ReadFailed;
+            return false;
+        }
+        return false;
     };
-    if (!hasRow(neededTable, code, &busy)) {
+    const auto failure = [&failed] {
+        Result r;
+        r.outcome = *failed;
+        return r;
+    };
+    if (!look(neededTable, code)) {
         // A row stored before codes were normalised keeps the exact text it was typed with.
-        if (busy)
-            return inUse();
-        if (typed == normalized || !hasRow(neededTable, typed, &busy))
-            return busy ? inUse() : result;
+        if (failed)
+            return failure();
+        if (typed == normalized || !look(neededTable, typed))
+            return failed ? failure() : result;
         code = typed;
     }
     result.code = code;
-    result.hasAnswerRow = needs == Needs::AnswerRow || hasRow(Answer::Table, code, &busy);
-    result.hasSubjectRow = needs == Needs::SubjectRow || hasRow(IDE::Table, code, &busy);
-    if (busy)
-        return inUse();
+    result.hasAnswerRow = needs == Needs::AnswerRow || look(Answer::Table, code);
+    result.hasSubjectRow = needs == Needs::SubjectRow || look(IDE::Table, code);
+    if (failed)
+        return failure();
     result.outcome = Outcome::Found;
     return result;
 }

@@ -13,9 +13,10 @@ public:
     enum class Needs { AnswerRow, SubjectRow };
     enum class Outcome {
         Found,
-        NoCode,   // nothing left of the typed code
-        NotFound, // no row of the needed table holds the code
-        InUse,    // another program holds the database: nothing could be looked up; try again
+        NoCode,     // nothing left of the typed code
+        NotFound,   // no row of the needed table holds the code
+        InUse,      // another program holds the database: nothing could be looked up; try again
+        ReadFailed, // the read itself failed (the server gone, a broken connection): nothing is known
     };
 
     struct Result {

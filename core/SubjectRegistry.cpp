@@ -60,10 +60,19 @@ StoreResult<QString> SubjectRegistry::registerSubject(const SubjectRecord& subje
     stored.code = normalizeSubjectCode(subject.code);
     if (stored.code.isEmpty())
         return Failure{FailureKind::NoCode, QStringLiteral("nothing is left of the code")};
-    // A lookup that could not read does not stop the store: the store itself refuses a code a
-    // server already holds.
-    if (SubjectLookup::find(subject.code, SubjectLookup::Needs::SubjectRow).found())
+    // A lookup that could not read stops the store: a file has no index that would refuse a
+    // second subject of the code.
+    switch (SubjectLookup::find(subject.code, SubjectLookup::Needs::SubjectRow).outcome) {
+    case SubjectLookup::Outcome::Found:
         return Failure{FailureKind::Duplicate, stored.code};
+    case SubjectLookup::Outcome::InUse:
+        return Failure{FailureKind::InUse, QStringLiteral("the code could not be looked up")};
+    case SubjectLookup::Outcome::ReadFailed:
+        return Failure{FailureKind::ReadFailed, QStringLiteral("the code could not be looked up")};
+    case SubjectLookup::Outcome::NoCode:
+    case SubjectLookup::Outcome::NotFound:
+        break;
+    }
 
     RecordView ide(DatabaseKind::Main, IDE::Table);
     RecordView answer(DatabaseKind::Main, Answer::Table);

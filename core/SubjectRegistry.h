@@ -15,7 +15,8 @@ public:
     /// taken as typed: it is stored in its one form (normalizeSubjectCode), which is returned.
     /// NoCode when nothing is left of it; Duplicate when a subject already has the code, also
     /// one stored meanwhile by another workstation (a row stored before codes were normalised
-    /// counts by exactly the text it was typed with); WriteFailed when nothing could be stored.
+    /// counts by exactly the text it was typed with); InUse or ReadFailed when the code could not
+    /// be looked up (nothing is stored); WriteFailed when nothing could be stored.
     static StoreResult<QString> registerSubject(const SubjectRecord& subject);
 
     /// The IDE row of the subject stored with exactly this code (scores included).

@@ -185,7 +185,7 @@ void Frmpas2::selectSubject()
     const QString typed = m_code->text();
     const SubjectLookup::Result found = StoreInUse::find(
         this, [&typed] { return SubjectLookup::find(typed, SubjectLookup::Needs::SubjectRow); });
-    if (found.outcome == SubjectLookup::Outcome::InUse)
+    if (StoreInUse::told(found))
         return;
     if (found.outcome == SubjectLookup::Outcome::NoCode) {
         Dialogs::autoConfirm(this, CodeMissing);

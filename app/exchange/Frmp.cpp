@@ -139,7 +139,7 @@ void Frmp::chooseSubject()
     const SubjectLookup::Result found = StoreInUse::find(this, [&typed] {
         return SubjectLookup::find(typed.value_or(QString()), SubjectLookup::Needs::SubjectRow);
     });
-    if (found.outcome == SubjectLookup::Outcome::InUse)
+    if (StoreInUse::told(found))
         return;
     if (found.outcome == SubjectLookup::Outcome::NoCode) {
         Dialogs::autoConfirm(this, CodeMissing);

@@ -1,5 +1,6 @@
 #include "kit/DatabaseProblemText.h"
 
+#include "core/DirectionMarks.h"
 #include "kit/DatabaseTexts.h"
 
 namespace quorvia {
@@ -47,6 +48,17 @@ QString DatabaseProblemText::settings(StoreSettings::Problem problem, const QStr
     return {};
 }
 
+QString DatabaseProblemText::unreachable(const DatabaseStatus& status)
+{
+    // libpq's English would scramble a Persian sentence: each of its lines stands on its own,
+    // left to right.
+    QString text = ServerUnreachable.arg(leftToRightRun(status.server));
+    for (const QString& line : status.detail.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (const QString words = line.simplified(); !words.isEmpty())
+            text += QLatin1Char('\n') + leftToRightRun(words);
+    return text;
+}
+
 QString DatabaseProblemText::unusable(const DatabaseStatus& status)
 {
     if (status.problem != DatabaseStatus::Problem::Unusable)
@@ -74,8 +86,7 @@ QString DatabaseProblemText::unusable(const DatabaseStatus& status)
         why = NoServerDriver;
         break;
     case Cause::NoConnection:
-        why = NoConnection.arg(status.detail);
-        break;
+        return unreachable(status);
     case Cause::Settings:
         return SettingsUnusable.arg(status.file, settings(status.settingsProblem, status.detail));
     }

@@ -18,6 +18,9 @@ public:
     /// The message for a database that cannot be used, naming it and why; none for a status
     /// that is not DatabaseStatus::Problem::Unusable.
     static QString unusable(const DatabaseStatus& status);
+    /// The message for a server that was not reached: what to do, naming the server, and the
+    /// server's own words each on a left-to-right line of its own.
+    static QString unreachable(const DatabaseStatus& status);
 };
 
 } // namespace quorvia

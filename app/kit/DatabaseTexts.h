@@ -23,8 +23,12 @@ inline const QString NotPlaced = u"فايل جديد در جاي خود قرار
 inline const QString NotAFile = u"اين يک فايل نيست"_s;
 inline const QString ReadOnly = u"اين فايل فقط خواندني است"_s;
 inline const QString NoServerDriver = u"راه انداز PostgreSQL برنامه نصب نيست"_s;
-// %1: libpq's own words.
-inline const QString NoConnection = u"اتصال به سرور برقرار نشد (%1)"_s;
+// The server was not reached or refused the login; %1: the server (database, host and port).
+// What to do comes first, in Persian; the server's own words follow on lines of their own.
+inline const QString ServerUnreachable =
+    u"بانک اطلاعات روي سرور «%1» در دسترس نيست: اتصال به سرور برقرار نشد.\n"
+    u"به بانک اطلاعات دست زده نشد و برنامه بسته مي شود. به مسئول شبکه خبر دهيد و نام سرور بالا را به او "
+    u"بگوييد تا روشن بودن سرور، راه اين رايانه به آن و اجازه ورود شما را بررسي کند."_s;
 
 // What the check of the tables found.
 inline const QString NotADatabase = u"اين فايل بانک اطلاعات نيست"_s;

@@ -53,6 +53,12 @@ inline const QString FieldItem = u"سؤال %1"_s;
 inline const QString DatabaseInUse =
     u"بانک اطلاعات در حال حاضر در اختيار برنامه ديگري است و خوانده نشد. آن برنامه را ببنديد و دوباره سعي کنيد"_s;
 
+// A read of the records that failed for another reason than a program holding the database (the
+// server gone, the connection broken): nothing is known of the subject, which may well be there.
+inline const QString DatabaseReadFailed =
+    u"اطلاعات از بانک اطلاعات خوانده نشد (شايد اتصال به سرور قطع شده است). دوباره سعي کنيد و اگر باز هم "
+    u"خوانده نشد به مسئول شبکه خبر دهيد"_s;
+
 inline const QStringList MaritalStatuses = {u"مجرد"_s, u"متأهل"_s, u"مطلقه"_s, u"بيوه"_s};
 inline const QStringList Genders = {u"مرد"_s, u"زن"_s};
 // Education as clinics type it most, on either keyboard.

@@ -12,4 +12,9 @@ bool StoreInUse::askRetry(QWidget* parent)
                             QMessageBox::Retry) == QMessageBox::Retry;
 }
 
+void StoreInUse::tellReadFailed(QWidget* parent)
+{
+    Dialogs::message(parent, kit::DatabaseReadFailed, kit::MessageTitle, QMessageBox::Warning);
+}
+
 } // namespace quorvia

@@ -1,6 +1,7 @@
 #include "main/OldInstallationMove.h"
 
 #include "core/OldInstallation.h"
+#include "core/StoreSettings.h"
 #include "kit/Dialogs.h"
 #include "kit/ImportReportText.h"
 #include "main/OldInstallationTexts.h"
@@ -13,6 +14,12 @@ namespace quorvia {
 bool OldInstallationMove::offer(QWidget* parent)
 {
     using namespace oldinstall;
+    // The move makes this folder's database files, which only a workstation keeping its records
+    // in them uses: with a server named (or quorvia.ini unusable, which the opening reports),
+    // an old file here is left as it is and nothing is asked.
+    const StoreSettings store = StoreSettings::read();
+    if (store.isServer() || !store.isValid())
+        return true;
     OldInstallation::removeLeftovers();
     if (!OldInstallation::present())
         return true;

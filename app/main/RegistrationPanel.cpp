@@ -212,7 +212,10 @@ void RegistrationPanel::save()
     }
     if (!registered) {
         // The panel stays open with everything typed, to be saved again.
-        Dialogs::message(this, storetexts::StoreFailed, kit::MessageTitle, QMessageBox::Warning);
+        const QString& text = registered.failedWith(FailureKind::InUse)        ? kit::DatabaseInUse
+                              : registered.failedWith(FailureKind::ReadFailed) ? kit::DatabaseReadFailed
+                                                                               : storetexts::StoreFailed;
+        Dialogs::message(this, text, kit::MessageTitle, QMessageBox::Warning);
         return;
     }
     emit closeRequested();

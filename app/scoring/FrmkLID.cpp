@@ -243,12 +243,17 @@ void FrmkLID::selectSubject()
     const QString typed = Dialogs::input(this, CodePrompt, CodePromptTitle).value_or(QString());
     std::optional<StoreResult<ScoringSubject>> loaded;
     const SubjectLookup::Result found = StoreInUse::find(this, [&] {
-        const SubjectLookup::Result lookedUp = SubjectLookup::find(typed, SubjectLookup::Needs::AnswerRow);
+        SubjectLookup::Result lookedUp = SubjectLookup::find(typed, SubjectLookup::Needs::AnswerRow);
         if (lookedUp.found())
             loaded = ScoringStore::load(lookedUp.code);
+        // The answers' read after the lookup fails as the lookup would: the subject is there.
+        if (loaded && loaded->failedWith(FailureKind::InUse))
+            lookedUp.outcome = SubjectLookup::Outcome::InUse;
+        else if (loaded && loaded->failedWith(FailureKind::ReadFailed))
+            lookedUp.outcome = SubjectLookup::Outcome::ReadFailed;
         return lookedUp;
     });
-    if (found.outcome == SubjectLookup::Outcome::InUse)
+    if (StoreInUse::told(found))
         return;
     if (found.outcome == SubjectLookup::Outcome::NoCode) {
         Dialogs::autoConfirm(this, CodeMissing);

@@ -8,6 +8,7 @@
 #include "core/TextLengths.h"
 #include "kit/Dialogs.h"
 #include "kit/Fonts.h"
+#include "kit/KitTexts.h"
 #include "kit/ScreenPlacement.h"
 #include "kit/ScreenReaderNames.h"
 #include "kit/SingleLineValidator.h"
@@ -106,6 +107,8 @@ FrmCode::FrmCode(QWidget* parent) : QDialog(parent)
     header->setMinimumSectionSize(60);
     // Every new query resets the columns; the header's own reset runs first.
     connect(m_list, &QAbstractItemModel::modelReset, this, &FrmCode::fitColumns);
+    // Said once the view's scrolling that asked for the page is over.
+    connect(m_list, &SubjectListModel::readFailed, this, &FrmCode::tellReadFailure, Qt::QueuedConnection);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(14, 14, 14, 14);
@@ -235,6 +238,14 @@ void FrmCode::showList(const std::optional<Search>& search)
         m_list->showMatching(search->field, search->text, search->field == SubjectField::Group);
 }
 
+void FrmCode::tellReadFailure(const Failure& failure)
+{
+    if (failure.kind == FailureKind::InUse)
+        Dialogs::message(this, kit::DatabaseInUse, MessageTitle, QMessageBox::Warning);
+    else
+        StoreInUse::tellReadFailed(this);
+}
+
 void FrmCode::fitColumns()
 {
     QHeaderView* header = m_grid->horizontalHeader();
@@ -272,7 +283,7 @@ void FrmCode::deleteSubject()
 {
     const SubjectLookup::Result found = StoreInUse::find(
         this, [this] { return SubjectLookup::find(m_code->text(), SubjectLookup::Needs::SubjectRow); });
-    if (found.outcome == SubjectLookup::Outcome::InUse)
+    if (StoreInUse::told(found))
         return;
     if (found.outcome == SubjectLookup::Outcome::NoCode) {
         Dialogs::autoConfirm(this, CodeMissing);
@@ -306,9 +317,11 @@ void FrmCode::deleteSubject()
 
     // Nothing was deleted: the list shows again what it showed.
     showList(m_search);
-    // A read that failed has always been told as no such subject.
-    if (removed.failedWith(FailureKind::Gone) || removed.failedWith(FailureKind::ReadFailed))
+    // Gone: deleted meanwhile, the read worked. A read that failed knows nothing of the subject.
+    if (removed.failedWith(FailureKind::Gone))
         Dialogs::autoConfirm(this, NoSuchSubject);
+    else if (removed.failedWith(FailureKind::ReadFailed) || removed.failedWith(FailureKind::InUse))
+        tellReadFailure(removed.failure());
     else
         Dialogs::message(this, DeleteFailed, MessageTitle, QMessageBox::Warning);
 }

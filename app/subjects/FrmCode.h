@@ -13,6 +13,7 @@ class QTableView;
 
 namespace quorvia {
 
+struct Failure;
 class NameListModel;
 class SubjectListModel;
 
@@ -39,6 +40,7 @@ private:
     void emptyOtherBoxes(QComboBox* searched);
     void showList(const std::optional<Search>& search);
     void fitColumns();
+    void tellReadFailure(const Failure& failure);
     void reloadNames(QComboBox* box, NameListModel* names);
     void deleteSubject();
     void openAudit();

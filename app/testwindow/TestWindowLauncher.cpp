@@ -18,7 +18,7 @@ std::optional<QString> askTestCode(QWidget* mainWindow)
     const SubjectLookup::Result found = StoreInUse::find(mainWindow, [&code] {
         return SubjectLookup::find(code.value_or(QString()), SubjectLookup::Needs::AnswerRow);
     });
-    if (found.outcome == SubjectLookup::Outcome::InUse)
+    if (StoreInUse::told(found))
         return std::nullopt;
     if (found.outcome == SubjectLookup::Outcome::NoCode) {
         Dialogs::autoConfirm(mainWindow, CodeMissing);

@@ -35,9 +35,25 @@ private slots:
         QTest::newRow("no driver") << int(C::NoServerDriver) << true << ""
                                    << server + QStringLiteral("راه انداز PostgreSQL برنامه نصب نيست") +
                                           serverEnd;
-        QTest::newRow("no connection")
-            << int(C::NoConnection) << true << "Connection refused"
-            << server + QStringLiteral("اتصال به سرور برقرار نشد (Connection refused)") + serverEnd;
+        // What to do, naming the server; libpq's English after it, a left-to-right line for each
+        // of its lines, never inside the Persian sentence.
+        const QString lrm(QChar(0x200E));
+        const QString unreachable =
+            QStringLiteral("بانک اطلاعات روي سرور «") + lrm + "db:5432/clinic" + lrm +
+            QStringLiteral(
+                "» در دسترس نيست: اتصال به سرور برقرار نشد.\n"
+                "به بانک اطلاعات دست زده نشد و برنامه بسته مي شود. به مسئول شبکه خبر دهيد و نام سرور "
+                "بالا را به او بگوييد تا روشن بودن سرور، راه اين رايانه به آن و اجازه ورود شما را "
+                "بررسي کند.");
+        QTest::newRow("no connection") << int(C::NoConnection) << true << "Connection refused"
+                                       << unreachable + "\n" + lrm + "Connection refused" + lrm;
+        QTest::newRow("no connection, libpq's two lines")
+            << int(C::NoConnection) << true
+            << "connection to server at \"db\" (10.0.0.5), port 5432 failed: Connection refused\n"
+               "\tIs the server running on that host and accepting TCP/IP connections?\n"
+            << unreachable + "\n" + lrm +
+                   "connection to server at \"db\" (10.0.0.5), port 5432 failed: Connection refused" + lrm +
+                   "\n" + lrm + "Is the server running on that host and accepting TCP/IP connections?" + lrm;
     }
 
     void unusableDatabase()

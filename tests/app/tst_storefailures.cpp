@@ -493,6 +493,10 @@ void TestStoreFailures::databaseHeldByAnotherProgram()
     fillDatabases();
     Store s = makeStore(store);
     QVERIFY(!QTest::currentTestFailed());
+    // A registration first checks that the code is free, which cannot read a held database:
+    // it says the database is held by another program, as a lookup does.
+    if (store == QLatin1String("registration"))
+        s.failure = QStringLiteral("در اختيار برنامه ديگري است");
     const QString before = dump(s.kind);
     Dialogs::reset();
     Dialogs::setAutoConfirmScale(0.01);
