@@ -173,31 +173,46 @@ bool OwnTables::ensureOnServer(QSqlDatabase& db, QString* error)
                        "to_regclass(quote_ident(current_schema()) || '.' || quote_ident(?))");
     const QString functionSql = QStringLiteral("SELECT 1 FROM pg_proc WHERE proname = ? "
                                                "AND pronamespace = current_schema()::regnamespace");
+    // The statements that make what is missing; none when the server could not be read.
+    const auto missing = [&](QStringList* statements) {
+        bool readable = true;
+        for (const OwnTable& table : all()) {
+            if (!serverHas(db, tableSql, {table.name}, &readable) && readable)
+                *statements << serverCreateStatement(table);
+            for (const OwnObject& object : table.objects) {
+                bool there = object.type == OwnObject::Type::Index
+                                 ? serverHas(db, tableSql, {object.name}, &readable)
+                                 : serverHas(db, triggerSql, {object.name, table.name}, &readable);
+                if (readable && there && !object.serverFunction.isEmpty())
+                    there = serverHas(db, functionSql, {object.serverFunction}, &readable);
+                if (readable && !there)
+                    *statements << object.serverStatements;
+            }
+            if (!readable) {
+                if (error)
+                    *error = db.lastError().text();
+                return false;
+            }
+        }
+        return true;
+    };
+    // Most starts find everything there: reads only, no lock.
     QStringList statements;
-    bool readable = true;
-    for (const OwnTable& table : all()) {
-        if (!serverHas(db, tableSql, {table.name}, &readable) && readable)
-            statements << serverCreateStatement(table);
-        for (const OwnObject& object : table.objects) {
-            bool there = object.type == OwnObject::Type::Index
-                             ? serverHas(db, tableSql, {object.name}, &readable)
-                             : serverHas(db, triggerSql, {object.name, table.name}, &readable);
-            if (readable && there && !object.serverFunction.isEmpty())
-                there = serverHas(db, functionSql, {object.serverFunction}, &readable);
-            if (readable && !there)
-                statements << object.serverStatements;
-        }
-        if (!readable) {
-            if (error)
-                *error = db.lastError().text();
-            return false;
-        }
-    }
+    if (!missing(&statements))
+        return false;
     if (statements.isEmpty())
         return true;
     if (!db.transaction()) {
         if (error)
             *error = db.lastError().text();
+        return false;
+    }
+    // Workstations started together would make the same tables at once, and the server refuses
+    // the second of two equal names: one makes them while the others wait, then they look again.
+    statements.clear();
+    if (!run(db, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('quorvia own tables'))"), error) ||
+        !missing(&statements)) {
+        db.rollback();
         return false;
     }
     for (const QString& statement : std::as_const(statements)) {
