@@ -53,6 +53,12 @@ inline const QString FieldItem = u"سؤال %1"_s;
 inline const QString DatabaseInUse =
     u"بانک اطلاعات در حال حاضر در اختيار برنامه ديگري است و خوانده نشد. آن برنامه را ببنديد و دوباره سعي کنيد"_s;
 
+// Whether a subject's sheet was typed a second time and the two entries agreed.
+// %1: who verified it, %2: the solar date and time.
+inline const QString SheetVerified = u"پاسخنامه با ورود دوم تأييد شده است (%1، %2)"_s;
+inline const QString SheetSingleEntry = u"پاسخنامه يک بار وارد شده و با ورود دوم تأييد نشده است"_s;
+inline const QString SheetVerificationUnread = u"تأييد پاسخنامه خوانده نشد"_s;
+
 inline const QStringList MaritalStatuses = {u"مجرد"_s, u"متأهل"_s, u"مطلقه"_s, u"بيوه"_s};
 inline const QStringList Genders = {u"مرد"_s, u"زن"_s};
 // Education as clinics type it most, on either keyboard.

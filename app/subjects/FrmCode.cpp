@@ -12,6 +12,7 @@
 #include "kit/ScreenReaderNames.h"
 #include "kit/SingleLineValidator.h"
 #include "kit/StoreInUse.h"
+#include "kit/VerificationMark.h"
 #include "kit/WindowKit.h"
 #include "subjects/FrmExport.h"
 #include "subjects/NameBox.h"
@@ -74,6 +75,12 @@ FrmCode::FrmCode(QWidget* parent) : QDialog(parent)
     sideLayout->setSpacing(14);
     buildSearchBoxes(side);
     buildDeletionPanel(side);
+    // The selected subject's verification, read for that one subject only when it is selected.
+    m_verification = new QLabel(side);
+    m_verification->setObjectName(QStringLiteral("Verification"));
+    m_verification->setWordWrap(true);
+    m_verification->setFont(uiFont(10));
+    sideLayout->addWidget(m_verification);
     sideLayout->addStretch(1);
     auto* exportButton = makeButton(QStringLiteral("CommandExcel"), ExportCaption, side, Buttons);
     sideLayout->addWidget(exportButton);
@@ -102,6 +109,13 @@ FrmCode::FrmCode(QWidget* parent) : QDialog(parent)
     header->setMinimumSectionSize(60);
     // Every new query resets the columns; the header's own reset runs first.
     connect(m_list, &QAbstractItemModel::modelReset, this, &FrmCode::fitColumns);
+    connect(m_list, &QAbstractItemModel::modelReset, m_verification, &QLabel::clear);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                kit::showVerification(m_verification, current.isValid()
+                                                          ? m_list->index(current.row(), 0).data().toString()
+                                                          : QString());
+            });
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(14, 14, 14, 14);
