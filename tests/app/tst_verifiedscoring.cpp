@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "ModalWidgetTimer.h"
 #include "SubjectBuilder.h"
 #include "WidgetAccess.h"
 #include "core/AnswerSheetStore.h"
@@ -8,14 +9,17 @@
 #include "core/SheetVerificationStore.h"
 #include "kit/Dialogs.h"
 #include "kit/KitTexts.h"
+#include "main/SettingsPanel.h"
 #include "scoring/FrmkLID.h"
 #include "scoring/ScoringTexts.h"
 #include "subjects/FrmCode.h"
 
 #include <QAbstractItemModel>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QtTest>
 
@@ -24,6 +28,7 @@
 using namespace quorvia;
 using quorvia::test::AppFixture;
 using quorvia::test::find;
+using quorvia::test::ModalWidgetTimer;
 using quorvia::test::SubjectBuilder;
 
 namespace {
@@ -91,6 +96,8 @@ private slots:
     void markFollowsTheSheet();
     void requiredVerificationGatesScoring_data();
     void requiredVerificationGatesScoring();
+    void offeredSecondEntryVerifiesThenScores();
+    void settingsBoxStoresTheOption();
 
 private:
     QString scoringMark(const QString& code);
@@ -186,6 +193,61 @@ void TestVerifiedScoring::requiredVerificationGatesScoring()
     const StoreResult<ScoringSubject> row = ScoringStore::load(Code);
     QVERIFY(row.ok() && row->row.has_value());
     QCOMPARE(row->row->record.scores[0].isNull() || row->row->record.scores[0].toString().isEmpty(), !scores);
+}
+
+// Accepting the offer opens the second entry; the paper says item 4 differs from the first entry
+// and the typist keeps the paper's value. The sheet is then verified and scored as stored after
+// the choice, not as it was read before.
+void TestVerifiedScoring::offeredSecondEntryVerifiesThenScores()
+{
+    setRequired(true);
+    const AnswerSheet first = stored();
+    const int paper4 = first.response(4) == *Response::fromValue(6) ? 1 : 6;
+    ModalWidgetTimer typist([&](QWidget* dialog) {
+        for (int item = 1; item <= ItemCount; ++item) {
+            const int value = item == 4 ? paper4 : item % 6 + 1;
+            QTest::keyClick(find<QLineEdit>(dialog, QStringLiteral("Txt1_%1").arg(item)), char('0' + value));
+        }
+        find<QRadioButton>(dialog, QStringLiteral("Second_4"))->click();
+        find<QPushButton>(dialog, QStringLiteral("StoreChoices"))->click();
+    });
+    typist.start();
+
+    auto* w = m_app.show<FrmkLID>();
+    Dialogs::setNextInput(Code);
+    Dialogs::setNextAnswer(QMessageBox::Yes);
+    find<QPushButton>(w, QStringLiteral("Command1"))->click();
+
+    QVERIFY(typist.fired());
+    QCOMPARE(stored().response(4), *Response::fromValue(paper4));
+    const auto mark = SheetVerificationStore::read(Code);
+    QVERIFY(mark.ok() && mark->has_value());
+    QCOMPARE((*mark)->differing, 1);
+    QVERIFY(scored(*w));
+    const StoreResult<ScoringSubject> now = ScoringStore::load(Code);
+    QVERIFY(now.ok() && now->row.has_value());
+    for (const ScaleInfo& scale : ScaleTable())
+        QCOMPARE(now->row->record.scores[scale.index].toInt(), now->scores.scores[scale.index]);
+    QVERIFY(find<QLabel>(w, QStringLiteral("Verification"))
+                ->text()
+                .startsWith(kit::SheetVerified.section(u'(', 0, 0)));
+}
+
+// The settings panel shows the stored option and a click on its box stores the other state.
+void TestVerifiedScoring::settingsBoxStoresTheOption()
+{
+    for (const bool required : {true, false}) {
+        setRequired(!required);
+        auto* panel = m_app.show<SettingsPanel>();
+        auto* box = find<QCheckBox>(panel, QStringLiteral("CheckVerification"));
+        QCOMPARE(box->isChecked(), !required);
+        box->click();
+        const StoreResult<ClinicOptions> read = ClinicOptionsStore::read();
+        QVERIFY(read.ok());
+        QCOMPARE(read->verificationRequired, required);
+        QCOMPARE(box->isChecked(), required);
+        delete panel;
+    }
 }
 
 QTEST_MAIN(TestVerifiedScoring)
