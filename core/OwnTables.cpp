@@ -1,6 +1,7 @@
 #include "core/OwnTables.h"
 
 #include "core/AuditTable.h"
+#include "core/ClinicOptionsTable.h"
 #include "core/Schema.h"
 #include "core/SheetVerificationRows.h"
 
@@ -48,7 +49,8 @@ bool serverHas(QSqlDatabase& db, const QString& sql, const QStringList& values, 
 
 const std::vector<OwnTable>& OwnTables::all()
 {
-    static const std::vector<OwnTable> tables{AuditTable::definition(), SheetVerificationRows::definition()};
+    static const std::vector<OwnTable> tables{AuditTable::definition(), SheetVerificationRows::definition(),
+                                              ClinicOptionsTable::definition()};
     return tables;
 }
 

@@ -1,5 +1,6 @@
 #include "core/ServerFileCopy.h"
 
+#include "core/OwnTables.h"
 #include "core/Questionnaire.h"
 #include "core/Schema.h"
 #include "core/ServerSchema.h"
@@ -276,6 +277,66 @@ bool copyRows(BlockReader& reader, BlockInsert& insert,
     return true;
 }
 
+// The tables of our own that belong to the records and so travel with them: the clinic's options
+// and the sheets' verification (not the audit trail, which stays with the store it describes).
+const QStringList& travellingTables()
+{
+    static const QStringList names{QStringLiteral("ClinicOptions"), QStringLiteral("SheetVerification")};
+    return names;
+}
+
+// Whether the database holds the table; a store made before the table existed does not.
+bool holdsTable(QSqlDatabase& db, bool server, const QString& name, bool* holds, QString* error)
+{
+    QSqlQuery q(db);
+    q.prepare(server ? QStringLiteral("SELECT to_regclass(?) IS NOT NULL")
+                     : QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                                      "lower(name) = lower(?)"));
+    q.addBindValue(server ? Schema::quote(name) : name);
+    if (!q.exec() || !q.next()) {
+        *error = q.lastError().text();
+        return false;
+    }
+    *holds = q.value(0).toBool();
+    return true;
+}
+
+// Replaces the travelling tables' rows of `to` by those of `from`. A source without a table (a
+// store older than it) holds none of its rows: the copy has none either, so that no sheet of an
+// old backup counts as verified.
+bool copyOwnTables(QSqlDatabase& from, bool fromServer, QSqlDatabase& to, bool toServer,
+                   const ServerFileCopy::BetweenBlocks& between, CopyReport& report)
+{
+    for (const QString& name : travellingTables()) {
+        const OwnTable* table = OwnTables::find(name);
+        bool inSource = false;
+        bool inTarget = false;
+        if (!table || !holdsTable(from, fromServer, name, &inSource, &report.error))
+            return false;
+        if (!toServer && !exec(to, OwnTables::fileCreateStatement(*table, true), &report.error))
+            return false;
+        if (!holdsTable(to, toServer, name, &inTarget, &report.error))
+            return false;
+        if (!inTarget)
+            continue;
+        if (!exec(to, QStringLiteral("DELETE FROM %1").arg(Schema::quote(name)), &report.error))
+            return false;
+        if (!inSource)
+            continue;
+        QStringList columns;
+        for (const OwnColumn& column : table->columns)
+            columns << column.name;
+        BlockReader reader(from,
+                           QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                               .arg(quotedList(columns), Schema::quote(name), Schema::quote(columns.first())),
+                           fromServer);
+        BlockInsert insert(to, name, columns);
+        if (!copyRows(reader, insert, {}, between, report))
+            return false;
+    }
+    return true;
+}
+
 // Codes that stand more than once in a column (the server keeps them unique); with `normalized`,
 // codes that do once each is in the one form an import stores ("۱۲" and "12").
 QStringList repeatedCodes(QSqlDatabase& db, const QString& table, const QString& column, bool normalized,
@@ -538,8 +599,13 @@ bool fillServer(QSqlDatabase& server, QSqlDatabase& file, QSqlDatabase* settings
         report.error = addQuestion.error();
         return false;
     }
-    if (replace)
+    if (replace) {
         report.questions = addQuestion.count();
+        // A restore brings back the clinic's options and which sheets were verified; an import
+        // adds another store's subjects and leaves this store's options alone.
+        if (!copyOwnTables(file, false, server, true, between, report))
+            return false;
+    }
 
     if (settings) {
         const QStringList columns = withoutId(Schema::theme());
@@ -588,6 +654,7 @@ bool fillMainFile(QSqlDatabase& server, QSqlDatabase& file, const ServerFileCopy
         ok = copyRows(reader, insert, {}, between, report);
         *part.count = insert.count();
     }
+    ok = ok && copyOwnTables(server, true, file, false, between, report);
     if (!ok) {
         file.rollback();
         return false;

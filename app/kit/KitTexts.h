@@ -58,6 +58,11 @@ inline const QString DatabaseInUse =
 inline const QString DatabaseReadFailed =
     u"اطلاعات از بانک اطلاعات خوانده نشد (شايد اتصال به سرور قطع شده است). دوباره سعي کنيد و اگر باز هم "
     u"خوانده نشد به مسئول شبکه خبر دهيد"_s;
+// Whether a subject's sheet was typed a second time and the two entries agreed.
+// %1: who verified it, %2: the solar date and time.
+inline const QString SheetVerified = u"پاسخنامه با ورود دوم تأييد شده است (%1، %2)"_s;
+inline const QString SheetSingleEntry = u"پاسخنامه يک بار وارد شده و با ورود دوم تأييد نشده است"_s;
+inline const QString SheetVerificationUnread = u"تأييد پاسخنامه خوانده نشد"_s;
 
 inline const QStringList MaritalStatuses = {u"مجرد"_s, u"متأهل"_s, u"مطلقه"_s, u"بيوه"_s};
 inline const QStringList Genders = {u"مرد"_s, u"زن"_s};

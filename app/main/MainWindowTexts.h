@@ -98,6 +98,8 @@ inline const QString LogoCaption = u"انتخاب آرم کلينيک"_s;
 inline const QString ExitCaption = u"خروج"_s;
 inline const QString LogoFlagLabel = u"وضعيت نمايش آرم را مشخص نمائيد"_s;
 inline const QString NoticeTitle = u"توجه"_s;
+// Whether sheets must be typed a second time, blind, before they are scored.
+inline const QString VerificationRequiredCaption = u"نمره گذاري فقط پس از تأييد پاسخنامه با ورود دوم"_s;
 inline const QString LogoDamaged =
     u"تصوير «%1» کامل خوانده نشد و به عنوان آرم ذخيره نشد؛ آرم قبلي باقي ماند.\n(%2)"_s;
 inline const QString LogoNotWritten = u"لوگو ذخيره نشد: فايل «%1» قابل نوشتن نيست"_s;

@@ -2,6 +2,7 @@
 #include "main/LogoBox.h"
 
 #include "core/ClinicLogo.h"
+#include "core/ClinicOptionsStore.h"
 #include "core/ClinicSettingsStore.h"
 #include "core/DirectionMarks.h"
 #include "imagecontrol/Pictobind.h"
@@ -73,6 +74,10 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QFrame(parent)
     m_flag->setObjectName(QStringLiteral("Check1"));
     connect(m_flag, &QCheckBox::clicked, this, &SettingsPanel::flagClicked);
 
+    m_verificationRequired = new QCheckBox(VerificationRequiredCaption, this);
+    m_verificationRequired->setObjectName(QStringLiteral("CheckVerification"));
+    connect(m_verificationRequired, &QCheckBox::clicked, this, &SettingsPanel::verificationClicked);
+
     m_logoBox = new LogoBox(this);
     m_logoBox->setObjectName(QStringLiteral("Picture2"));
     m_logoBox->setFixedSize(180, 135);
@@ -103,6 +108,8 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QFrame(parent)
     logoLayout->addSpacing(12);
     logoLayout->addWidget(flagLabel, 0, Qt::AlignHCenter);
     logoLayout->addWidget(m_flag, 0, Qt::AlignHCenter);
+    logoLayout->addSpacing(12);
+    logoLayout->addWidget(m_verificationRequired, 0, Qt::AlignHCenter);
     logoLayout->addStretch();
     stack->addWidget(logoArea, 0, 0);
     m_theme = new ThemePanel(area);
@@ -130,6 +137,33 @@ void SettingsPanel::showLogo(const QImage& logo)
         m_logoBox->clear();
     else
         m_logoBox->setPixmap(QPixmap::fromImage(logo));
+}
+
+void SettingsPanel::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    showVerificationOption();
+}
+
+void SettingsPanel::showVerificationOption()
+{
+    const StoreResult<ClinicOptions> options = ClinicOptionsStore::read();
+    // Unread, the box cannot be changed: a click would store a state nobody saw.
+    m_verificationRequired->setEnabled(options.ok());
+    m_verificationRequired->setChecked(options.ok() && options->verificationRequired);
+    if (!options.ok())
+        Dialogs::message(this, storetexts::VerificationOptionUnread, kit::MessageTitle, QMessageBox::Warning);
+}
+
+void SettingsPanel::verificationClicked(bool required)
+{
+    ClinicOptions options;
+    options.verificationRequired = required;
+    if (!ClinicOptionsStore::save(options)) {
+        m_verificationRequired->setChecked(!required);
+        Dialogs::message(this, storetexts::VerificationOptionNotStored, kit::MessageTitle,
+                         QMessageBox::Warning);
+    }
 }
 
 void SettingsPanel::flagClicked(bool set)

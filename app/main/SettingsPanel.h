@@ -23,6 +23,8 @@ public:
 
     /// Shows the stored logo flag with its caption.
     void showLogoFlag(bool set);
+    /// Shows whether the clinic requires a second entry before scoring, as stored now.
+    void showVerificationOption();
     /// Draws the logo picture stretched over the logo box (an empty picture empties it).
     void showLogo(const QImage& logo);
 
@@ -40,12 +42,17 @@ signals:
     void logoChanged(const QImage& logo);
     void logoFlagChanged(bool set);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void flagClicked(bool set);
+    void verificationClicked(bool required);
 
     ThemePanel* m_theme;
     ClinicDetailsPanel* m_details;
     QCheckBox* m_flag;
+    QCheckBox* m_verificationRequired;
     QLabel* m_logoBox;
     QImage m_chosen; // the picture chosen in this run, if any
     QByteArray m_chosenFormat;

@@ -1,7 +1,11 @@
 #include "scoring/FrmkLID.h"
 
+#include "answersheet/SecondEntry.h"
 #include "common/Twips.h"
+#include "core/AnswerSheetStore.h"
+#include "core/ClinicOptionsStore.h"
 #include "core/ClinicSettingsStore.h"
+#include "core/SheetVerificationStore.h"
 #include "core/SubjectLookup.h"
 #include "core/TextLengths.h"
 #include "kit/ChangedElsewhere.h"
@@ -13,6 +17,7 @@
 #include "kit/ShownText.h"
 #include "kit/SingleLineValidator.h"
 #include "kit/StoreInUse.h"
+#include "kit/VerificationMark.h"
 #include "kit/WindowKit.h"
 #include "report/ChartInput.h"
 #include "report/Frm3.h"
@@ -152,6 +157,11 @@ QFrame* FrmkLID::buildIdentityPanel()
     connect(save, &QPushButton::clicked, this, &FrmkLID::saveChanges);
     grid->addWidget(save, 1, 8, 1, 2);
 
+    // Whether the sheet was typed twice, beside the subject it belongs to.
+    m_verification = new QLabel(panel);
+    m_verification->setObjectName(QStringLiteral("Verification"));
+    grid->addWidget(m_verification, 2, 0, 1, 10);
+
     panel->setLayout(grid);
     return panel;
 }
@@ -264,6 +274,13 @@ void FrmkLID::selectSubject()
         Dialogs::autoConfirm(this, NoSuchSubject);
         return;
     }
+    bool verifiedNow = false;
+    if (!mayScore(found.code, &verifiedNow))
+        return;
+    // The second entry may have changed responses: score the sheet as stored now.
+    if (verifiedNow)
+        if (StoreResult<ScoringSubject> again = ScoringStore::load(found.code); again.ok())
+            loaded = std::move(again);
     const ScoringSubject& subject = loaded->value();
     m_code = found.code;
     m_row = subject.row; // no IDE row: scores are shown but not stored
@@ -286,12 +303,43 @@ void FrmkLID::selectSubject()
     m_ready = QStringLiteral("1");
 }
 
+bool FrmkLID::mayScore(const QString& storedCode, bool* verifiedNow)
+{
+    const StoreResult<ClinicOptions> options = ClinicOptionsStore::read();
+    if (options.ok() && !options->verificationRequired)
+        return true;
+    StoreResult<std::optional<SheetVerification>> mark = SheetVerificationStore::read(storedCode);
+    if (!options.ok() || !mark.ok()) {
+        Dialogs::message(this, VerificationUnread, kit::MessageTitle, QMessageBox::Warning);
+        return false;
+    }
+    if (mark->has_value())
+        return true;
+    const QMessageBox::StandardButton answer =
+        Dialogs::choose(this, VerificationRequired, kit::MessageTitle, QMessageBox::Warning,
+                        {{QMessageBox::Yes, OpenSecondEntry}, {QMessageBox::No, NotNow}}, QMessageBox::Yes);
+    if (answer != QMessageBox::Yes)
+        return false;
+    const StoreResult<AnswerSheet> sheet = AnswerSheetStore::load(storedCode);
+    if (!sheet) {
+        Dialogs::message(this, VerificationUnread, kit::MessageTitle, QMessageBox::Warning);
+        return false;
+    }
+    SecondEntry verification(*sheet, this);
+    if (verification.exec() != QDialog::Accepted)
+        return false;
+    mark = SheetVerificationStore::read(storedCode);
+    *verifiedNow = mark.ok() && mark->has_value();
+    return *verifiedNow;
+}
+
 void FrmkLID::showIdentity()
 {
     const SubjectRecord shown = m_row ? m_row->record : SubjectRecord{};
     for (const IdentityBox& field : m_identity)
         IdentityValues::showValue(field.box, shown.*field.field);
     m_group = shown.group;
+    kit::showVerification(m_verification, m_code);
 }
 
 void FrmkLID::showResponseCheck()

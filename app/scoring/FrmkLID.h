@@ -92,6 +92,9 @@ private:
     void showResponseCheck();
     void computeAndStore();
     bool storeSubject();
+    // Whether the clinic's options let the sheet be scored; when they require a verified sheet,
+    // offers the second entry. `verifiedNow`: the sheet was verified (and maybe changed) here.
+    bool mayScore(const QString& storedCode, bool* verifiedNow);
 
     // The subject's IDE row as read at its selection, or as stored since; none: nowhere to store.
     // What the window shows beyond it (edited boxes, new scores) is stored by storeSubject(),
@@ -113,6 +116,7 @@ private:
     };
     std::array<IdentityBox, 9> m_identity{};
     std::array<QLineEdit*, ScaleCount> m_scoreBoxes{};
+    QLabel* m_verification = nullptr;
     QLabel* m_unansweredCount = nullptr;
     QLabel* m_longestRun = nullptr;
     QLabel* m_sheetWarning = nullptr;

@@ -46,6 +46,15 @@ inline const QString TooManyUnansweredRule = u"بيش از %1 سوال بي پا
 // %1: the run of identical answers the clinic's settings do not allow.
 inline const QString RunTooLongRule = u"%1 سوال يا بيشتر پشت سر هم يک پاسخ دارند."_s;
 
+// The clinic requires sheets verified by a second entry before they are scored.
+inline const QString VerificationRequired =
+    u"اين پاسخنامه هنوز با ورود دوم تأييد نشده است و تنظيمات درمانگاه نمره گذاري آن را پيش از تأييد اجازه نمي دهد. ورود دوم پاسخنامه باز شود؟"_s;
+inline const QString OpenSecondEntry = u"باز کردن ورود دوم"_s;
+inline const QString NotNow = u"انصراف"_s;
+// The clinic's options or the sheet's verification could not be read: nothing is scored.
+inline const QString VerificationUnread =
+    u"معلوم نشد که اين پاسخنامه تأييد شده است يا نه، پس نمره گذاري نشد. دوباره سعي کنيد"_s;
+
 // Shown when a row could not be stored, so that a failure is never taken for a save.
 inline const QString StoreFailed = u"ذخيره اطلاعات انجام نشد"_s;
 

@@ -13,6 +13,7 @@
 #include "kit/ScreenReaderNames.h"
 #include "kit/SingleLineValidator.h"
 #include "kit/StoreInUse.h"
+#include "kit/VerificationMark.h"
 #include "kit/WindowKit.h"
 #include "subjects/FrmExport.h"
 #include "subjects/Frmaudit.h"
@@ -76,6 +77,12 @@ FrmCode::FrmCode(QWidget* parent) : QDialog(parent)
     sideLayout->setSpacing(14);
     buildSearchBoxes(side);
     buildDeletionPanel(side);
+    // The selected subject's verification, read for that one subject only when it is selected.
+    m_verification = new QLabel(side);
+    m_verification->setObjectName(QStringLiteral("Verification"));
+    m_verification->setWordWrap(true);
+    m_verification->setFont(uiFont(10));
+    sideLayout->addWidget(m_verification);
     sideLayout->addStretch(1);
     auto* exportButton = makeButton(QStringLiteral("CommandExcel"), ExportCaption, side, Buttons);
     sideLayout->addWidget(exportButton);
@@ -109,6 +116,13 @@ FrmCode::FrmCode(QWidget* parent) : QDialog(parent)
     connect(m_list, &QAbstractItemModel::modelReset, this, &FrmCode::fitColumns);
     // Said once the view's scrolling that asked for the page is over.
     connect(m_list, &SubjectListModel::readFailed, this, &FrmCode::tellReadFailure, Qt::QueuedConnection);
+    connect(m_list, &QAbstractItemModel::modelReset, m_verification, &QLabel::clear);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                kit::showVerification(m_verification, current.isValid()
+                                                          ? m_list->index(current.row(), 0).data().toString()
+                                                          : QString());
+            });
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(14, 14, 14, 14);

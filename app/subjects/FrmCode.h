@@ -7,6 +7,7 @@
 #include <optional>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -55,6 +56,7 @@ private:
     QComboBox* m_lName = nullptr;
     QComboBox* m_group = nullptr;
     QLineEdit* m_code = nullptr;
+    QLabel* m_verification = nullptr;
     QPushButton* m_delete = nullptr;
     QPushButton* m_exit = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "ServerDatabase.h"
 #include "TestDatabases.h"
+#include "core/OwnTables.h"
 #include "core/Questionnaire.h"
 #include "core/Schema.h"
 #include "core/ServerFileCopy.h"
@@ -8,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
@@ -115,6 +117,27 @@ QStringList rows(QSqlDatabase& db, const TableDef& table, const QString& order)
         for (int i = 0; i < columns.size(); ++i)
             values << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
         all << values.join(u'|');
+    }
+    return all;
+}
+
+// The rows of the clinic's options and of the sheets' verification, as text, in key order.
+QStringList ownRows(QSqlDatabase& db)
+{
+    QStringList all;
+    for (const QString& sql :
+         {QStringLiteral("SELECT \"Key\", \"Value\" FROM \"ClinicOptions\" ORDER BY 1"),
+          QStringLiteral("SELECT \"Code\", \"VerifiedBy\", \"VerifiedAt\", \"Differing\" "
+                         "FROM \"SheetVerification\" ORDER BY 1")}) {
+        QSqlQuery q(db);
+        if (!q.exec(sql))
+            return {QStringLiteral("unreadable: ") + q.lastError().text()};
+        while (q.next()) {
+            QStringList values;
+            for (int i = 0; i < q.record().count(); ++i)
+                values << q.value(i).toString();
+            all << values.join(u'|');
+        }
     }
     return all;
 }
@@ -327,6 +350,47 @@ private slots:
         QVERIFY(q.exec(QStringLiteral("INSERT INTO \"IDE\" (\"Code\") VALUES ('77') RETURNING \"ID\"")) &&
                 q.next());
         QCOMPARE(q.value(0).toLongLong(), 46);
+    }
+
+    // The clinic's options and the sheets' verification go into a copy of the server and come back
+    // with a restore; an import of another store's file leaves them as they are.
+    void optionsAndVerificationTravel()
+    {
+        QString error;
+        QVERIFY2(OwnTables::ensureOnServer(server(), &error), qPrintable(error));
+        const QString current = m_dir->filePath(QStringLiteral("current.adz"));
+        makeFiles(current, QString(), 3);
+        QVERIFY(ServerFileCopy::toServer(server(), current, QString(), ServerFileCopy::Mode::Add).ok);
+        QVERIFY(run(server(),
+                    QStringLiteral("INSERT INTO \"ClinicOptions\" VALUES ('VerificationRequired', '1')")));
+        QVERIFY(run(server(), QStringLiteral("INSERT INTO \"SheetVerification\" VALUES "
+                                             "('2', 'typist2', '2026-12-14T08:30:00Z', 3)")));
+        const QStringList stored = ownRows(server());
+        QCOMPARE(stored.size(), 2);
+
+        const QString copy = m_dir->filePath(QStringLiteral("copy.adz"));
+        const CopyReport out = ServerFileCopy::toFile(server(), copy, QString());
+        QVERIFY2(out.ok, qPrintable(out.error));
+        {
+            Connection f(openFile(copy));
+            QCOMPARE(ownRows(f.db()), stored);
+        }
+
+        const QString other = m_dir->filePath(QStringLiteral("other.adz"));
+        makeFiles(other, QString(), 2, 500);
+        QVERIFY(ServerFileCopy::toServer(server(), other, QString(), ServerFileCopy::Mode::Add).ok);
+        QCOMPARE(ownRows(server()), stored);
+
+        QVERIFY(run(server(), QStringLiteral("DELETE FROM \"ClinicOptions\"")));
+        QVERIFY(run(server(), QStringLiteral("DELETE FROM \"SheetVerification\"")));
+        const CopyReport restore =
+            ServerFileCopy::toServer(server(), copy, QString(), ServerFileCopy::Mode::Replace);
+        QVERIFY2(restore.ok, qPrintable(restore.error));
+        QCOMPARE(ownRows(server()), stored);
+
+        // A backup older than the tables: none of its sheets is verified, its options the defaults.
+        QVERIFY(ServerFileCopy::toServer(server(), current, QString(), ServerFileCopy::Mode::Replace).ok);
+        QCOMPARE(ownRows(server()), QStringList());
     }
 
     // Stopped part-way, neither the server nor a file in the destination's place has changed.
