@@ -6,6 +6,7 @@
 #include "backup/BackupCopy.h"
 #include "backup/Frmbackup.h"
 #include "core/AppDir.h"
+#include "core/AuditTrailQuery.h"
 #include "core/Database.h"
 #include "core/FileKind.h"
 #include "core/PersianCalendar.h"
@@ -22,7 +23,9 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
@@ -33,6 +36,7 @@
 #include <memory>
 
 using namespace quorvia;
+using namespace Qt::StringLiterals;
 using quorvia::test::AppFixture;
 using quorvia::test::find;
 using quorvia::test::ModalWidgetTimer;
@@ -369,6 +373,30 @@ void TestFrmbackup::cancelledDialogsChangeNothing()
     QCOMPARE(Dialogs::log().at(1).text, backDir());
 }
 
+// Every row of a table of a database file, column by column, in stored order.
+QStringList rowsOf(const QString& file, const QString& table)
+{
+    QStringList rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"rows"_s);
+        db.setDatabaseName(file);
+        db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
+        if (!db.open())
+            return {u"not opened"_s};
+        QSqlQuery q(db);
+        if (!q.exec(u"SELECT * FROM \"%1\" ORDER BY rowid"_s.arg(table)))
+            return {q.lastError().text()};
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.record().count(); ++i)
+                cells << (q.value(i).isNull() ? u"<null>"_s : q.value(i).toString());
+            rows << cells.join(u'|');
+        }
+    }
+    QSqlDatabase::removeDatabase(u"rows"_s);
+    return rows;
+}
+
 void TestFrmbackup::restoreReplacesDatabase()
 {
     const QString backup = QDir(backDir()).filePath("saved.mdbB");
@@ -384,7 +412,14 @@ void TestFrmbackup::restoreReplacesDatabase()
     click("VisualButtonEx3");
 
     QCOMPARE(Dialogs::loggedTexts().mid(1), (QStringList{restoreQuestion, restoreDone}));
-    QCOMPARE(bytes(mainPath()), bytes(backup));
+    // The records are the backup's, and the trail says what replaced them.
+    for (const QString& table : {u"IDE"_s, u"Answer"_s, u"QUS"_s, u"Theme"_s})
+        QCOMPARE(rowsOf(mainPath(), table), rowsOf(backup, table));
+    const StoreResult<QList<AuditEntry>> trail = AuditTrailQuery::read({});
+    QVERIFY(trail.ok());
+    QCOMPARE(trail->size(), 1);
+    QCOMPARE(trail->first().action, AuditAction::Restore);
+    QCOMPARE(trail->first().changes.value(0).after.value_or(QString()), backup);
     QVERIFY(hasSubject("1"));
     QVERIFY(!hasSubject("2"));
     QCOMPARE(m_ended->count(), 1);
