@@ -207,8 +207,8 @@ private slots:
                 "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(setup.size()) +
                 "\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"};
             answer.more = [&sent, setup]() -> QByteArray {
-                constexpr qint64 GivesUp = 96 * 1024 * 1024;
-                if (sent >= GivesUp)
+                const qint64 givesUp = setup.size() + 96 * 1024 * 1024;
+                if (sent >= givesUp)
                     return {};
                 const QByteArray block =
                     sent < setup.size() ? setup.mid(sent, 64 * 1024) : QByteArray(64 * 1024, 'x');
@@ -229,9 +229,10 @@ private slots:
         QTest::qWait(500);
         QCOMPARE(snapshot(m_install->path()), before);
         QVERIFY(!QFile::exists(m_desktop + "/applications/quorvia.desktop"));
-        // An endless body is dropped at its first byte too many, not read on (the server could
-        // send little more than the connection holds).
-        QVERIFY2(sent < 32 * 1024 * 1024, qPrintable(QString::number(sent)));
+        // An endless body is dropped at its first byte too many, not read on: beyond the setup,
+        // the server could send little more than the connection holds.
+        QVERIFY2(sent < setup.size() + 32 * 1024 * 1024,
+                 qPrintable(QStringLiteral("%1 bytes sent for a setup of %2").arg(sent).arg(setup.size())));
     }
 
     // Only one updater runs at a time: a second one started while the first downloads says so
