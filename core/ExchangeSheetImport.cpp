@@ -1,5 +1,6 @@
 #include "core/ExchangeSheetImport.h"
 
+#include "core/AuditTrail.h"
 #include "core/RecordView.h"
 #include "core/Schema.h"
 #include "core/SheetVerificationRows.h"
@@ -38,14 +39,24 @@ StoreOutcome ExchangeSheetImport::store(const QString& storedCode, const Respons
             return {FailureKind::ReadFailed, answer.lastError()};
         return {FailureKind::Gone, storedCode};
     }
+    QStringList columns;
+    for (int item = 1; item <= ItemCount; ++item)
+        columns << Answer::item(item);
+    AuditChanges changes;
+    changes.before(answer, columns);
     bool changed = false;
     for (int item = 1; item <= ItemCount; ++item) {
         changed = changed || answer.text(Answer::item(item)) != responses[item - 1].text();
         answer.setValue(Answer::item(item), responses[item - 1].text());
     }
+    changes.after(answer);
     if (!answer.writeRow())
         return {answer.lastWriteFoundNoRow() ? FailureKind::Gone : FailureKind::WriteFailed,
                 answer.lastError()};
+    // The import's row of the trail is stored with its responses or not at all.
+    if (QString auditError; !changes.isEmpty() && !AuditTrail::write(DatabaseKind::Main, AuditAction::Import,
+                                                                     storedCode, changes, &auditError))
+        return {FailureKind::WriteFailed, auditError};
     // Responses replaced from a file make the sheet single entry again.
     if (changed)
         if (const StoreOutcome cleared =

@@ -6,6 +6,7 @@
 #include "core/AuditTrailQuery.h"
 #include "core/ClinicSettingsStore.h"
 #include "core/Database.h"
+#include "core/ExchangeSheetImport.h"
 #include "core/QuestionTextStore.h"
 #include "core/Schema.h"
 #include "core/ScoringStore.h"
@@ -132,6 +133,12 @@ void TestAuditTrail::everyChangeWritesOneRow_data()
         sheet.setResponse(1, Response());
         return AnswerSheetStore::save(read, sheet, {1, 2}).ok();
     }) << AuditAction::Answers << "7" << QList<FieldChange>{change("1", "3", nullptr)};
+    QTest::newRow("exchange sheet import") << Operation([] {
+        ExchangeSheetImport::Responses responses;
+        responses[0] = Response::fromValue(5).value();
+        responses[74] = Response::fromValue(2).value();
+        return ExchangeSheetImport::store(QStringLiteral("7"), responses).ok();
+    }) << AuditAction::Import << "7" << QList<FieldChange>{change("1", "3", "5"), change("75", nullptr, "2")};
     QTest::newRow("scores") << Operation([] {
         const StoreResult<ScoringSubject> subject = ScoringStore::load(QStringLiteral("7"));
         SubjectRecord wanted = subject->row->record;
@@ -181,7 +188,8 @@ void TestAuditTrail::everyChangeWritesOneRow()
     QCOMPARE(row.dbRole.isEmpty(), !TestStore::isServer());
 
     // Stored again unchanged, nothing changes and nothing is written.
-    if (action == AuditAction::QuestionText || action == AuditAction::ClinicSettings) {
+    if (action == AuditAction::QuestionText || action == AuditAction::ClinicSettings ||
+        action == AuditAction::Import) {
         QVERIFY(operation());
         QCOMPARE(trail().size(), 1);
     }
