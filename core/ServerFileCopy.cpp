@@ -1,5 +1,6 @@
 #include "core/ServerFileCopy.h"
 
+#include "core/AuditTable.h"
 #include "core/OwnTables.h"
 #include "core/Questionnaire.h"
 #include "core/Schema.h"
@@ -278,7 +279,7 @@ bool copyRows(BlockReader& reader, BlockInsert& insert,
 }
 
 // The tables of our own that belong to the records and so travel with them: the clinic's options
-// and the sheets' verification (not the audit trail, which stays with the store it describes).
+// and the sheets' verification. The audit trail travels too, but is only ever added to.
 const QStringList& travellingTables()
 {
     static const QStringList names{QStringLiteral("ClinicOptions"), QStringLiteral("SheetVerification")};
@@ -335,6 +336,87 @@ bool copyOwnTables(QSqlDatabase& from, bool fromServer, QSqlDatabase& to, bool t
             return false;
     }
     return true;
+}
+
+QStringList trailColumns()
+{
+    QStringList columns;
+    for (const OwnColumn& column : AuditTable::definition().columns)
+        columns << column.name;
+    return columns;
+}
+
+// Puts the server's audit trail into a new file, numbers and all.
+bool copyTrailToFile(QSqlDatabase& server, QSqlDatabase& file, const ServerFileCopy::BetweenBlocks& between,
+                     CopyReport& report)
+{
+    bool onServer = false;
+    if (!exec(file, OwnTables::fileCreateStatement(AuditTable::definition(), true), &report.error) ||
+        !holdsTable(server, true, AuditTable::Table, &onServer, &report.error))
+        return false;
+    if (!onServer)
+        return true;
+    const QStringList columns = trailColumns();
+    BlockReader reader(
+        server,
+        QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+            .arg(quotedList(columns), Schema::quote(AuditTable::Table), Schema::quote(AuditTable::ID)),
+        true);
+    BlockInsert insert(file, AuditTable::Table, columns);
+    return copyRows(reader, insert, {}, between, report);
+}
+
+// Adds the files' audit trail rows the server does not hold yet. The trail is never deleted, so
+// a restore cannot replace it: the rows alike in every column but their number are the same
+// change, kept once; the others are added, numbered anew by the server, in time order.
+bool addTrailToServer(const QList<QSqlDatabase*>& files, QSqlDatabase& server,
+                      const ServerFileCopy::BetweenBlocks& between, CopyReport& report)
+{
+    bool onServer = false;
+    if (!holdsTable(server, true, AuditTable::Table, &onServer, &report.error))
+        return false;
+    if (!onServer)
+        return true;
+    const QString incoming = QStringLiteral("quorvia_trail_in");
+    const QStringList columns = trailColumns();
+    if (!exec(server,
+              QStringLiteral("CREATE TEMP TABLE %1 (LIKE %2) ON COMMIT DROP")
+                  .arg(Schema::quote(incoming), Schema::quote(AuditTable::Table)),
+              &report.error))
+        return false;
+    for (QSqlDatabase* file : files) {
+        bool inFile = false;
+        if (!holdsTable(*file, false, AuditTable::Table, &inFile, &report.error))
+            return false;
+        if (!inFile)
+            continue; // older than the trail
+        BlockReader reader(
+            *file,
+            QStringLiteral("SELECT %1 FROM %2").arg(quotedList(columns), Schema::quote(AuditTable::Table)),
+            false);
+        BlockInsert insert(server, incoming, columns);
+        if (!copyRows(reader, insert, {}, between, report))
+            return false;
+    }
+    QStringList content = columns;
+    content.removeAll(AuditTable::ID);
+    QStringList alike;
+    for (const QString& column : std::as_const(content))
+        // The time is never null: plain equality lets the server match the rows by it quickly.
+        alike << (column == AuditTable::At ? QStringLiteral("a.%1 = t.%1")
+                                           : QStringLiteral("a.%1 IS NOT DISTINCT FROM t.%1"))
+                     .arg(Schema::quote(column));
+    QStringList fromIncoming;
+    for (const QString& column : std::as_const(content))
+        fromIncoming << QStringLiteral("t.") + Schema::quote(column);
+    return exec(server,
+                QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 t WHERE NOT EXISTS "
+                               "(SELECT 1 FROM %1 a WHERE %5) ORDER BY t.%6, t.%7")
+                    .arg(Schema::quote(AuditTable::Table), quotedList(content),
+                         fromIncoming.join(QStringLiteral(", ")), Schema::quote(incoming),
+                         alike.join(QStringLiteral(" AND ")), Schema::quote(AuditTable::At),
+                         Schema::quote(AuditTable::ID)),
+                &report.error);
 }
 
 // Codes that stand more than once in a column (the server keeps them unique); with `normalized`,
@@ -607,6 +689,13 @@ bool fillServer(QSqlDatabase& server, QSqlDatabase& file, QSqlDatabase* settings
             return false;
     }
 
+    // Both a restore and an import bring the file's trail along.
+    QList<QSqlDatabase*> trailFiles{&file};
+    if (settings)
+        trailFiles << settings;
+    if (!addTrailToServer(trailFiles, server, between, report))
+        return false;
+
     if (settings) {
         const QStringList columns = withoutId(Schema::theme());
         QVariantList row;
@@ -654,7 +743,8 @@ bool fillMainFile(QSqlDatabase& server, QSqlDatabase& file, const ServerFileCopy
         ok = copyRows(reader, insert, {}, between, report);
         *part.count = insert.count();
     }
-    ok = ok && copyOwnTables(server, true, file, false, between, report);
+    ok = ok && copyOwnTables(server, true, file, false, between, report) &&
+         copyTrailToFile(server, file, between, report);
     if (!ok) {
         file.rollback();
         return false;

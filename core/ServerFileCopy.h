@@ -27,7 +27,8 @@ struct CopyReport {
 /// Copies the records between this program's SQLite database files (`quorvia.adz`, and
 /// optionally `quorvia2.adz`) and a server database made by ServerSchema, in either direction.
 /// Each copy is all or nothing: on the server one transaction, on disk a new file that replaces
-/// the destination only once it is complete.
+/// the destination only once it is complete. The audit trail goes along: a file gets the
+/// server's; the server, never losing a row of its own, adds the file's rows it does not hold.
 class ServerFileCopy {
 public:
     enum class Mode {

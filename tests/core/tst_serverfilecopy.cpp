@@ -142,6 +142,32 @@ QStringList ownRows(QSqlDatabase& db)
     return all;
 }
 
+// The audit trail's rows as text (without their numbers, which each store gives anew), in time order.
+QStringList auditRows(QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT \"At\", \"Workstation\", \"OsUser\", \"DbRole\", \"Action\", "
+                               "\"Code\", \"Changes\" FROM \"AuditTrail\" ORDER BY 1, 6")))
+        return {QStringLiteral("unreadable: ") + q.lastError().text()};
+    QStringList all;
+    while (q.next()) {
+        QStringList values;
+        for (int i = 0; i < q.record().count(); ++i)
+            values << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+        all << values.join(u'|');
+    }
+    return all;
+}
+
+bool addAuditRow(QSqlDatabase& db, const QString& at, const QVariant& code, const QVariant& role)
+{
+    return run(db,
+               QStringLiteral("INSERT INTO \"AuditTrail\" (\"At\", \"Workstation\", \"OsUser\", \"DbRole\", "
+                              "\"Action\", \"Code\", \"Changes\") VALUES (?, 'reception', 'sara', ?, "
+                              "'answers', ?, '[{\"field\":\"1\",\"old\":null,\"new\":\"3\"}]')"),
+               {at, role, code});
+}
+
 qint64 count(QSqlDatabase& db, const QString& table)
 {
     QSqlQuery q(db);
@@ -391,6 +417,64 @@ private slots:
         // A backup older than the tables: none of its sheets is verified, its options the defaults.
         QVERIFY(ServerFileCopy::toServer(server(), current, QString(), ServerFileCopy::Mode::Replace).ok);
         QCOMPARE(ownRows(server()), QStringList());
+    }
+
+    // The trail goes into every copy; coming back, rows already on the server are kept (the trail
+    // cannot be deleted) and only the file's others are added, so that none stands twice.
+    void auditTrailTravels()
+    {
+        QString error;
+        QVERIFY2(OwnTables::ensureOnServer(server(), &error), qPrintable(error));
+        const QString current = m_dir->filePath(QStringLiteral("current.adz"));
+        makeFiles(current, QString(), 3);
+        QVERIFY(ServerFileCopy::toServer(server(), current, QString(), ServerFileCopy::Mode::Add).ok);
+        QVERIFY(addAuditRow(server(), QStringLiteral("2026-12-14T08:30:00.000Z"), QStringLiteral("2"),
+                            QStringLiteral("typist")));
+        QVERIFY(addAuditRow(server(), QStringLiteral("2026-12-14T09:00:00.000Z"), QVariant(), QVariant()));
+        const QStringList stored = auditRows(server());
+        QCOMPARE(stored.size(), 2);
+
+        const QString copy = m_dir->filePath(QStringLiteral("copy.adz"));
+        const CopyReport out = ServerFileCopy::toFile(server(), copy, QString());
+        QVERIFY2(out.ok, qPrintable(out.error));
+        {
+            Connection f(openFile(copy));
+            QCOMPARE(auditRows(f.db()), stored);
+        }
+
+        // A change after the backup stays; the backup's rows are not added a second time.
+        QVERIFY(addAuditRow(server(), QStringLiteral("2026-12-15T10:00:00.000Z"), QStringLiteral("3"),
+                            QStringLiteral("typist")));
+        const QStringList later = auditRows(server());
+        for (int restores = 0; restores < 2; ++restores) {
+            const CopyReport restore =
+                ServerFileCopy::toServer(server(), copy, QString(), ServerFileCopy::Mode::Replace);
+            QVERIFY2(restore.ok, qPrintable(restore.error));
+            QCOMPARE(auditRows(server()), later);
+        }
+
+        // An import adds the other store's trail to this one's.
+        const QString other = m_dir->filePath(QStringLiteral("other.adz"));
+        makeFiles(other, QString(), 2, 500);
+        QStringList expected = later;
+        {
+            Connection f(openFile(other));
+            QVERIFY(run(f.db(), OwnTables::fileCreateStatement(*OwnTables::find(QStringLiteral("AuditTrail")),
+                                                               true)));
+            QVERIFY(addAuditRow(f.db(), QStringLiteral("2026-12-13T07:00:00.000Z"), QStringLiteral("500"),
+                                QVariant()));
+            expected = auditRows(f.db()) + later;
+        }
+        const CopyReport imported =
+            ServerFileCopy::toServer(server(), other, QString(), ServerFileCopy::Mode::Add);
+        QVERIFY2(imported.ok, qPrintable(imported.error));
+        QCOMPARE(auditRows(server()), expected);
+
+        // A backup older than the trail is accepted and leaves it as it was.
+        const CopyReport old =
+            ServerFileCopy::toServer(server(), current, QString(), ServerFileCopy::Mode::Replace);
+        QVERIFY2(old.ok, qPrintable(old.error));
+        QCOMPARE(auditRows(server()), expected);
     }
 
     // Stopped part-way, neither the server nor a file in the destination's place has changed.
