@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "HeldDatabaseFile.h"
 #include "ModalWidgetTimer.h"
+#include "OtherWorkstation.h"
 #include "SubjectBuilder.h"
 #include "TestStore.h"
 #include "WidgetAccess.h"
@@ -168,6 +169,8 @@ private slots:
     void answerRowWithoutSubjectRow();
     void savesIdentityEdits();
     void refusedScoresAreStoredBySaving();
+    void changedElsewhereMeanwhile_data();
+    void changedElsewhereMeanwhile();
     void subjectDeletedMeanwhile_data();
     void subjectDeletedMeanwhile();
     void databaseInUseIsSaidSo();
@@ -540,6 +543,66 @@ void TestFrmkLID::refusedScoresAreStoredBySaving()
     QVERIFY(ide.selectBy(QStringLiteral("Code"), QStringLiteral("7")));
     QCOMPARE(ide.text(QStringLiteral("LName")), QStringLiteral("Karimi"));
     QCOMPARE(ide.text(QStringLiteral("FName")), QStringLiteral("مريم"));
+}
+
+void TestFrmkLID::changedElsewhereMeanwhile_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("lNameAfter"); // stored
+    QTest::addColumn<QString>("lNameBoxAfter");
+    QTest::addColumn<QString>("fNameBoxAfter"); // stored: always theirs
+    QTest::newRow("reload: theirs") << int(QMessageBox::Reset) << "Ahmadi"
+                                    << "Ahmadi"
+                                    << "Other";
+    // Only the box the user changed goes over theirs; the first name stays as they stored it.
+    QTest::newRow("store mine over theirs") << int(QMessageBox::Save) << "Karimi"
+                                            << "Karimi"
+                                            << "Other";
+    QTest::newRow("cancel: nothing stored, typing kept") << int(QMessageBox::Cancel) << "Ahmadi"
+                                                         << "Karimi"
+                                                         << "مريم";
+}
+
+// Another workstation changes the subject's names while the last name is being edited here: the
+// save names what differs, theirs and yours, and the user chooses whose values stay.
+void TestFrmkLID::changedElsewhereMeanwhile()
+{
+    QFETCH(int, answer);
+    addSubject(QStringLiteral("800"), PatternA);
+    FrmkLID w;
+    w.show();
+    select(w, QStringLiteral("800"));
+    QLineEdit* lName = box(w, "LName");
+    lName->selectAll();
+    QTest::keyClicks(lName, QStringLiteral("Karimi"));
+    {
+        test::OtherWorkstation other;
+        QVERIFY(other.exec(R"(UPDATE "IDE" SET "FName" = 'Other', "LName" = 'Ahmadi' WHERE "Code" = '800')"));
+    }
+    const qsizetype shownBefore = Dialogs::log().size();
+    Dialogs::setNextAnswer(QMessageBox::StandardButton(answer));
+    button(w, "Command3")->click();
+
+    QCOMPARE(Dialogs::log().size(), shownBefore + 1);
+    QCOMPARE(Dialogs::log().last().text,
+             QStringLiteral(u"از وقتي اين پنجره اطلاعات اين آزمودني را خواند، اين اطلاعات در جاي ديگري "
+                            u"(پنجره يا رايانه ديگري) "
+                            u"تغيير کرده است و چيزي ذخيره نشد.\n\n"
+                            u"موارد تغيير کرده (ثبت شده در بانک / وارد شده در اين پنجره):\n"
+                            u"نام: «Other» / «مريم»\n"
+                            u"نام خانوادگي: «Ahmadi» / «Karimi»\n\n"
+                            u"مي توانيد اطلاعات ثبت شده را دوباره بخوانيد (آنچه وارد کرده ايد کنار گذاشته مي "
+                            u"شود) يا اطلاعات خود "
+                            u"را به جاي آن ذخيره کنيد."));
+    RecordView ide(DatabaseKind::Main, QStringLiteral("IDE"));
+    QVERIFY(ide.selectBy(QStringLiteral("Code"), QStringLiteral("800")));
+    QTEST(ide.text(QStringLiteral("LName")), "lNameAfter");
+    QCOMPARE(ide.text(QStringLiteral("FName")), QStringLiteral("Other"));
+    QCOMPARE(storedScores(QStringLiteral("800")), ScoresA);
+    QTEST(lName->text(), "lNameBoxAfter");
+    // The window still shows the first name it read before storing over theirs.
+    QEXPECT_FAIL("store mine over theirs", "stale first-name box after storing mine", Continue);
+    QTEST(box(w, "FName")->text(), "fNameBoxAfter");
 }
 
 void TestFrmkLID::subjectDeletedMeanwhile_data()

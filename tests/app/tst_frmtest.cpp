@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "ModalWidgetTimer.h"
+#include "OtherWorkstation.h"
 #include "SubjectBuilder.h"
 #include "WidgetAccess.h"
 #include "common/Twips.h"
@@ -26,6 +27,7 @@ using namespace quorvia;
 using quorvia::test::AppFixture;
 using quorvia::test::find;
 using quorvia::test::ModalWidgetTimer;
+using quorvia::test::OtherWorkstation;
 using quorvia::test::showsWholeText;
 using quorvia::test::SubjectBuilder;
 using quorvia::test::typeChars;
@@ -96,6 +98,8 @@ private slots:
     void walkingThroughStoresNothing();
     void saveAndExitKeepsAnswersAndIdentity();
     void subjectDeletedMeanwhile();
+    void changedElsewhereMeanwhile_data();
+    void changedElsewhereMeanwhile();
     void escapeSavesOnlyAfterStart();
     void closeBoxKeepsAnswers();
     void identitySaveAndCodeBox();
@@ -409,6 +413,55 @@ void TestFrmTest::subjectDeletedMeanwhile()
     QCOMPARE(stored("801", 1), QStringLiteral("3"));
     QCOMPARE(storedIdentity("801", "FName"), QStringLiteral("مريم"));
     QVERIFY(option(1)->isChecked());
+}
+
+void TestFrmTest::changedElsewhereMeanwhile_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("item2After"); // stored
+    QTest::addColumn<QString>("item7After"); // stored
+    QTest::addColumn<int>("markedAfter");    // the option marked for item 2
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("reload: theirs") << int(QMessageBox::Reset) << "5"
+                                    << "1" << 2 << false;
+    QTest::newRow("store mine over theirs") << int(QMessageBox::Save) << "4"
+                                            << "" << 3 << true;
+    QTest::newRow("cancel: nothing stored, choice kept") << int(QMessageBox::Cancel) << "5"
+                                                         << "1" << 3 << false;
+}
+
+// Another workstation changes the answers while the subject is answering here: Save and exit
+// names the items that differ, theirs and yours, and the user chooses whose answers stay.
+void TestFrmTest::changedElsewhereMeanwhile()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    storeSubject("800", {{2, "3"}});
+    open("800");
+    number()->setText("2");
+    clickOption(option(3)); // "4"
+    {
+        OtherWorkstation other;
+        QVERIFY(other.exec(R"(UPDATE "Answer" SET "2" = '5', "7" = '1' WHERE "Code" = '800')"));
+    }
+    Dialogs::setNextAnswer(QMessageBox::StandardButton(answer));
+    QTest::mouseClick(find<QPushButton>(m_window, "Command5"), Qt::LeftButton);
+    QCOMPARE(Dialogs::loggedTexts(),
+             QStringList{QStringLiteral(u"از وقتي اين پنجره اطلاعات اين آزمودني را خواند، اين اطلاعات در جاي "
+                                        u"ديگري (پنجره يا رايانه ديگري) "
+                                        u"تغيير کرده است و چيزي ذخيره نشد.\n\n"
+                                        u"موارد تغيير کرده (ثبت شده در بانک / وارد شده در اين پنجره):\n"
+                                        u"سؤال 2: «5» / «4»\n"
+                                        u"سؤال 7: «1» / «خالي»\n\n"
+                                        u"مي توانيد اطلاعات ثبت شده را دوباره بخوانيد (آنچه وارد کرده ايد "
+                                        u"کنار گذاشته مي شود) يا اطلاعات خود "
+                                        u"را به جاي آن ذخيره کنيد.")});
+    QTEST(stored("800", 2), "item2After");
+    QTEST(stored("800", 7), "item7After");
+    QCOMPARE(m_window->isVisible(), !closed);
+    QCOMPARE(panel()->title(), QStringLiteral("2"));
+    QTEST(checkedOption(), "markedAfter");
+    QCOMPARE(storedIdentity("800", "FName"), QStringLiteral("مريم"));
 }
 
 void TestFrmTest::escapeSavesOnlyAfterStart()
