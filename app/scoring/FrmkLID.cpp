@@ -390,6 +390,7 @@ bool FrmkLID::storeSubject()
     };
     SubjectRecord wanted = edited(m_row->record);
     StoreOutcome stored = ScoringStore::store(*m_row, wanted);
+    bool storedOverTheirs = false;
     // Changed on another workstation since it was read: the user says whose values stay.
     while (stored.failedWith(FailureKind::Changed)) {
         const StoreResult<ScoringSubject> now = ScoringStore::load(m_code);
@@ -408,6 +409,7 @@ bool FrmkLID::storeSubject()
         }
         wanted = edited(m_row->record);
         stored = ScoringStore::store(*m_row, wanted);
+        storedOverTheirs = true;
     }
     if (!stored) {
         // Scores and edited boxes stay pending on screen; "ذخيره تغييرات" stores them again.
@@ -419,6 +421,9 @@ bool FrmkLID::storeSubject()
     m_row->record = wanted;
     for (const IdentityBox& field : m_identity)
         field.box->setModified(false);
+    // The boxes the user did not touch show the other workstation's values, as stored now.
+    if (storedOverTheirs)
+        showIdentity();
     return true;
 }
 

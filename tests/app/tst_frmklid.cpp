@@ -600,8 +600,7 @@ void TestFrmkLID::changedElsewhereMeanwhile()
     QCOMPARE(ide.text(QStringLiteral("FName")), QStringLiteral("Other"));
     QCOMPARE(storedScores(QStringLiteral("800")), ScoresA);
     QTEST(lName->text(), "lNameBoxAfter");
-    // The window still shows the first name it read before storing over theirs.
-    QEXPECT_FAIL("store mine over theirs", "stale first-name box after storing mine", Continue);
+    // A box the user did not touch shows what is stored now: theirs, after storing mine over it.
     QTEST(box(w, "FName")->text(), "fNameBoxAfter");
 }
 
