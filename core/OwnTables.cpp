@@ -4,6 +4,7 @@
 #include "core/ClinicOptionsTable.h"
 #include "core/Schema.h"
 #include "core/SheetVerificationRows.h"
+#include "core/StatementBatch.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -148,21 +149,8 @@ bool OwnTables::ensureInFile(QSqlDatabase& db, DatabaseKind kind, QString* error
     }
     if (statements.isEmpty())
         return true;
-    if (!db.transaction())
-        return failed(db.lastError());
-    for (const QString& statement : std::as_const(statements)) {
-        QSqlQuery q(db);
-        if (!q.exec(statement)) {
-            const QSqlError why = q.lastError();
-            db.rollback();
-            return failed(why);
-        }
-    }
-    if (!db.commit()) {
-        const QSqlError why = db.lastError();
-        db.rollback();
-        return failed(why);
-    }
+    if (const std::optional<QSqlError> why = runInOneTransaction(db, statements))
+        return failed(*why);
     return true;
 }
 

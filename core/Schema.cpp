@@ -2,6 +2,7 @@
 
 #include "core/OwnTables.h"
 #include "core/Questionnaire.h"
+#include "core/StatementBatch.h"
 #include "core/StatementCache.h"
 
 #include <QHash>
@@ -345,21 +346,8 @@ bool Schema::dropForeignObjects(QSqlDatabase& db, DatabaseKind kind, QString* er
         return true;
     qWarning("%s: removing objects this program did not make: %s", qPrintable(db.databaseName()),
              qPrintable(drops.join(QStringLiteral("; "))));
-    if (!db.transaction())
-        return failed(db.lastError());
-    for (const QString& drop : std::as_const(drops)) {
-        QSqlQuery q(db);
-        if (!q.exec(drop)) {
-            const QSqlError why = q.lastError();
-            db.rollback();
-            return failed(why);
-        }
-    }
-    if (!db.commit()) {
-        const QSqlError why = db.lastError();
-        db.rollback();
-        return failed(why);
-    }
+    if (const std::optional<QSqlError> why = runInOneTransaction(db, drops))
+        return failed(*why);
     return true;
 }
 
